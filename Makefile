@@ -1,0 +1,37 @@
+# make run    build, then start the program on the demo profile under build/demo/
+# make test   build, then run every test (offscreen)
+# make bench  build, then run the benchmarks and print their figures
+BUILD ?= build
+JOBS ?= $(shell nproc)
+DEMO := $(abspath $(BUILD))/demo
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
+
+# The demo profile keeps its own home, preferences and Documents folder, so trying the
+# program touches nothing of the user's own.
+run: build
+	@bash tools/prepare-demo.sh "$(abspath $(BUILD))" "$(DEMO)"
+	@cd $(DEMO) && HOME=$(DEMO)/home XDG_CONFIG_HOME=$(DEMO)/home/.config \
+	  XDG_DATA_HOME=$(DEMO)/home/.local/share XDG_CACHE_HOME=$(DEMO)/home/.cache \
+	  $(abspath $(BUILD))/bin/corvandel
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,31 @@
+# One library per source folder. Sources are picked up from the folder itself, so adding a
+# class means adding its two files. Folders reach each other's headers as "folder/Class.h"
+# from src/.
+set(CORVANDEL_LIBRARIES "" CACHE INTERNAL "")
+
+function(corvandel_add_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB cpp_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(cpp_sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC
+      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets Qt6::Multimedia Qt6::Xml
+      OpenSSL::Crypto Threads::Threads ${ARGN})
+    target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    set(CORVANDEL_LIBRARIES ${CORVANDEL_LIBRARIES} ${name} CACHE INTERNAL "")
+  else()
+    # A folder whose classes have not been written yet still has its target.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  endif()
+endfunction()
+
+# The folders call each other both ways (the start-up hands over to the game files, which
+# open the splash, which opens the main window...), so programs link them as one group.
+function(corvandel_link_all target)
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${CORVANDEL_LIBRARIES}>")
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
+    Qt6::WebSockets Qt6::Multimedia Qt6::Xml OpenSSL::Crypto Threads::Threads)
+endfunction()

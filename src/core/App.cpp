@@ -1,0 +1,196 @@
+#include "core/App.h"
+
+#include "core/AppSettings.h"
+#include "core/RuntimeException.h"
+#include "core/TextDictionary.h"
+#include "core/Version.h"
+#include "core/modGlobal.h"
+#include "gamefiles/modFacets.h"
+#include "platform/InstanceLock.h"
+#include "platform/Keyboard.h"
+#include "platform/Services.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemInfo.h"
+#include "updates/VersionChecker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+
+namespace {
+
+QString defaultResourcePath()
+{
+    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
+    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
+}
+
+// A native path of a form this system can use: absolute, without characters a path cannot
+// hold.
+bool isSupportedNativePath(const QString& text)
+{
+    if (text.isEmpty() || text.contains(QChar(0)))
+        return false;
+    return QDir::isAbsolutePath(QDir::fromNativeSeparators(text));
+}
+
+} // namespace
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(Version::ProductName());
+    setApplicationVersion(Version::ShortVersion());
+}
+
+App::~App() = default;
+
+App* App::instance()
+{
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::fResource() const
+{
+    QMutexLocker locker(&mResourceLock);
+    return mResource;
+}
+
+void App::setResource(const QString& nativePath)
+{
+    QMutexLocker locker(&mResourceLock);
+    mResource = nativePath;
+}
+
+void App::Quit()
+{
+    mQuitRequested = true;
+    QCoreApplication::quit();
+}
+
+void App::switchLoggingOnWhenAsked()
+{
+    if (platform::service<platform::Keyboard>().altDown() || Version::IsBeta())
+        LogAll = true;
+}
+
+void App::resolveResourceFolder()
+{
+    const QString path = mySettings->GetText(QStringLiteral("ResourcePath"), defaultResourcePath());
+    if (isSupportedNativePath(path)) {
+        setResource(QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
+        return;
+    }
+    QMessageBox::warning(nullptr, Version::ProductName(),
+                         QStringLiteral("Error locating resource directory. Resetting to default."));
+    setResource(defaultResourcePath());
+}
+
+void App::readCommandLineLink()
+{
+    modGlobal::LogMessage(QStringLiteral("Checking for Command-Line Parameters"));
+}
+
+void App::logSettings()
+{
+    modGlobal::LogMessage(QStringLiteral("---------------Start Application Settings---------------"));
+    for (const auto& [key, value] : mySettings->Values()) {
+        // A network password from older versions; it never reaches the log.
+        if (key.compare(QLatin1String("ConnectPass"), Qt::CaseInsensitive) == 0)
+            continue;
+        modGlobal::LogMessage(key + QStringLiteral(" = ") + AppSettings::TextForm(value));
+    }
+    modGlobal::LogMessage(QStringLiteral("---------------End Application Settings---------------"));
+}
+
+void App::checkForUpdates()
+{
+    if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
+        return;
+    modGlobal::LogMessage(QStringLiteral("Checking for App Updates."));
+    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
+    checker.UseActualFilename = true;
+    checker.CheckForNewVersion(true);
+}
+
+void App::Event_Opening()
+{
+    switchLoggingOnWhenAsked();
+
+    modGlobal::LogMessage(QStringLiteral("Loading application settings."));
+    mySettings = std::make_unique<AppSettings>();
+    mySettings->Load();
+
+    mySettings->SetValue(QStringLiteral("CorvandelPath"),
+                         QString::fromStdString(platform::service<platform::SystemInfo>().executablePath()));
+    mySettings->Save();
+
+    resolveResourceFolder();
+    readCommandLineLink();
+    if (mQuitRequested)
+        return;
+
+    // Elevation and the single-instance lock stand here in the order of the start.
+    if (mQuitRequested)
+        return;
+
+    if (platform::service<platform::Keyboard>().controlDown()) {
+        modGlobal::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
+        mySettings->SetValue(QStringLiteral("PreloadMaps"), false);
+        mySettings->Save();
+    }
+
+    logSettings();
+    checkForUpdates();
+    switchLoggingOnWhenAsked();
+    getFontName();
+    if (mQuitRequested)
+        return;
+    modFacets::CheckMapsAtStartup();
+}
+
+void App::Event_Closing()
+{
+    if (mySettings)
+        mySettings->Save();
+    myMutex.reset();
+}
+
+bool App::Event_UnhandledException(const RuntimeException& error)
+{
+    modGlobal::LogMessage(QStringLiteral("Exception: ") + error.typeName() + QStringLiteral("(")
+                          + QString::number(error.errorNumber()) + QStringLiteral("); Message: ") + error.message());
+    return true;
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const RuntimeException& error) {
+        Event_UnhandledException(error);
+    } catch (const std::exception& error) {
+        Event_UnhandledException(RuntimeException(QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        Event_UnhandledException(RuntimeException(QStringLiteral("Unknown error")));
+    }
+    return false;
+}
+
+bool App::HasID(const QString& id) const
+{
+    return MarkerIDs && MarkerIDs->contains(id);
+}
+
+void App::getFontName()
+{
+    modGlobal::LogMessage(QStringLiteral("Validating system default font"));
+    QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    if (painter.fontMetrics().horizontalAdvance(QStringLiteral("Corvandel")) < 1) {
+        modGlobal::LogMessage(QStringLiteral("Default system font supplied is invalid. Switching to 'Arial'."));
+        fontName = QStringLiteral("Arial");
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Every file the program writes goes through here: written whole under a temporary name and
+// renamed over the old one, so a crash or a full disk never leaves half a file behind.
+namespace SafeFile {
+
+/// Writes `data` as the whole content of `path`. On failure the old file stays as it was,
+/// no temporary file is left, and `error` (when given) says why.
+bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+/// Keeps a copy of a file that could not be read as `path` + ".bad", replacing an older copy,
+/// so that overwriting it loses nothing. Returns the copy's path, empty when no copy was made.
+QString keepBadCopy(const QString& path);
+
+} // namespace SafeFile

@@ -1,0 +1,15 @@
+#include "core/App.h"
+
+#include <QImageReader>
+
+int main(int argc, char** argv)
+{
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    App app(argc, argv);
+    app.Event_Opening();
+    int result = 0;
+    if (!app.quitRequested())
+        result = app.exec();
+    app.Event_Closing();
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The update check against the update service.
+class VersionChecker {
+public:
+    VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo);
+
+    /// The update service's base address; "/applications.xml" is asked below it.
+    static QString DefaultServiceAddress();
+
+    /// Asks the service for a newer build. In silent mode nothing is shown when there is none.
+    void CheckForNewVersion(bool silent);
+
+    bool UseActualFilename = false;
+
+private:
+    QString mApplicationName;
+    QString mServiceAddress;
+    QImage mLogo;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "platform/SpecialFolders.h"
+#include "platform/fake/FakeKeyboard.h"
+#include "platform/fake/FakeSpecialFolders.h"
+#include "platform/fake/FakeSystemInfo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class AppSettings;
+
+// An isolated user for one test: its own Documents, preferences, application-data and
+// temporary folders below one temporary directory, a resource folder, and fakes for the
+// keyboard and the system facts. On destruction the application object's shared state is
+// put back as a new run would find it.
+class TestProfile {
+public:
+    TestProfile();
+    ~TestProfile();
+
+    QString root() const { return mRoot.path(); }
+    QString documents() const;
+    QString preferences() const;
+    QString applicationData() const;
+    QString temporary() const;
+    /// The resource folder "Corvandel" in Documents; not created until asked.
+    QString resourceFolder() const;
+    QString settingsFile() const;
+    QString logFile() const;
+
+    /// Makes the resource folder and sets it as the application's.
+    void useResourceFolder();
+    /// A new, loaded settings store as the application's.
+    AppSettings& loadSettings();
+
+    platform::FakeKeyboard& keyboard() { return *mKeyboard; }
+    platform::FakeSystemInfo& systemInfo() { return *mSystemInfo; }
+
+    /// Puts the application object's shared state back to that of a fresh start.
+    static void resetApplicationState();
+
+private:
+    QTemporaryDir mRoot;
+    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> mFolders;
+    platform::ScopedService<platform::Keyboard, platform::FakeKeyboard> mKeyboard;
+    platform::ScopedService<platform::SystemInfo, platform::FakeSystemInfo> mSystemInfo;
+};
+
+/// A test with a fresh profile of its own.
+class ProfileTest : public ::testing::Test {
+protected:
+    TestProfile profile;
+};
+
+/// The whole content of a file, empty when it cannot be read.
+QByteArray readFile(const QString& path);
+/// Writes `content` as the whole file, making its folder.
+void writeFile(const QString& path, const QByteArray& content);
+/// The file's lines without their line ends.
+QStringList readLines(const QString& path);

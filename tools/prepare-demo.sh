@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Lays out the demo profile: a home of its own with a Documents folder, so that the program's
+# preferences, resource folder and application data all live under build/demo/.
+set -euo pipefail
+build_dir=$1
+demo=$2
+mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "$demo/home/.cache"
