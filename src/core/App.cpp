@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -43,6 +44,8 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(Version::ProductName());
     setApplicationVersion(Version::ShortVersion());
+    // A rotated facet picture is about 8000 by 8000 pixels, beyond Qt's default limit.
+    QImageReader::setAllocationLimit(1024);
 }
 
 App::~App() = default;
