@@ -73,6 +73,8 @@ public:
     QList<std::shared_ptr<ServerInfo>> Networks;
     std::optional<TextDictionary<QString>> OpenProtocol;
     std::shared_ptr<ServerInfo> SelectedNetwork;
+    /// The link text that this start's command line carries; empty when none.
+    QString LinkText;
 
 private:
     void switchLoggingOnWhenAsked();
@@ -80,6 +82,10 @@ private:
     void readCommandLineLink();
     void logSettings();
     void checkForUpdates();
+    void checkElevation();
+    void relaunchAsAdministrator();
+    void enterSingleInstance();
+    void meetRunningInstance();
 
     mutable QMutex mResourceLock;
     QString mResource;
