@@ -49,6 +49,8 @@ public:
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
+    /// Forgets a quit request, as a new run starts (tests run many starts in one process).
+    void resetQuitRequest() { mQuitRequested = false; }
 
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;

@@ -53,12 +53,14 @@ void setResizable(QWidget& window, bool on)
     }
 }
 
-// The window's look as it is now, with every pixel of the key colour cut out.
+// The window's look as it is now, with every pixel of the key colour cut out. In the mask
+// image that MaskInColor makes, the key colour's pixels are the clear bits of the bitmap, so
+// the region holds every other pixel.
 void applyColourKey(QWidget& window, std::uint32_t colourRef)
 {
     const QColor key(int(colourRef & 0xff), int((colourRef >> 8) & 0xff), int((colourRef >> 16) & 0xff));
     const QImage look = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage keyed = look.createMaskFromColor(key.rgb(), Qt::MaskOutColor);
+    const QImage keyed = look.createMaskFromColor(key.rgb(), Qt::MaskInColor);
     window.setMask(QRegion(QBitmap::fromImage(keyed)));
 }
 

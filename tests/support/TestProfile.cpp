@@ -73,6 +73,7 @@ void TestProfile::resetApplicationState()
     app->OpenProtocol.reset();
     app->SelectedNetwork.reset();
     app->LinkText.clear();
+    app->resetQuitRequest();
     NamedPictures::ResetCache();
 }
 
