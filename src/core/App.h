@@ -49,6 +49,8 @@ public:
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
+    /// Forgets a quit request, as a new run starts (tests run many starts in one process).
+    void resetQuitRequest() { mQuitRequested = false; }
 
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;
@@ -73,6 +75,8 @@ public:
     QList<std::shared_ptr<ServerInfo>> Networks;
     std::optional<TextDictionary<QString>> OpenProtocol;
     std::shared_ptr<ServerInfo> SelectedNetwork;
+    /// The link text that this start's command line carries; empty when none.
+    QString LinkText;
 
 private:
     void switchLoggingOnWhenAsked();
@@ -80,6 +84,10 @@ private:
     void readCommandLineLink();
     void logSettings();
     void checkForUpdates();
+    void checkElevation();
+    void relaunchAsAdministrator();
+    void enterSingleInstance();
+    void meetRunningInstance();
 
     mutable QMutex mResourceLock;
     QString mResource;

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/NamedPictures.h"
 #include "core/modGlobal.h"
 #include "platform/InstanceLock.h"
 
@@ -71,6 +72,9 @@ void TestProfile::resetApplicationState()
     app->Networks.clear();
     app->OpenProtocol.reset();
     app->SelectedNetwork.reset();
+    app->LinkText.clear();
+    app->resetQuitRequest();
+    NamedPictures::ResetCache();
 }
 
 QByteArray readFile(const QString& path)

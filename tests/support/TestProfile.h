@@ -40,6 +40,7 @@ public:
 
     platform::FakeKeyboard& keyboard() { return *mKeyboard; }
     platform::FakeSystemInfo& systemInfo() { return *mSystemInfo; }
+    platform::FakeSpecialFolders& folders() { return *mFolders; }
 
     /// Puts the application object's shared state back to that of a fresh start.
     static void resetApplicationState();
