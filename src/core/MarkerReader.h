@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <thread>
+
+class MapMarker;
+
+// Reads marker text files (one marker line per line) on a worker thread and hands the markers
+// to the thread that owns the reader, in file and line order and in batches, so that a large
+// file never holds up the window. Every LoadFiles call ends with one Finished, also when a
+// file cannot be read.
+class MarkerReader : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkerReader(QObject* parent = nullptr);
+    /// Asks the worker to stop and waits for it (bounded); nothing is raised afterwards.
+    ~MarkerReader() override;
+
+    /// Reads `files` (empty entries skipped) after any earlier list still being read, and
+    /// returns at once. Its markers, then its Finished, follow those of the earlier list.
+    void LoadFiles(const QStringList& files);
+    /// The list given last.
+    QStringList currFiles() const;
+
+    struct State;
+
+signals:
+    /// One new marker per marker line, in file and line order.
+    void MarkerFound(std::shared_ptr<MapMarker> marker);
+    /// Once per LoadFiles call, after its last marker.
+    void Finished();
+
+private:
+    void deliverBatch();
+
+    std::shared_ptr<State> mState;
+    std::thread mThread;
+};

@@ -1,0 +1,3 @@
+#include "core/OverlayPart.h"
+
+OverlayPart::~OverlayPart() = default;
