@@ -3,11 +3,27 @@
 # from src/.
 set(CORVANDEL_LIBRARIES "" CACHE INTERNAL "")
 
+# moc must look again whenever a file joins or leaves a target: Ninja's autogen step would
+# otherwise miss a new Q_OBJECT header in an existing build folder.
+function(corvandel_refresh_autogen target sources)
+  string(REPLACE ";" "\n" source_list "${sources}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL source_list)
+    file(WRITE ${list_file} "${source_list}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 function(corvandel_add_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB cpp_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(cpp_sources)
     add_library(${name} STATIC ${sources})
+    corvandel_refresh_autogen(${name} "${sources}")
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets Qt6::Multimedia Qt6::Xml
