@@ -50,6 +50,8 @@ public:
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
 
+    /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
+    static QString DefaultResourcePath();
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;
     void setResource(const QString& nativePath);

@@ -1,0 +1,36 @@
+#include "core/Prompts.h"
+
+#include "core/Version.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace modGlobal {
+
+bool AskYesNo(const QString& message, const QString& title, bool stop)
+{
+    QMessageBox box(stop ? QMessageBox::Critical : QMessageBox::Question,
+                    title.isEmpty() ? Version::ProductName() : title, message,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowMessage(const QString& message)
+{
+    QMessageBox box(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok);
+    box.exec();
+}
+
+QString SelectFolder(const QString& title, const QString& preset)
+{
+    QFileDialog dialog(nullptr, title, preset);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+} // namespace modGlobal
