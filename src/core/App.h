@@ -49,6 +49,8 @@ public:
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
+    /// Forgets a quit request, as a new run starts without one (tests run several in one process).
+    void ClearQuitRequest() { mQuitRequested = false; }
 
     /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
     static QString DefaultResourcePath();

@@ -69,6 +69,7 @@ void TestProfile::resetApplicationState()
     modGlobal::CloseLog();
     app->LogAll = false;
     app->isQuitting = false;
+    app->ClearQuitRequest();
     app->setResource(QString());
     app->mySettings.reset();
     app->AllOverlays.clear();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 class AppSettings;
 
 // An isolated user for one test: its own Documents, preferences, application-data and
@@ -64,6 +66,12 @@ class ProfileTest : public ::testing::Test {
 protected:
     TestProfile profile;
 };
+
+/// Lets failed expectations on texts show the texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 /// The whole content of a file, empty when it cannot be read.
 QByteArray readFile(const QString& path);
