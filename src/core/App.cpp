@@ -1,12 +1,16 @@
 #include "core/App.h"
 
+#include "core/Administrator.h"
 #include "core/AppSettings.h"
+#include "core/DialogHelpers.h"
+#include "core/HandOverFile.h"
 #include "core/RuntimeException.h"
 #include "core/TextDictionary.h"
 #include "core/Version.h"
 #include "core/modGlobal.h"
 #include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
+#include "platform/InstanceLocks.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
@@ -123,6 +127,75 @@ void App::checkForUpdates()
     checker.CheckForNewVersion(true);
 }
 
+void App::checkElevation()
+{
+    modGlobal::LogMessage(QStringLiteral("Checking Admin"));
+    if (!modGlobal::API_IsAdmin()) {
+        relaunchAsAdministrator();
+        return;
+    }
+    mySettings->SetValue(QStringLiteral("adminRelaunchAttempts"), qint64(0));
+}
+
+// Starts an elevated copy with the same link and quits. A launch the shell did not start
+// (any result of 32 or less) leaves the counter as it was.
+void App::relaunchAsAdministrator()
+{
+    const QString giveUp = QStringLiteral("Corvandel was unable to restart itself as Administrator.\n"
+                                          "Please re-run Corvandel as Administrator by right-clicking the Corvandel shortcut.");
+    if (mySettings->GetInteger(QStringLiteral("adminRelaunchAttempts"), QStringLiteral("0")) > 5) {
+        QMessageBox::information(nullptr, Version::ProductName(), giveUp);
+        Quit();
+        return;
+    }
+    modGlobal::LogMessage(QStringLiteral("Relaunching as admin."));
+    const QString program = QString::fromStdString(platform::service<platform::SystemInfo>().executablePath());
+    if (!modGlobal::LaunchAsAdministrator(program, QStringList{LinkText})) {
+        QMessageBox::information(nullptr, Version::ProductName(), giveUp);
+        Quit();
+        return;
+    }
+    const qint64 attempts = mySettings->GetInteger(QStringLiteral("adminRelaunchAttempts"), QStringLiteral("0"));
+    mySettings->SetValue(QStringLiteral("adminRelaunchAttempts"), attempts + 1);
+    Quit();
+}
+
+void App::enterSingleInstance()
+{
+    modGlobal::LogMessage(QStringLiteral("Attempting to create application Mutex"));
+    myMutex = platform::service<platform::InstanceLocks>().create("corvandel");
+    modGlobal::LogMessage(QStringLiteral("Attempting to enter mutex"));
+    if (!myMutex->tryLock()) {
+        modGlobal::LogMessage(QStringLiteral("Application is already running."));
+        meetRunningInstance();
+    }
+}
+
+// Another instance holds the lock: a marker link goes to it through the hand-over file;
+// otherwise the user decides whether this one runs beside it (without the lock).
+void App::meetRunningInstance()
+{
+    if (!OpenProtocol) {
+        const bool goOn = modGlobal::AskYesNo(QStringLiteral("You already have an instance of Corvandel running.\n"
+                                                             "Running multiple instances is not supported.\n\n"
+                                                             "Do you wish to continue?"),
+                                              QString(), false);
+        modGlobal::LogMessage(goOn ? QStringLiteral("Continuing.") : QStringLiteral("Quitting."));
+        if (!goOn)
+            Quit();
+        return;
+    }
+    modGlobal::LogMessage(QStringLiteral("Creating Temp Marker File."));
+    try {
+        HandOverFile::Write(LinkText);
+        modGlobal::LogMessage(QStringLiteral("Closing Temp Marker File."));
+    } catch (const RuntimeException& error) {
+        Event_UnhandledException(error);
+    }
+    modGlobal::LogMessage(QStringLiteral("Quitting."));
+    Quit();
+}
+
 void App::Event_Opening()
 {
     switchLoggingOnWhenAsked();
@@ -140,7 +213,10 @@ void App::Event_Opening()
     if (mQuitRequested)
         return;
 
-    // Elevation and the single-instance lock stand here in the order of the start.
+    checkElevation();
+    if (mQuitRequested)
+        return;
+    enterSingleInstance();
     if (mQuitRequested)
         return;
 

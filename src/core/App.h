@@ -49,8 +49,8 @@ public:
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
-    /// Forgets a quit request, as a new run starts without one (tests run several in one process).
-    void ClearQuitRequest() { mQuitRequested = false; }
+    /// Forgets a quit request, as a new run starts (tests run many starts in one process).
+    void resetQuitRequest() { mQuitRequested = false; }
 
     /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
     static QString DefaultResourcePath();
@@ -77,6 +77,8 @@ public:
     QList<std::shared_ptr<ServerInfo>> Networks;
     std::optional<TextDictionary<QString>> OpenProtocol;
     std::shared_ptr<ServerInfo> SelectedNetwork;
+    /// The link text that this start's command line carries; empty when none.
+    QString LinkText;
 
 private:
     void switchLoggingOnWhenAsked();
@@ -84,6 +86,10 @@ private:
     void readCommandLineLink();
     void logSettings();
     void checkForUpdates();
+    void checkElevation();
+    void relaunchAsAdministrator();
+    void enterSingleInstance();
+    void meetRunningInstance();
 
     mutable QMutex mResourceLock;
     QString mResource;

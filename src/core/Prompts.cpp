@@ -8,15 +8,6 @@
 
 namespace modGlobal {
 
-bool AskYesNo(const QString& message, const QString& title, bool stop)
-{
-    QMessageBox box(stop ? QMessageBox::Critical : QMessageBox::Question,
-                    title.isEmpty() ? Version::ProductName() : title, message,
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
-}
-
 void ShowMessage(const QString& message)
 {
     QMessageBox box(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok);

@@ -2,12 +2,9 @@
 
 #include <QString>
 
-// The modal questions and notices the program puts to the user. UI thread only.
+// The modal notices and folder choices the program puts to the user (its yes-or-no question
+// is AskYesNo in DialogHelpers.h). UI thread only.
 namespace modGlobal {
-
-/// A question with "Yes" (the default) and "No"; titled "Corvandel" when `title` is empty, with
-/// a stop icon when `stop` is set. True for "Yes"; false for "No" or when dismissed.
-bool AskYesNo(const QString& message, const QString& title, bool stop);
 
 /// A notice with an OK button, titled "Corvandel".
 void ShowMessage(const QString& message);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/DialogHelpers.h"
 #include "core/Prompts.h"
 #include "core/modGlobal.h"
 #include "platform/Registry.h"

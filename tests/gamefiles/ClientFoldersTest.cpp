@@ -213,7 +213,7 @@ TEST_F(ClientFoldersTest, AFolderWithoutMapFilesCanBeChosenAgain)
     const QString empty = withFiles(path("nothing here"), {"readme.txt"});
     const QString classic = classicFolder(path("classic"));
     ModalScript script;
-    script.press(QMessageBox::Ok).chooseFolder(empty).press(QMessageBox::Yes).chooseFolder(classic);
+    script.press("OK").chooseFolder(empty).press("Yes").chooseFolder(classic);
 
     EXPECT_TRUE(modFacets::AskForClientFolder());
     ASSERT_EQ(script.shown.size(), 4);
@@ -226,7 +226,7 @@ TEST_F(ClientFoldersTest, AFolderWithoutMapFilesCanBeChosenAgain)
 TEST_F(ClientFoldersTest, GivingUpOnTheQuestionStoresNothing)
 {
     ModalScript script;
-    script.press(QMessageBox::Ok).chooseFolder(withFiles(path("nothing here"), {})).press(QMessageBox::No);
+    script.press("OK").chooseFolder(withFiles(path("nothing here"), {})).press("No");
     EXPECT_FALSE(modFacets::AskForClientFolder());
     EXPECT_EQ(script.stepsLeft(), 0);
     EXPECT_TRUE(setting("UOClassicPath").isEmpty());
@@ -248,7 +248,7 @@ TEST_F(ClientFoldersTest, AChosenFolderIsStoredAsTheKindItIs)
         settings->SetValue("ECPath", QString());
         const QString chosen = withFiles(path("chosen" + QString::number(n++)), c.files);
         ModalScript script;
-        script.press(QMessageBox::Ok).chooseFolder(chosen);
+        script.press("OK").chooseFolder(chosen);
         EXPECT_TRUE(modFacets::AskForClientFolder());
         EXPECT_EQ(setting("UOClassicPath"), c.classic ? chosen : QString());
         EXPECT_EQ(setting("ECPath"), c.ec ? chosen : QString());
@@ -259,7 +259,7 @@ TEST_F(ClientFoldersTest, FindingWithTheQuestionSearchesAgainAfterAnAnswer)
 {
     const QString classic = classicFolder(path("classic"));
     ModalScript script;
-    script.press(QMessageBox::Ok).chooseFolder(classic);
+    script.press("OK").chooseFolder(classic);
     EXPECT_EQ(modFacets::FindUOFolder(true), classic);
     EXPECT_EQ(script.stepsLeft(), 0);
 }

@@ -78,7 +78,7 @@ TEST_F(MapsFolderTest, ALostCustomFolderIsChosenAgain)
     QDir().mkpath(chosen);
     useCustomFolder(lost);
     ModalScript script;
-    script.press(QMessageBox::Ok).chooseFolder(chosen);
+    script.press("OK").chooseFolder(chosen);
 
     modFacets::EnsureMapsFolder();
     ASSERT_EQ(script.shown.size(), 2);
@@ -100,7 +100,7 @@ TEST_F(MapsFolderTest, CancellingOffersTheDefaultFolder)
     const QString question = "Corvandel will now generate its map files in this directory:\n" + defaultFolder()
         + "\n\nDo you wish to continue?";
     ModalScript script;
-    script.press(QMessageBox::Ok).cancelFolder().press(QMessageBox::Yes);
+    script.press("OK").cancelFolder().press("Yes");
 
     modFacets::EnsureMapsFolder();
     ASSERT_EQ(script.shown.size(), 3);
@@ -117,7 +117,7 @@ TEST_F(MapsFolderTest, DecliningTheDefaultFolderQuitsAndChangesNothing)
     const QString lost = path("lost");
     useCustomFolder(lost);
     ModalScript script;
-    script.press(QMessageBox::Ok).cancelFolder().press(QMessageBox::No);
+    script.press("OK").cancelFolder().press("No");
 
     modFacets::EnsureMapsFolder();
     EXPECT_EQ(script.stepsLeft(), 0);

@@ -14,13 +14,18 @@ ModalScript::ModalScript()
 
 ModalScript::~ModalScript() = default;
 
-ModalScript& ModalScript::press(int button)
+ModalScript& ModalScript::press(const QString& button)
 {
     return then([button](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->button(QMessageBox::StandardButton(button)))
-            box->button(QMessageBox::StandardButton(button))->click();
-        else if (auto* dialog = qobject_cast<QDialog*>(widget))
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text().remove(QLatin1Char('&')).compare(button, Qt::CaseInsensitive) == 0) {
+                    candidate->click();
+                    return;
+                }
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
             dialog->reject();
     });
 }

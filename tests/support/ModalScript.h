@@ -24,8 +24,8 @@ public:
     ModalScript();
     ~ModalScript() override;
 
-    /// The next dialog is a message box: press its button `button` (a QMessageBox::StandardButton).
-    ModalScript& press(int button);
+    /// The next dialog is a message box: press its button labelled `button` ("OK", "Yes"…).
+    ModalScript& press(const QString& button);
     /// The next dialog is a folder dialog: choose `folder`.
     ModalScript& chooseFolder(const QString& folder);
     /// The next dialog is a folder dialog: cancel it.

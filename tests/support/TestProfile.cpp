@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/NamedPictures.h"
 #include "core/modGlobal.h"
 #include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
@@ -69,7 +70,6 @@ void TestProfile::resetApplicationState()
     modGlobal::CloseLog();
     app->LogAll = false;
     app->isQuitting = false;
-    app->ClearQuitRequest();
     app->setResource(QString());
     app->mySettings.reset();
     app->AllOverlays.clear();
@@ -84,6 +84,9 @@ void TestProfile::resetApplicationState()
     app->Networks.clear();
     app->OpenProtocol.reset();
     app->SelectedNetwork.reset();
+    app->LinkText.clear();
+    app->resetQuitRequest();
+    NamedPictures::ResetCache();
 }
 
 QByteArray readFile(const QString& path)

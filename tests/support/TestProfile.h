@@ -47,7 +47,6 @@ public:
     platform::FakeSystemInfo& systemInfo() { return *mSystemInfo; }
     /// The game clients' registry and drives: no keys and no drive until a test scripts them.
     platform::FakeRegistry& registry() { return *mRegistry; }
-    /// The folders of the platform's special-folder service.
     platform::FakeSpecialFolders& folders() { return *mFolders; }
 
     /// Puts the application object's shared state back to that of a fresh start.

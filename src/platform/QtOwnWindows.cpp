@@ -1,0 +1,145 @@
+#include "platform/OwnWindows.h"
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Style bits that have no Qt counterpart are kept on the widget, so what is written is read
+// back. The layered flag is one of them: Qt gives every top-level window opacity and masks.
+const char* const kStyleProperty = "corvandel_style";
+const char* const kExStyleProperty = "corvandel_exstyle";
+
+std::uint32_t storedBits(const QWidget& window, const char* property)
+{
+    return window.property(property).toUInt();
+}
+
+// Changing window flags hides a shown window; it is shown again in the same state.
+void setFlag(QWidget& window, Qt::WindowType flag, bool on)
+{
+    if (window.windowFlags().testFlag(flag) == on)
+        return;
+    const bool visible = window.isVisible();
+    window.setWindowFlag(flag, on);
+    if (visible)
+        window.show();
+}
+
+bool isFixedSize(const QWidget& window)
+{
+    return window.minimumSize() == window.maximumSize();
+}
+
+void setResizable(QWidget& window, bool on)
+{
+    if (on == !isFixedSize(window))
+        return;
+    if (on) {
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        window.setFixedSize(window.size());
+    }
+}
+
+// The window's look as it is now, with every pixel of the key colour cut out. In the mask
+// image that MaskInColor makes, the key colour's pixels are the clear bits of the bitmap, so
+// the region holds every other pixel.
+void applyColourKey(QWidget& window, std::uint32_t colourRef)
+{
+    const QColor key(int(colourRef & 0xff), int((colourRef >> 8) & 0xff), int((colourRef >> 16) & 0xff));
+    const QImage look = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage keyed = look.createMaskFromColor(key.rgb(), Qt::MaskInColor);
+    window.setMask(QRegion(QBitmap::fromImage(keyed)));
+}
+
+class QtOwnWindows final : public OwnWindows {
+public:
+    std::uint32_t windowLong(QWidget& window, int index) const override
+    {
+        if (index == GWL_STYLE) {
+            std::uint32_t bits = storedBits(window, kStyleProperty) & ~(WS_BORDER | WS_THICKFRAME);
+            if (!window.windowFlags().testFlag(Qt::FramelessWindowHint))
+                bits |= WS_BORDER;
+            if (!isFixedSize(window))
+                bits |= WS_THICKFRAME;
+            return bits;
+        }
+        if (index == GWL_EXSTYLE) {
+            std::uint32_t bits = storedBits(window, kExStyleProperty) & ~WS_EX_TOPMOST;
+            if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                bits |= WS_EX_TOPMOST;
+            return bits;
+        }
+        return 0;
+    }
+
+    void setWindowLong(QWidget& window, int index, std::uint32_t value) override
+    {
+        if (index == GWL_STYLE) {
+            window.setProperty(kStyleProperty, value);
+            setFlag(window, Qt::FramelessWindowHint, (value & WS_BORDER) == 0);
+            setResizable(window, (value & WS_THICKFRAME) != 0);
+        } else if (index == GWL_EXSTYLE) {
+            // As on Windows, the top-most band itself changes only through setWindowPos.
+            window.setProperty(kExStyleProperty, value);
+        }
+    }
+
+    void setWindowPos(QWidget& window, std::intptr_t insertAfter, std::uint32_t flags) override
+    {
+        if (flags & SWP_NOZORDER)
+            return;
+        if (insertAfter == HWND_TOPMOST)
+            setFlag(window, Qt::WindowStaysOnTopHint, true);
+        else if (insertAfter == HWND_NOTOPMOST)
+            setFlag(window, Qt::WindowStaysOnTopHint, false);
+    }
+
+    bool offersLayeredAttributes() const override { return true; }
+
+    // One set of layered attributes per window: the opacity and the colour key replace each
+    // other.
+    void setLayeredWindowAttributes(QWidget& window, std::uint32_t colourKey, int alpha,
+                                    std::uint32_t flags) override
+    {
+        if ((storedBits(window, kExStyleProperty) & WS_EX_LAYERED) == 0)
+            return;
+        if (flags & LWA_ALPHA) {
+            window.clearMask();
+            window.setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+        } else if (flags & LWA_COLORKEY) {
+            window.setWindowOpacity(1.0);
+            applyColourKey(window, colourKey);
+        }
+    }
+
+    bool isZoomed(QWidget& window) const override { return window.isMaximized(); }
+
+    void flashWindow(QWidget& window, std::int64_t count) override
+    {
+        const std::int64_t duration = std::clamp<std::int64_t>(count, 0, 1000) * QApplication::cursorFlashTime();
+        QApplication::alert(&window, int(duration));
+    }
+};
+
+} // namespace
+
+template <>
+std::unique_ptr<OwnWindows> makeDefaultService<OwnWindows>()
+{
+    return std::make_unique<QtOwnWindows>();
+}
+
+} // namespace platform

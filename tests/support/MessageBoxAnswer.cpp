@@ -1,0 +1,23 @@
+#include "MessageBoxAnswer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+MessageBoxAnswer::MessageBoxAnswer(int key) : mKey(key)
+{
+    mTimer.setInterval(5);
+    connect(&mTimer, &QTimer::timeout, this, &MessageBoxAnswer::answer);
+    mTimer.start();
+}
+
+void MessageBoxAnswer::answer()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    Seen s{box->windowTitle(), box->text(), box->icon(),
+           box->defaultButton() ? box->defaultButton()->text() : QString()};
+    seen.append(s);
+    QTest::keyClick(box, Qt::Key(mKey));
+}
