@@ -54,6 +54,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 
 App::~App() = default;
 
+QString App::DefaultResourcePath()
+{
+    return defaultResourcePath();
+}
+
 App* App::instance()
 {
     return qobject_cast<App*>(QCoreApplication::instance());

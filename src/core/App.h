@@ -52,6 +52,8 @@ public:
     /// Forgets a quit request, as a new run starts (tests run many starts in one process).
     void resetQuitRequest() { mQuitRequested = false; }
 
+    /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
+    static QString DefaultResourcePath();
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;
     void setResource(const QString& nativePath);

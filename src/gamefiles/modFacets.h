@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
-// The facet list and the start-up check of the map images.
+#include <functional>
+#include <memory>
+
+class MapFacet;
+
+// The facets of the game and where their files lie: the Maps folder of the resource folder,
+// the game's client folders and the facets they provide, and the list of facets that have map
+// images. Folders are native paths; the empty text stands for none.
 namespace modFacets {
 
 /// The last step of the start: checks the map images and shows the window that leads on.
@@ -11,5 +19,73 @@ void CheckMapsAtStartup();
 
 /// The facet's display name: "Felucca" … "Ter Mur", "Facet N" for any other number.
 QString DisplayName(qint64 facetId);
+
+// ---- The Maps folder and the resource folder ----
+
+/// The resource folder's "Maps" folder, whether or not it exists; empty without a resource folder.
+QString MapsFolder();
+/// Makes sure the Maps folder exists, first letting the user choose a lost custom resource
+/// folder again (or take the default one, or quit). UI thread.
+void EnsureMapsFolder();
+/// Makes `folder` the resource folder, for this run and the next.
+void UseResourceFolder(const QString& folder);
+
+// ---- The client folders ----
+
+/// The folder of a path text: trimmed, a Windows path mapped to this machine; empty for an
+/// empty or unusable text. The folder need not exist.
+QString FolderFromPath(const QString& path);
+/// Where the classic client may be installed, in the order of the search.
+QList<QString> CandidateUOFolders();
+/// Where the Enhanced Client may be installed, in the order of the search.
+QList<QString> CandidateECFolders();
+/// True for an existing folder that holds a classic source facet file.
+bool IsUOFolder(const QString& folder);
+/// True for a folder that holds an Enhanced Client facet image.
+bool IsECFolder(const QString& folder);
+/// The classic client folder: the remembered one while it qualifies, else the first candidate
+/// that does (remembered from then on); with `ask`, the one-time question comes last. Empty
+/// when none is found.
+QString FindUOFolder(bool ask);
+/// The Enhanced Client folder, found as the classic one but never asked for; a found folder is
+/// remembered only while none is.
+QString FindECFolder();
+/// Asks the user once per settings file for the client folder; true when a folder was stored.
+/// UI thread.
+bool AskForClientFolder();
+/// Remembers the classic client folder; an empty folder changes nothing.
+void SetUOFolder(const QString& folder);
+/// Remembers the Enhanced Client folder; an empty folder changes nothing.
+void SetECFolder(const QString& folder);
+/// Lets the next start ask for the client folder again.
+void ResetUOFolderPrompt();
+
+// ---- The facets the client folders provide (ascending, no repeats) ----
+
+/// The facets of the classic source files in `folder`.
+QList<qint64> SourceFacetIDs(const QString& folder);
+/// The facets of the Enhanced Client facet images in `folder`.
+QList<qint64> ECFacetIDs(const QString& folder);
+/// The facets of both client folders together.
+QList<qint64> AllSourceFacetIDs();
+/// True for one to three characters, each "0" to "9".
+bool IsDigits(const QString& text);
+
+// ---- The facet list ----
+
+/// The facets that have map images, ascending by number, as the last rebuild found them.
+/// Rebuilt on the loader thread at start and on the UI thread after a build, never while
+/// another thread reads it.
+QList<std::shared_ptr<MapFacet>>& Facets();
+/// Rebuilds Facets() and App::enabledMaps from the Maps folder, logging each facet. Never asks.
+void RefreshFacetList();
+/// The listed facet of number `facetId`; null when it is not listed.
+std::shared_ptr<MapFacet> FacetByID(qint64 facetId);
+/// Rebuilds the list, preloads it when "PreloadMaps" is on and has the map show its facet anew.
+void ReloadMaps();
+
+/// Hook for the main window: it sets the call that makes its map reload the current facet
+/// (wndMain.cMap.ReloadFacetMap); ReloadMaps calls it last. Empty until set.
+void SetReloadFacetMap(std::function<void()> reloadFacetMap);
 
 } // namespace modFacets

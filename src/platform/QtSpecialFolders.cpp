@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
+#include "platform/WinePrefix.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -21,7 +22,11 @@ public:
     std::string applicationData() const override { return location(QStandardPaths::GenericDataLocation); }
     std::string temporary() const override { return location(QStandardPaths::TempLocation); }
     std::string desktop() const override { return location(QStandardPaths::DesktopLocation); }
-    std::string applications() const override { return location(QStandardPaths::ApplicationsLocation); }
+    // The game clients are installed in the Wine prefix, so programs live in its Program Files.
+    std::string applications() const override
+    {
+        return QDir::toNativeSeparators(WinePrefix::programFiles()).toStdString();
+    }
 };
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "core/AppSettings.h"
 #include "core/NamedPictures.h"
 #include "core/modGlobal.h"
+#include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TestProfile::TestProfile()
 {
@@ -37,6 +39,15 @@ QString TestProfile::resourceFolder() const { return QDir(documents()).filePath(
 QString TestProfile::settingsFile() const { return QDir(preferences()).filePath(QStringLiteral("Corvandel Client.xml")); }
 QString TestProfile::logFile() const { return QDir(resourceFolder()).filePath(QStringLiteral("debug.log")); }
 
+QStringList TestProfile::logMessages() const
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] "));
+    QStringList result;
+    for (QString line : readLines(logFile()))
+        result << line.remove(stamp);
+    return result;
+}
+
 void TestProfile::useResourceFolder()
 {
     QDir().mkpath(resourceFolder());
@@ -63,6 +74,7 @@ void TestProfile::resetApplicationState()
     app->mySettings.reset();
     app->AllOverlays.clear();
     app->enabledMaps.clear();
+    modFacets::Facets().clear();
     app->fontName = QStringLiteral("System");
     app->HouseIcons.reset();
     app->Icons.clear();

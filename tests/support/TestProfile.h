@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 #include "platform/fake/FakeKeyboard.h"
+#include "platform/fake/FakeRegistry.h"
 #include "platform/fake/FakeSpecialFolders.h"
 #include "platform/fake/FakeSystemInfo.h"
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 class AppSettings;
 
@@ -32,6 +35,8 @@ public:
     QString resourceFolder() const;
     QString settingsFile() const;
     QString logFile() const;
+    /// The debug log's lines without their time stamps.
+    QStringList logMessages() const;
 
     /// Makes the resource folder and sets it as the application's.
     void useResourceFolder();
@@ -40,6 +45,8 @@ public:
 
     platform::FakeKeyboard& keyboard() { return *mKeyboard; }
     platform::FakeSystemInfo& systemInfo() { return *mSystemInfo; }
+    /// The game clients' registry and drives: no keys and no drive until a test scripts them.
+    platform::FakeRegistry& registry() { return *mRegistry; }
     platform::FakeSpecialFolders& folders() { return *mFolders; }
 
     /// Puts the application object's shared state back to that of a fresh start.
@@ -50,6 +57,7 @@ private:
     platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> mFolders;
     platform::ScopedService<platform::Keyboard, platform::FakeKeyboard> mKeyboard;
     platform::ScopedService<platform::SystemInfo, platform::FakeSystemInfo> mSystemInfo;
+    platform::ScopedService<platform::Registry, platform::FakeRegistry> mRegistry;
 };
 
 /// A test with a fresh profile of its own.
@@ -57,6 +65,12 @@ class ProfileTest : public ::testing::Test {
 protected:
     TestProfile profile;
 };
+
+/// Lets failed expectations on texts show the texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 /// The whole content of a file, empty when it cannot be read.
 QByteArray readFile(const QString& path);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The modal notices and folder choices the program puts to the user (its yes-or-no question
+// is AskYesNo in DialogHelpers.h). UI thread only.
+namespace modGlobal {
+
+/// A notice with an OK button, titled "Corvandel".
+void ShowMessage(const QString& message);
+
+/// A folder dialog titled `title`, opening at `preset` when given. The chosen folder's native
+/// path, or the empty text when cancelled.
+QString SelectFolder(const QString& title, const QString& preset = QString());
+
+} // namespace modGlobal

@@ -1,0 +1,89 @@
+#include "gamefiles/modFacets.h"
+
+#include "core/App.h"
+#include "core/AppSettings.h"
+#include "core/DialogHelpers.h"
+#include "core/Prompts.h"
+#include "core/modGlobal.h"
+#include "gamefiles/FacetSourceNames.h"
+#include "platform/Services.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace modFacets {
+namespace {
+
+bool isCustomResourceFolder(const QString& resource, const QString& defaultFolder)
+{
+    return !resource.isEmpty() && !defaultFolder.isEmpty()
+        && QDir::cleanPath(QDir::fromNativeSeparators(resource))
+               .compare(QDir::cleanPath(QDir::fromNativeSeparators(defaultFolder)), Qt::CaseInsensitive) != 0;
+}
+
+// Lets the user choose the resource folder again, or take the default; false when the user
+// chose to quit.
+bool askForResourceFolder(const QString& defaultFolder)
+{
+    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
+    modGlobal::ShowMessage(QStringLiteral("Corvandel couldn't find its Maps folder in your resource folder:\n")
+                           + App::instance()->fResource()
+                           + QStringLiteral("\n\nPlease select your Corvandel resource folder."));
+    const QString chosen = modGlobal::SelectFolder(QStringLiteral("Select your Corvandel resource folder"), documents);
+    if (!chosen.isEmpty()) {
+        UseResourceFolder(chosen);
+        return true;
+    }
+    if (modGlobal::AskYesNo(QStringLiteral("Corvandel will now generate its map files in this directory:\n")
+                                + defaultFolder + QStringLiteral("\n\nDo you wish to continue?"),
+                            QStringLiteral("Corvandel"), false)) {
+        UseResourceFolder(defaultFolder);
+        return true;
+    }
+    return false;
+}
+
+// Creates `folder` with any missing parents; false with `error` set when that fails.
+bool createFolder(const QString& folder, QString& error)
+{
+    if (folder.isEmpty() || QFileInfo::exists(folder))
+        return true;
+    if (QDir().mkpath(QDir::fromNativeSeparators(folder)))
+        return true;
+    error = QStringLiteral("Cannot create the folder ") + folder;
+    return false;
+}
+
+} // namespace
+
+QString MapsFolder()
+{
+    return UOFiles::ChildPath(App::instance()->fResource(), QStringLiteral("Maps"));
+}
+
+void EnsureMapsFolder()
+{
+    const QString defaultFolder = App::DefaultResourcePath();
+    const QString maps = MapsFolder();
+    if (!maps.isEmpty() && QFileInfo::exists(maps))
+        return;
+    if (isCustomResourceFolder(App::instance()->fResource(), defaultFolder) && !askForResourceFolder(defaultFolder)) {
+        App::instance()->Quit();
+        return;
+    }
+    QString error;
+    if (!createFolder(App::instance()->fResource(), error) || !createFolder(MapsFolder(), error))
+        modGlobal::LogMessage(QStringLiteral("Couldn't create the Maps folder: ") + error);
+}
+
+void UseResourceFolder(const QString& folder)
+{
+    App::instance()->setResource(folder);
+    AppSettings& settings = *App::instance()->mySettings;
+    settings.SetValue(QStringLiteral("ResourcePath"), folder);
+    settings.Save();
+    modGlobal::LogMessage(QStringLiteral("Resource folder set to ") + folder);
+}
+
+} // namespace modFacets
