@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TestProfile::TestProfile()
 {
@@ -35,6 +36,15 @@ QString TestProfile::temporary() const { return QDir(mRoot.path()).filePath(QStr
 QString TestProfile::resourceFolder() const { return QDir(documents()).filePath(QStringLiteral("Corvandel")); }
 QString TestProfile::settingsFile() const { return QDir(preferences()).filePath(QStringLiteral("Corvandel Client.xml")); }
 QString TestProfile::logFile() const { return QDir(resourceFolder()).filePath(QStringLiteral("debug.log")); }
+
+QStringList TestProfile::logMessages() const
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] "));
+    QStringList result;
+    for (QString line : readLines(logFile()))
+        result << line.remove(stamp);
+    return result;
+}
 
 void TestProfile::useResourceFolder()
 {

@@ -32,6 +32,8 @@ public:
     QString resourceFolder() const;
     QString settingsFile() const;
     QString logFile() const;
+    /// The debug log's messages, without their time stamps.
+    QStringList logMessages() const;
 
     /// Makes the resource folder and sets it as the application's.
     void useResourceFolder();
