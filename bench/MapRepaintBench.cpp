@@ -34,8 +34,10 @@ QImage landscape(QSize size)
     QImage picture(size, QImage::Format_RGB32);
     QPainter g(&picture);
     for (int y = 0; y < size.height(); y += 64) {
-        for (int x = 0; x < size.width(); x += 64)
-            g.fillRect(x, y, 64, 64, QColor((x / 64 * 37) % 256, (y / 64 * 53) % 256, ((x + y) / 64 * 17) % 256));
+        for (int x = 0; x < size.width(); x += 64) {
+            const QColor colour((x / 64 * 37) % 256, (y / 64 * 53) % 256, ((x + y) / 64 * 17) % 256);
+            g.fillRect(x, y, 64, 64, colour);
+        }
     }
     return picture;
 }

@@ -3,7 +3,8 @@
 #include "mapview/MapCanvas.h"
 #include "mapview/MapLayer.h"
 
-// The markers of the visible categories and their labels; hidden while the map is dragged when the user asked so.
+// The markers of the visible categories and their labels; hidden while the map is dragged
+// when the user asked so.
 class MarkerLayer final : public MapLayer {
 public:
     using MapLayer::MapLayer;
