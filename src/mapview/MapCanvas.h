@@ -1,0 +1,199 @@
+#pragma once
+
+#include "core/Colour.h"
+#include "mapview/MapLayer.h"
+#include "mapview/ViewGeometry.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppSettings;
+class ClientSocket;
+class MapFacet;
+class MapMarker;
+class MapMembers;
+class MapOverlayControls;
+
+// The map control: one facet's picture, scaled, scrolled and optionally turned by 45 degrees,
+// with the map's layers drawn over it. Every picture is drawn whole into one back buffer by
+// Repaint_ and then copied to the screen. The view itself (zoom, offsets, rotation and the
+// conversions between map, rotated-picture and screen coordinates) is a ViewGeometry that the
+// layers are handed with every picture.
+//
+// Repaint_ and Overlay_ carry a trailing underscore: Repaint_ stands beside QWidget::repaint,
+// and Overlay_ (the on-map controls) beside the overlay record Overlay.
+class MapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    /// Where the canvas finds a facet's pictures: the facet of that number, or null.
+    using FacetSource = std::function<std::shared_ptr<MapFacet>(qint64 id)>;
+
+    /// A canvas that takes its facets from `facets`, or from the program's facet list when
+    /// none is given. It opens at once: the display options and the facet's pictures load.
+    explicit MapCanvas(QWidget* parent = nullptr, FacetSource facets = {});
+    ~MapCanvas() override;
+
+    /// The facet of the program's facet list with that number, or null.
+    static std::shared_ptr<MapFacet> ListedFacet(qint64 id);
+    /// Takes facets from `facets` from now on; the pictures on show change at the next switch.
+    void setFacetSource(FacetSource facets);
+
+    // Opening and painting.
+    void Event_Opening();
+    /// Draws the map into `g`, a surface of `size`, unless the main window is minimised or not
+    /// yet ready.
+    void Event_Paint(QPainter& g, QSize size);
+    /// Draws the whole picture into `g`: the facet picture and every layer over it.
+    void Repaint_(QPainter& g);
+    /// Called after each layer drawn by Repaint_; for watching the order of the layers.
+    void setLayerObserver(std::function<void(MapLayer::Kind)> observer);
+    /// The back buffer of the last paint; null before the first.
+    const QImage& BackBuffer() const { return mBackBuffer; }
+
+    // View geometry.
+    const ViewGeometry& View() const { return mView; }
+    QPoint XYFromCoords(QPoint map) const { return mView.XYFromCoords(map); }
+    QPoint CoordsFromXY(QPoint screen) const { return mView.CoordsFromXY(screen); }
+    QPoint RotatePoint(QPoint p, double angle) const { return mView.RotatePoint(p, angle); }
+    QPoint RotatePointRotated(QPoint p, double angle) const { return mView.RotatePointRotated(p, angle); }
+    /// Recomputes the map area that a drawing area of `width` by `height` shows.
+    void UpdateVisibleMapArea(int width, int height);
+    const VisibleMapArea& VisibleArea() const { return mVisible; }
+    static double Modulo(double a, double b) { return ViewGeometry::Modulo(a, b); }
+    static qint64 GetDistance(QPoint a, QPoint b) { return ViewGeometry::GetDistance(a, b); }
+
+    /// Screen pixels per map tile.
+    double ZoomLevel() const { return mView.ZoomLevel; }
+    /// Takes a zoom from 0.1 to 7.0 and stores it as "ZoomLevel"; ignores any other value.
+    void setZoomLevel(double zoom);
+
+    /// The facet shown; -1 until a facet's pictures first loaded.
+    qint64 Facet() const { return mFacet; }
+    /// Shows facet `id` (the first facet with pictures when it has none) and loads its
+    /// pictures when the facet or the rotation changed. Keeps what it shows when they fail.
+    void setFacet(qint64 id);
+    /// Shows the current facet anew, fetching its pictures again, and repaints.
+    void ReloadFacetMap();
+
+    bool MapIsRotated() const { return mMapIsRotated; }
+    /// Switches between the flat and the rotated picture; the view is not moved.
+    void setMapIsRotated(bool rotated);
+
+    std::shared_ptr<MapMembers> FollowPlayer() const { return mFollowPlayer; }
+    /// Keeps `member` centred from now on; null stops following and leaves the view.
+    void setFollowPlayer(std::shared_ptr<MapMembers> member);
+
+    bool CenterOnPlayer() const { return mCenterOnPlayer; }
+    void setCenterOnPlayer(bool on);
+    bool ShowPlayerHealth() const { return mShowPlayerHealth; }
+    void setShowPlayerHealth(bool on);
+    bool ShowOthersHealth() const { return mShowOthersHealth; }
+    void setShowOthersHealth(bool on);
+    /// The member label font, read from the settings at every call.
+    QString PlayerFontName() const;
+    qint64 PlayerFontSize() const;
+
+    /// The member whose panic flash runs; null when none.
+    std::shared_ptr<MapMembers> panicPlayer() const { return mpanicPlayer; }
+
+    /// The on-map controls, made on first use.
+    MapOverlayControls& Overlay_();
+
+    /// Reads every display option from the settings and shows the current facet's pictures for
+    /// the rotation read.
+    void LoadSettings();
+    /// The colour stored under prefix + "_red", "_green", "_blue" and "_alpha".
+    Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
+
+    /// Puts map point `p` at the centre of the control and shows `facet`.
+    void CenterOnPoint(QPoint p, qint64 facet);
+    /// Turns centring on the own character on or off and stores the choice.
+    void CenterOnCharacter(bool on);
+    /// Centres on the view stored at the last run; false when none is stored.
+    bool RestoreView();
+    /// True once after RestoreView applied a stored view.
+    bool TakeRestoredView();
+
+    /// True when the marker lies on facet `facet`: its MarkerFacet is that facet's number plus
+    /// one, or 0 (Felucca and Trammel) for facet 0 or 1. False for a missing marker.
+    static bool MarkerOnFacet(const MapMarker* marker, qint64 facet);
+
+    // The map's data model that the main window, the layers and the tools read and write.
+    std::shared_ptr<MapMembers> UserMember;
+    QList<std::shared_ptr<MapMembers>> LocalCharacters;
+    ClientSocket* mySocket = nullptr; // the main window's, for the whole run
+    QString FollowedCharacterName;
+    std::shared_ptr<MapMarker> Destination;
+    bool WasCenterOnPlayer = false;
+    bool isDrag = false;
+    bool isEdit = false;
+    bool OnMap = false;
+    QPoint MousePosition;
+
+    // Display options, filled by LoadSettings.
+    bool ShowCoords = false;
+    bool ShowHousing = false;
+    bool ShowPlayerMarker = true;
+    QStringList VisibleMarkers;
+    qint64 ZoomDelta = 0;
+    bool IdleEnabled = false;
+    qint64 IdleTime = 5;
+    Colour IdleColor;
+    bool TrailEnabled = false;
+    qint64 trailSize = 3;
+    qint64 MaxTrailDistance = 50;
+    Colour ColorTrail;
+    Colour ColorTrailEnd;
+    bool ScaleMarkers = false;
+    qint64 MarkerSize = 0;
+    qint64 MarkerOpacity = 0;
+    bool drawAllLabels = false;
+    bool hideMarkersDrag = false;
+    QString MarkerFontName = QStringLiteral("System");
+    Colour MarkerForegroundColor;
+    Colour MarkerBackgroundColor;
+    bool mRouteEnabled = true;
+    qint64 mRouteSize = 3;
+    Colour mRouteColor;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static AppSettings& settings();
+    /// Loads facet `id`'s pictures for the rotation wanted; false, logged, when they fail.
+    bool loadPictures(qint64 id);
+    /// The first centring, or the centring that follows the own character or a member.
+    void placeView();
+    bool centreOnMember(const MapMembers* member);
+    void dropNamelessMembers();
+
+    FacetSource mFacets;
+    ViewGeometry mView;
+    VisibleMapArea mVisible;
+    qint64 mFacet = -1;
+    bool mMapIsRotated = false;
+    bool lastRotate = false;
+    QImage UnrotatedPic;
+    QImage RotatedPic;
+    QImage FacetMap;
+    QImage mBackBuffer;
+    bool FirstCenter = false;
+    bool mCenterOnPlayer = false;
+    bool mShowPlayerHealth = false;
+    bool mShowOthersHealth = false;
+    bool mViewRestored = false;
+    std::shared_ptr<MapMembers> mFollowPlayer;
+    std::shared_ptr<MapMembers> mpanicPlayer;
+    QHash<QString, QImage> mLabelCache;
+    QHash<QString, QImage> mUserPicCache;
+    std::unique_ptr<MapOverlayControls> mOverlay;
+    std::vector<std::unique_ptr<MapLayer>> mLayers;
+    std::function<void(MapLayer::Kind)> mLayerObserver;
+};

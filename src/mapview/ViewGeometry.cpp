@@ -1,0 +1,126 @@
+#include "mapview/ViewGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Sqrt(2) / 2, fixed so that the turn by 45 degrees rounds the same way on every machine.
+constexpr double kHalfSqrt2 = 0.7071067811865476;
+constexpr double kPi = 3.14159265358979323846;
+
+QPoint wholePoint(double x, double y)
+{
+    return QPoint(ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y));
+}
+
+} // namespace
+
+int ViewGeometry::WholeTowardZero(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    return int(std::trunc(std::clamp(value, low, high)));
+}
+
+int ViewGeometry::WholeFloor(double value)
+{
+    return WholeTowardZero(std::floor(value));
+}
+
+void ViewGeometry::setPictureSizes(QSize flat, QSize rotated)
+{
+    Center_Unrotated = QPoint(WholeFloor(flat.width() * 0.5), WholeFloor(flat.height() * 0.5));
+    Center_Rotated = QPoint(WholeFloor(rotated.width() * 0.5), WholeFloor(rotated.height() * 0.5));
+}
+
+QPoint ViewGeometry::XYFromCoords(QPoint map) const
+{
+    const QPoint q = Rotated ? RotatePoint(map, 45) : map;
+    return wholePoint(std::floor(ZoomLevel * q.x()) + OffsetX, std::floor(ZoomLevel * q.y()) + OffsetY);
+}
+
+QPoint ViewGeometry::CoordsFromXY(QPoint screen) const
+{
+    const QPoint picture = wholePoint((double(screen.x()) - OffsetX) / ZoomLevel,
+                                      (double(screen.y()) - OffsetY) / ZoomLevel);
+    return Rotated ? RotatePointRotated(picture, -45) : picture;
+}
+
+QPoint ViewGeometry::RotatePoint(QPoint p, double angle) const
+{
+    double c = kHalfSqrt2;
+    double s = kHalfSqrt2;
+    if (angle != 45) {
+        c = std::cos(kPi * angle / 180);
+        s = std::sin(kPi * angle / 180);
+    }
+    const double dx = double(p.x()) - Center_Unrotated.x();
+    const double dy = double(p.y()) - Center_Unrotated.y();
+    return wholePoint(std::floor(dx * c - s * dy) + Center_Rotated.x(),
+                      std::floor(c * dy + dx * s) + Center_Rotated.y());
+}
+
+QPoint ViewGeometry::RotatePointRotated(QPoint p, double angle) const
+{
+    const double c = std::cos(kPi * angle / 180);
+    const double s = std::sin(kPi * angle / 180);
+    const double dx = double(p.x()) - Center_Rotated.x();
+    const double dy = double(p.y()) - Center_Rotated.y();
+    return wholePoint(std::trunc(c * dx - s * dy) + Center_Unrotated.x(),
+                      std::trunc(c * dy + s * dx) + Center_Unrotated.y());
+}
+
+VisibleMapArea ViewGeometry::VisibleArea(int width, int height) const
+{
+    const QPoint corners[] = {CoordsFromXY(QPoint(0, 0)), CoordsFromXY(QPoint(width, 0)),
+                              CoordsFromXY(QPoint(0, height)), CoordsFromXY(QPoint(width, height))};
+    VisibleMapArea area{double(corners[0].x()), double(corners[0].y()), double(corners[0].x()),
+                        double(corners[0].y())};
+    for (const QPoint& corner : corners) {
+        area.Left = std::min(area.Left, double(corner.x()));
+        area.Right = std::max(area.Right, double(corner.x()));
+        area.Top = std::min(area.Top, double(corner.y()));
+        area.Bottom = std::max(area.Bottom, double(corner.y()));
+    }
+    area.Left -= 1;
+    area.Top -= 1;
+    area.Right += 1;
+    area.Bottom += 1;
+    return area;
+}
+
+PictureSpan ViewGeometry::VisiblePicture(QSize picture, int width, int height) const
+{
+    const double z = ZoomLevel;
+    if (!(z > 0) || !std::isfinite(z))
+        return {};
+    const int x0 = std::max(0, WholeFloor(-OffsetX / z));
+    const int y0 = std::max(0, WholeFloor(-OffsetY / z));
+    const int x1 = std::min(picture.width(), WholeTowardZero(std::ceil((width - OffsetX) / z) + 1));
+    const int y1 = std::min(picture.height(), WholeTowardZero(std::ceil((height - OffsetY) / z) + 1));
+    if (x0 >= x1 || y0 >= y1)
+        return {};
+    return {QRect(x0, y0, x1 - x0, y1 - y0),
+            QRectF(OffsetX + z * x0, OffsetY + z * y0, z * (x1 - x0), z * (y1 - y0))};
+}
+
+void ViewGeometry::CenterOn(QPoint map, int width, int height)
+{
+    const QPoint p = Rotated ? RotatePoint(map, 45) : map;
+    OffsetX = WholeTowardZero(width * 0.5 - ZoomLevel * p.x());
+    OffsetY = WholeTowardZero(height * 0.5 - ZoomLevel * p.y());
+}
+
+double ViewGeometry::Modulo(double a, double b)
+{
+    return a - std::floor(a / b) * b;
+}
+
+qint64 ViewGeometry::GetDistance(QPoint a, QPoint b)
+{
+    return std::max(std::abs(qint64(a.x()) - b.x()), std::abs(qint64(a.y()) - b.y()));
+}

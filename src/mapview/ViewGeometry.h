@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+/// The map area a drawing area shows, in map coordinates, one tile wider on every side.
+struct VisibleMapArea {
+    double Left = 0.0;
+    double Top = 0.0;
+    double Right = 100000.0;
+    double Bottom = 0.0;
+};
+
+/// The part of a facet picture that a drawing area shows: `Source` in picture pixels, drawn
+/// scaled into `Target` in screen pixels. Empty when nothing of the picture can be seen.
+struct PictureSpan {
+    QRect Source;
+    QRectF Target;
+    bool isEmpty() const { return Source.isEmpty(); }
+};
+
+// The map's view: zoom, scroll offset and rotation, and every conversion between its three
+// coordinate systems. Map coordinates are game tiles (also the pixels of the flat picture);
+// rotated-picture coordinates are pixels of the picture turned by 45 degrees; screen
+// coordinates are pixels of the canvas, where pixel (0, 0) of the picture on show lies at
+// (OffsetX, OffsetY) and one picture pixel is ZoomLevel screen pixels wide.
+//
+// On the way from map to screen whole numbers are made with Floor, on the way back by cutting
+// towards zero, so a point taken there and back on the rotated map may come back one tile off.
+// No conversion turns a value that is not finite into a whole number: such a value gives 0,
+// and values beyond the range of a coordinate are held at its ends.
+class ViewGeometry {
+public:
+    double ZoomLevel = 1.0;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    /// The picture on show is the rotated one.
+    bool Rotated = false;
+    /// Half the width and height, rounded down, of the flat and of the rotated picture.
+    QPoint Center_Unrotated;
+    QPoint Center_Rotated;
+
+    /// Takes the pivots of the rotation from the sizes of a facet's two pictures.
+    void setPictureSizes(QSize flat, QSize rotated);
+
+    /// The screen point where map point `map` is drawn.
+    QPoint XYFromCoords(QPoint map) const;
+    /// The map point under screen point `screen`.
+    QPoint CoordsFromXY(QPoint screen) const;
+    /// The rotated-picture pixel that shows map point `p` when `angle` is 45 degrees.
+    QPoint RotatePoint(QPoint p, double angle) const;
+    /// The map point that rotated-picture pixel `p` shows when `angle` is -45 degrees.
+    QPoint RotatePointRotated(QPoint p, double angle) const;
+    /// The map area that a drawing area of `width` by `height` shows.
+    VisibleMapArea VisibleArea(int width, int height) const;
+    /// The part of a picture of `picture` size that a drawing area of `width` by `height` shows,
+    /// with one spare picture pixel at the right and bottom edges.
+    PictureSpan VisiblePicture(QSize picture, int width, int height) const;
+    /// Moves the offsets so that map point `map` lies at the centre of a `width` by `height` area.
+    void CenterOn(QPoint map, int width, int height);
+
+    /// a - Floor(a / b) × b: the remainder with the sign of `b`.
+    static double Modulo(double a, double b);
+    /// The number of tile steps between two points when a diagonal step counts as one.
+    static qint64 GetDistance(QPoint a, QPoint b);
+    /// `value` cut towards zero to a coordinate; 0 when it is not finite.
+    static int WholeTowardZero(double value);
+    /// The largest coordinate not above `value`; 0 when it is not finite.
+    static int WholeFloor(double value);
+};

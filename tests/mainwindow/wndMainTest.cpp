@@ -1,0 +1,101 @@
+#include "TestFacets.h"
+#include "TestProfile.h"
+
+#include "mainwindow/wndMain.h"
+#include "mapview/MapCanvas.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class wndMainTest : public ProfileTest {
+protected:
+    void SetUp() override { profile.loadSettings(); }
+    void TearDown() override { delete wndMain::existing(); }
+
+    /// The main window, its map showing a picture whose left half is green and right half blue.
+    wndMain& windowWithPicture()
+    {
+        QImage flat(400, 300, QImage::Format_RGB32);
+        QPainter g(&flat);
+        g.fillRect(0, 0, 200, 300, QColor(0, 160, 0));
+        g.fillRect(200, 0, 200, 300, QColor(0, 0, 200));
+        g.end();
+        const int side = 495; // Ceil(700 / Sqrt(2))
+        QImage rotated(side, side, QImage::Format_RGB32);
+        rotated.fill(Qt::gray);
+        facets.addPictures(0, flat, rotated);
+        wndMain* window = wndMain::instance();
+        window->cMap->setFacetSource(facets.source());
+        window->cMap->ReloadFacetMap();
+        return *window;
+    }
+
+    static int layersPainted(MapCanvas& map)
+    {
+        int painted = 0;
+        map.setLayerObserver([&](MapLayer::Kind) { ++painted; });
+        map.grab();
+        map.setLayerObserver({});
+        return painted;
+    }
+
+    TestFacets facets{profile.temporary() + QStringLiteral("/facets")};
+};
+
+TEST_F(wndMainTest, TitleNamesTheVersionAndBuild)
+{
+    EXPECT_EQ(wndMain::Title(), "Corvandel 3.0.4 (Build 162)");
+    EXPECT_EQ(wndMain::instance()->windowTitle(), wndMain::Title());
+}
+
+TEST_F(wndMainTest, MapFillsTheWindowAsItIsResized)
+{
+    wndMain* window = wndMain::instance();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(600, 401));
+    EXPECT_EQ(window->minimumSize(), QSize(210, 175));
+    window->setIsReady(true);
+    EXPECT_TRUE(window->isVisible());
+    for (const QSize size : {QSize(600, 401), QSize(900, 500), QSize(210, 175)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->cMap->geometry(), window->rect()) << size.width();
+    }
+}
+
+TEST_F(wndMainTest, MapIsDrawnOnlyWhileTheWindowIsReadyAndNotMinimised)
+{
+    wndMain& window = windowWithPicture();
+    EXPECT_EQ(layersPainted(*window.cMap), 0);
+    window.setIsReady(true);
+    EXPECT_GT(layersPainted(*window.cMap), 0);
+    window.showMinimized();
+    EXPECT_EQ(layersPainted(*window.cMap), 0);
+    window.showNormal();
+    EXPECT_GT(layersPainted(*window.cMap), 0);
+}
+
+// Set CORVANDEL_SCREENSHOT to a file name to keep a picture of the screen with the window on it
+// (under a real display, for example xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_F(wndMainTest, ShowsTheMapPictureInTheWindow)
+{
+    wndMain& window = windowWithPicture();
+    window.setIsReady(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 150), QColor(0, 160, 0));
+    EXPECT_EQ(shown.pixelColor(300, 150), QColor(0, 0, 200));
+    EXPECT_EQ(shown.pixelColor(500, 150), QColor(Qt::black));
+
+    const QString screenshot = qEnvironmentVariable("CORVANDEL_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
+    }
+}
+
+} // namespace
