@@ -1,4 +1,6 @@
 #include "gamefiles/modFacets.h"
+#include "mainwindow/wndMain.h"
+#include "mapview/MapCanvas.h"
 
 #include "core/App.h"
 #include "core/AppSettings.h"
@@ -127,6 +129,8 @@ void ReloadMaps()
     }
     if (reloadFacetMapHook())
         reloadFacetMapHook()();
+    else if (wndMain* main = wndMain::existing())
+        main->cMap->ReloadFacetMap();
 }
 
 void SetReloadFacetMap(std::function<void()> reloadFacetMap)

@@ -84,8 +84,8 @@ std::shared_ptr<MapFacet> FacetByID(qint64 facetId);
 /// Rebuilds the list, preloads it when "PreloadMaps" is on and has the map show its facet anew.
 void ReloadMaps();
 
-/// Hook for the main window: it sets the call that makes its map reload the current facet
-/// (wndMain.cMap.ReloadFacetMap); ReloadMaps calls it last. Empty until set.
+/// Replaces the last step of ReloadMaps (the main window map's ReloadFacetMap) by another
+/// call; an empty call puts the main window's back. For tests.
 void SetReloadFacetMap(std::function<void()> reloadFacetMap);
 
 } // namespace modFacets

@@ -48,11 +48,9 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
 
 MapCanvas::~MapCanvas() = default;
 
-std::shared_ptr<MapFacet> MapCanvas::ListedFacet(qint64)
+std::shared_ptr<MapFacet> MapCanvas::ListedFacet(qint64 id)
 {
-    // The facet list (modFacets::FacetByID) is not part of the program yet; until it is, no
-    // facet is listed.
-    return nullptr;
+    return modFacets::FacetByID(id);
 }
 
 void MapCanvas::setFacetSource(FacetSource facets)
