@@ -4,7 +4,6 @@
 #include "core/modGlobal.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <thread>
 
@@ -14,15 +13,6 @@ class DebugLogTest : public ProfileTest {
 protected:
     void SetUp() override { App::instance()->LogAll = true; }
 
-    // The messages of the log, time stamps removed.
-    QStringList messages() const
-    {
-        QStringList result;
-        static const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] "));
-        for (QString line : readLines(profile.logFile()))
-            result << line.remove(stamp);
-        return result;
-    }
 };
 
 TEST_F(DebugLogTest, FirstEntryStartsWithTheVersionAndSystemLines)
@@ -32,7 +22,7 @@ TEST_F(DebugLogTest, FirstEntryStartsWithTheVersionAndSystemLines)
     modGlobal::LogMessage("First step");
     const QStringList expected{"Corvandel Version: 3.0.4 (BUILD 162)",
                                "Windows Version: Test OS 10.0.19045 ", "First step"};
-    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(profile.logMessages(), expected);
     const QString first = readLines(profile.logFile()).value(0);
     EXPECT_TRUE(first.startsWith('[')) << first.toStdString();
 }
@@ -42,8 +32,8 @@ TEST_F(DebugLogTest, EntriesBeforeTheResourceFolderIsKnownAreDropped)
     modGlobal::LogMessage("Loading application settings.");
     profile.useResourceFolder();
     modGlobal::LogMessage("Known now");
-    EXPECT_FALSE(messages().contains("Loading application settings."));
-    EXPECT_EQ(messages().value(2), "Known now");
+    EXPECT_FALSE(profile.logMessages().contains("Loading application settings."));
+    EXPECT_EQ(profile.logMessages().value(2), "Known now");
 }
 
 TEST_F(DebugLogTest, NothingIsWrittenWhileLoggingIsOffOrForAnEmptyMessage)
@@ -86,7 +76,7 @@ TEST_F(DebugLogTest, TwoThreadsNeverInterleaveTheirLines)
     std::thread b(writer, 'b');
     a.join();
     b.join();
-    const QStringList all = messages();
+    const QStringList all = profile.logMessages();
     ASSERT_EQ(all.size(), 2 + 2 * perThread);
     for (int i = 2; i < all.size(); ++i) {
         const QString& m = all[i];

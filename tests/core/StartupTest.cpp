@@ -6,7 +6,6 @@
 
 #include <QTimer>
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -18,14 +17,6 @@ protected:
             delete splash;
     }
 
-    QStringList logMessages() const
-    {
-        QStringList result;
-        static const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] "));
-        for (QString line : readLines(profile.logFile()))
-            result << line.remove(stamp);
-        return result;
-    }
 
     void writeSettings(const QByteArray& elements)
     {
@@ -41,7 +32,7 @@ TEST_F(StartupTest, AltHeldLogsTheStartAndTheSettingsWithoutThePassword)
     profile.keyboard().alt = true;
     App::instance()->Event_Opening();
 
-    const QStringList log = logMessages();
+    const QStringList log = profile.logMessages();
     ASSERT_GE(log.size(), 3);
     EXPECT_TRUE(log[0].startsWith("Corvandel Version: "));
     EXPECT_TRUE(log[1].startsWith("Windows Version: "));
@@ -77,8 +68,8 @@ TEST_F(StartupTest, NoUpdateLineWhenTheCheckIsOff)
     writeSettings("<setting namestring=\"UpdateCheck\" valuestring=\"False\"/>");
     profile.keyboard().alt = true;
     App::instance()->Event_Opening();
-    EXPECT_FALSE(logMessages().contains("Checking for App Updates."));
-    EXPECT_TRUE(logMessages().contains("Validating system default font"));
+    EXPECT_FALSE(profile.logMessages().contains("Checking for App Updates."));
+    EXPECT_TRUE(profile.logMessages().contains("Validating system default font"));
 }
 
 TEST_F(StartupTest, RecordsTheProgramPathAndTheDefaultResourceFolder)
