@@ -50,6 +50,8 @@ public:
     void Quit();
     bool quitRequested() const { return mQuitRequested; }
 
+    /// The resource folder's default: "Corvandel" in the user's Documents folder (native).
+    static QString DefaultResourcePath();
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;
     void setResource(const QString& nativePath);
@@ -73,6 +75,8 @@ public:
     QList<std::shared_ptr<ServerInfo>> Networks;
     std::optional<TextDictionary<QString>> OpenProtocol;
     std::shared_ptr<ServerInfo> SelectedNetwork;
+    /// The link text that this start's command line carries; empty when none.
+    QString LinkText;
 
 private:
     void switchLoggingOnWhenAsked();

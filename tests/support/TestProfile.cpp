@@ -71,6 +71,7 @@ void TestProfile::resetApplicationState()
     app->Networks.clear();
     app->OpenProtocol.reset();
     app->SelectedNetwork.reset();
+    app->LinkText.clear();
 }
 
 QByteArray readFile(const QString& path)
