@@ -1,7 +1,6 @@
 #include "core/HandOverReader.h"
 
 #include "core/App.h"
-#include "core/HandOverFile.h"
 #include "core/InviteLink.h"
 #include "core/LinkText.h"
 #include "core/MarkerLink.h"
@@ -20,16 +19,21 @@ void HandOverReader::Read()
         mUndeletable.reset();
         return;
     }
-    if (contents->deleted) {
+    Handle(*contents);
+}
+
+void HandOverReader::Handle(const HandOverFile::Contents& contents)
+{
+    if (contents.deleted) {
         mUndeletable.reset();
     } else {
-        const std::pair<QString, QDateTime> seen{contents->text, contents->written};
+        const std::pair<QString, QDateTime> seen{contents.text, contents.written};
         if (mUndeletable == seen)
             return;
         mUndeletable = seen;
     }
 
-    const QString link = LinkText::FromCommandLine(contents->text);
+    const QString link = LinkText::FromCommandLine(contents.text);
     if (link.isEmpty())
         return;
     modGlobal::LogMessage(QStringLiteral("Found Command-Line Parameter: ") + LinkText::ForLog(link));

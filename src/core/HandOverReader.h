@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HandOverFile.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,8 @@ public:
     /// cannot be deleted is acted on once, until a new one replaces it. Throws IOException
     /// when the file exists but cannot be read (it stays for the next look).
     void Read();
+    /// Acts on what one look at the file found.
+    void Handle(const HandOverFile::Contents& contents);
 
 private:
     std::function<void(const MarkerLink&)> mPlaceMarker;
