@@ -4,11 +4,14 @@
 #include "core/AppSettings.h"
 #include "core/DialogHelpers.h"
 #include "core/HandOverFile.h"
+#include "core/ErrorReport.h"
 #include "core/RuntimeException.h"
+#include "core/StartupLinks.h"
 #include "core/TextDictionary.h"
 #include "core/Version.h"
 #include "core/modGlobal.h"
 #include "gamefiles/modFacets.h"
+#include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceLocks.h"
 #include "platform/Keyboard.h"
@@ -26,12 +29,6 @@
 #include <QPainter>
 
 namespace {
-
-QString defaultResourcePath()
-{
-    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
-    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
-}
 
 // A native path of a form this system can use: absolute, without characters a path cannot
 // hold.
@@ -54,14 +51,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 
 App::~App() = default;
 
-QString App::DefaultResourcePath()
-{
-    return defaultResourcePath();
-}
-
 App* App::instance()
 {
     return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::DefaultResourcePath()
+{
+    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
+    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
 }
 
 QString App::fResource() const
@@ -90,19 +88,19 @@ void App::switchLoggingOnWhenAsked()
 
 void App::resolveResourceFolder()
 {
-    const QString path = mySettings->GetText(QStringLiteral("ResourcePath"), defaultResourcePath());
+    const QString path = mySettings->GetText(QStringLiteral("ResourcePath"), DefaultResourcePath());
     if (isSupportedNativePath(path)) {
         setResource(QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
         return;
     }
     QMessageBox::warning(nullptr, Version::ProductName(),
                          QStringLiteral("Error locating resource directory. Resetting to default."));
-    setResource(defaultResourcePath());
+    setResource(DefaultResourcePath());
 }
 
 void App::readCommandLineLink()
 {
-    modGlobal::LogMessage(QStringLiteral("Checking for Command-Line Parameters"));
+    StartupLinks::ReadCommandLine();
 }
 
 void App::logSettings()
@@ -171,11 +169,11 @@ void App::enterSingleInstance()
     }
 }
 
-// Another instance holds the lock: a marker link goes to it through the hand-over file;
+// Another instance holds the lock: a link (marker or server) goes to it through the hand-over file;
 // otherwise the user decides whether this one runs beside it (without the lock).
 void App::meetRunningInstance()
 {
-    if (!OpenProtocol) {
+    if (!StartupLinks::CarriesLink()) {
         const bool goOn = modGlobal::AskYesNo(QStringLiteral("You already have an instance of Corvandel running.\n"
                                                              "Running multiple instances is not supported.\n\n"
                                                              "Do you wish to continue?"),
@@ -219,6 +217,8 @@ void App::Event_Opening()
     enterSingleInstance();
     if (mQuitRequested)
         return;
+    // Only a start that goes on adds its server link; a second one has handed it over.
+    StartupLinks::AddServerLink();
 
     if (platform::service<platform::Keyboard>().controlDown()) {
         modGlobal::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
@@ -242,10 +242,25 @@ void App::Event_Closing()
     myMutex.reset();
 }
 
+// Tells the user, writes the report into the log even when logging is off, and shows the
+// resource folder so that the user finds the log. Logging stays off afterwards.
 bool App::Event_UnhandledException(const RuntimeException& error)
 {
+    const QString report = ErrorReport::Text(error);
+    QMessageBox box(QMessageBox::NoIcon, Version::ProductName(), report);
+    box.exec();
+
+    LogAll = true;
     modGlobal::LogMessage(QStringLiteral("Exception: ") + error.typeName() + QStringLiteral("(")
                           + QString::number(error.errorNumber()) + QStringLiteral("); Message: ") + error.message());
+    modGlobal::LogMessage(QStringLiteral("------------------Begin Stack Trace-------------------"));
+    modGlobal::LogMessage(report);
+    modGlobal::LogMessage(QStringLiteral("------------------End Stack Trace-------------------"));
+    LogAll = false;
+
+    const QString folder = fResource();
+    if (!folder.isEmpty() && QFileInfo(QDir::fromNativeSeparators(folder)).isDir())
+        platform::service<platform::DesktopServices>().openFolder(folder.toStdString());
     return true;
 }
 

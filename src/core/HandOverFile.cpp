@@ -6,9 +6,18 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace HandOverFile {
+namespace {
+
+QString filePath()
+{
+    return QDir::fromNativeSeparators(Path());
+}
+
+} // namespace
 
 QString Path()
 {
@@ -18,11 +27,28 @@ QString Path()
 
 void Write(const QString& linkText)
 {
-    const QString path = Path();
-    QDir().mkpath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (!SafeFile::write(QDir::fromNativeSeparators(path), (linkText + QStringLiteral("\r\n")).toUtf8(), &error))
-        throw IOException(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+    if (!SafeFile::write(path, (linkText + QStringLiteral("\r\n")).toUtf8(), &error))
+        throw IOException(QStringLiteral("Cannot write ") + Path() + QStringLiteral(": ") + error);
+}
+
+std::optional<Contents> Take()
+{
+    QFile file(filePath());
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw IOException(QStringLiteral("Cannot read ") + Path() + QStringLiteral(": ") + file.errorString());
+    Contents contents;
+    contents.text = QString::fromUtf8(file.readAll());
+    contents.written = QFileInfo(file).lastModified();
+    if (file.error() != QFileDevice::NoError)
+        throw IOException(QStringLiteral("Cannot read ") + Path() + QStringLiteral(": ") + file.errorString());
+    file.close();
+    contents.deleted = file.remove();
+    return contents;
 }
 
 } // namespace HandOverFile

@@ -47,7 +47,7 @@ TEST_F(ElevationTest, AStandardUserRelaunchesElevatedWithTheSameLinkAndCounts)
         storeAttempts(c.stored);
         elevation->launches.clear();
         App* app = App::instance();
-        app->LinkText = "\"zvmarker://name=Moongate&x=1&y=2&facet=1\"";
+        profile.commandLine().args = {"zvmarker://name=Moongate&x=1&y=2&facet=1"};
         profile.systemInfo().exePath = "/opt/test/corvandel";
         MessageBoxAnswer answer;
         app->Event_Opening();
@@ -55,7 +55,7 @@ TEST_F(ElevationTest, AStandardUserRelaunchesElevatedWithTheSameLinkAndCounts)
         EXPECT_TRUE(answer.seen.isEmpty());
         ASSERT_EQ(elevation->launches.size(), 1u);
         EXPECT_EQ(elevation->launches[0].program, "/opt/test/corvandel");
-        EXPECT_EQ(elevation->launches[0].parameters, app->LinkText.toStdString());
+        EXPECT_EQ(elevation->launches[0].parameters, "\"zvmarker://name=Moongate&x=1&y=2&facet=1\"");
         EXPECT_EQ(storedAttempts(), c.after) << c.stored;
         EXPECT_EQ(wndSplash::existing(), nullptr);
         TestProfile::resetApplicationState();

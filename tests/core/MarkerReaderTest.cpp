@@ -1,3 +1,4 @@
+#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 #include "core/App.h"
 #include "core/MapMarker.h"
@@ -79,6 +80,7 @@ TEST_F(MarkerReaderTest, EachListIsReadOnceAndFinishesAfterItsOwnMarkers)
 
 TEST_F(MarkerReaderTest, AFileThatCannotBeReadIsLoggedAndStillFinishes)
 {
+    MessageBoxAnswer reportSeen; // the error is reported to the user as well
     profile.useResourceFolder();
     App::instance()->LogAll = true;
     const QString missing = QDir(profile.temporary()).filePath("missing.txt");
@@ -86,6 +88,7 @@ TEST_F(MarkerReaderTest, AFileThatCannotBeReadIsLoggedAndStillFinishes)
     ASSERT_TRUE(waitForFinished(1));
     EXPECT_EQ(events, QStringList({"F"}));
     EXPECT_TRUE(readFile(profile.logFile()).contains("missing.txt"));
+    EXPECT_FALSE(reportSeen.seen.isEmpty());
 
     // A folder in place of a file fails the same way.
     reader.LoadFiles({profile.temporary()});

@@ -89,9 +89,7 @@ TEST_F(SingleInstanceTest, ASecondStartWithAMarkerLinkHandsItOverAndQuits)
 {
     locks->heldElsewhere = {"corvandel"};
     App* app = App::instance();
-    app->LinkText = "\"zvmarker://name=Moongate&x=1&y=2&facet=1\"";
-    app->OpenProtocol.emplace();
-    app->OpenProtocol->insert("name", "Moongate");
+    profile.commandLine().args = {"zvmarker://name=Moongate&x=1&y=2&facet=1"};
     MessageBoxAnswer answer;
     app->Event_Opening();
     EXPECT_TRUE(app->quitRequested());

@@ -2,8 +2,11 @@
 
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
+#include "platform/fake/FakeCommandLine.h"
+#include "platform/fake/FakeDesktopServices.h"
 #include "platform/fake/FakeKeyboard.h"
 #include "platform/fake/FakeRegistry.h"
+#include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeSpecialFolders.h"
 #include "platform/fake/FakeSystemInfo.h"
 
@@ -19,8 +22,8 @@ class AppSettings;
 
 // An isolated user for one test: its own Documents, preferences, application-data and
 // temporary folders below one temporary directory, a resource folder, and fakes for the
-// keyboard and the system facts. On destruction the application object's shared state is
-// put back as a new run would find it.
+// keyboard, the system facts, the command line (no arguments), the desktop and the sound.
+// On destruction the application object's shared state is put back as a new run would find it.
 class TestProfile {
 public:
     TestProfile();
@@ -48,6 +51,9 @@ public:
     /// The game clients' registry and drives: no keys and no drive until a test scripts them.
     platform::FakeRegistry& registry() { return *mRegistry; }
     platform::FakeSpecialFolders& folders() { return *mFolders; }
+    platform::FakeCommandLine& commandLine() { return *mCommandLine; }
+    platform::FakeDesktopServices& desktopServices() { return *mDesktopServices; }
+    platform::FakeSoundPlayer& soundPlayer() { return *mSoundPlayer; }
 
     /// Puts the application object's shared state back to that of a fresh start.
     static void resetApplicationState();
@@ -58,6 +64,9 @@ private:
     platform::ScopedService<platform::Keyboard, platform::FakeKeyboard> mKeyboard;
     platform::ScopedService<platform::SystemInfo, platform::FakeSystemInfo> mSystemInfo;
     platform::ScopedService<platform::Registry, platform::FakeRegistry> mRegistry;
+    platform::ScopedService<platform::CommandLine, platform::FakeCommandLine> mCommandLine;
+    platform::ScopedService<platform::DesktopServices, platform::FakeDesktopServices> mDesktopServices;
+    platform::ScopedService<platform::SoundPlayer, platform::FakeSoundPlayer> mSoundPlayer;
 };
 
 /// A test with a fresh profile of its own.

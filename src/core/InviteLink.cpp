@@ -1,0 +1,59 @@
+#include "core/InviteLink.h"
+
+#include "core/LinkText.h"
+#include "core/modGlobal.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+namespace InviteLink {
+namespace {
+
+const QString scheme = QStringLiteral("zvserver://");
+constexpr int base64LineLength = 76;
+
+QByteArray base64Lines(const QByteArray& data)
+{
+    const QByteArray text = data.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < text.size(); at += base64LineLength) {
+        if (at > 0)
+            lines += "\r\n";
+        lines += text.mid(at, base64LineLength);
+    }
+    return lines;
+}
+
+QString passwordFrom(const QString& value)
+{
+    QByteArray base64 = QByteArray::fromPercentEncoding(value.toUtf8());
+    base64.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return QString::fromUtf8(QByteArray::fromBase64(base64));
+}
+
+} // namespace
+
+ServerInfo Read(const QString& linkText)
+{
+    ServerInfo network;
+    for (const auto& [name, value] : LinkText::Fields(linkText, scheme)) {
+        if (name.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0)
+            network.Name = QUrl::fromPercentEncoding(value.toUtf8());
+        else if (name.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
+            network.Address = value;
+        else if (name.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0)
+            network.Port = modGlobal::ValInteger(value);
+        else if (name.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+            network.Password = passwordFrom(value);
+    }
+    return network;
+}
+
+QString Write(const ServerInfo& network)
+{
+    return scheme + QStringLiteral("n=") + QString::fromUtf8(QUrl::toPercentEncoding(network.Name))
+        + QStringLiteral("&a=") + network.Address + QStringLiteral("&p=") + QString::number(network.Port)
+        + QStringLiteral("&w=") + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromLatin1(base64Lines(network.Password.toUtf8()))));
+}
+
+} // namespace InviteLink

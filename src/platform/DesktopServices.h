@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// What the user's desktop does for the program: showing a folder in the file manager.
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+    /// Opens the folder (native path) in the file manager, in front. False when it could not.
+    virtual bool openFolder(const std::string& nativePath) = 0;
+};
+
+} // namespace platform
