@@ -1,5 +1,7 @@
 #include "gamefiles/FacetBitmap.h"
 
+#include "gamefiles/LargeBuffer.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -17,7 +19,7 @@ QByteArray FacetBitmap::NewBitmap(qint64 width, qint64 height, qint64& rowBytes)
 {
     rowBytes = (width * 3 + 3) / 4 * 4;
     const qint64 pixelBytes = height * rowBytes;
-    QByteArray data(HeaderSize + pixelBytes, '\0');
+    QByteArray data = LargeBuffer::Bytes(HeaderSize + pixelBytes, true);
     data[0] = 'B';
     data[1] = 'M';
     put<quint32>(data, 2, quint32(HeaderSize + pixelBytes));
@@ -53,10 +55,11 @@ const std::array<qint64, 32>& FacetBitmap::ColorLookup()
     return table;
 }
 
-QImage FacetBitmap::ToPicture(const QByteArray& bmp)
+QImage FacetBitmap::ToPicture(QByteArray bmp)
 {
-    // Our own bitmaps (24 bits, uncompressed, bottom-up) are copied row by row, which is many
-    // times quicker than the general reader and keeps three bytes per pixel.
+    // Our own bitmaps (24 bits, uncompressed, bottom-up) become a picture in their own memory:
+    // the rows are put top-down in place and the picture keeps the buffer. That is many times
+    // quicker than the general reader and needs no second copy of the facet.
     if (bmp.size() >= HeaderSize && bmp.startsWith("BM")) {
         const char* h = bmp.constData();
         const qint64 width = qFromLittleEndian<qint32>(h + 18);
@@ -65,13 +68,24 @@ QImage FacetBitmap::ToPicture(const QByteArray& bmp)
         const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
         if (qFromLittleEndian<quint16>(h + 28) == 24 && qFromLittleEndian<quint32>(h + 30) == 0
             && width > 0 && height > 0 && width <= 65535 && height <= 65535
-            && offset + height * rowBytes <= bmp.size()) {
-            QImage picture(int(width), int(height), QImage::Format_BGR888);
-            if (picture.isNull())
-                return {};
-            for (qint64 y = 0; y < height; ++y)
-                std::memcpy(picture.scanLine(int(y)), h + offset + (height - 1 - y) * rowBytes, size_t(width * 3));
-            return picture;
+            && offset >= 0 && offset + height * rowBytes <= bmp.size() && quintptr(h) % 4 == 0) {
+            auto* owner = new QByteArray(std::move(bmp));
+            char* data = owner->data();
+            char* rows = data + offset;
+            QByteArray spare(rowBytes, Qt::Uninitialized);
+            for (qint64 top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+                std::memcpy(spare.data(), rows + top * rowBytes, size_t(rowBytes));
+                std::memcpy(rows + top * rowBytes, rows + bottom * rowBytes, size_t(rowBytes));
+                std::memcpy(rows + bottom * rowBytes, spare.constData(), size_t(rowBytes));
+            }
+            // A picture's rows must start on a 4-byte boundary; they move over the header's end.
+            char* aligned = rows - quintptr(rows) % 4;
+            if (aligned < data) // a buffer not itself on a 4-byte boundary: rows at its start
+                aligned = data;
+            if (aligned != rows)
+                std::memmove(aligned, rows, size_t(height * rowBytes));
+            return QImage(reinterpret_cast<uchar*>(aligned), int(width), int(height), int(rowBytes),
+                          QImage::Format_BGR888, [](void* info) { delete static_cast<QByteArray*>(info); }, owner);
         }
     }
     return QImage::fromData(bmp, "BMP");

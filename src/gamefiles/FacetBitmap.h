@@ -28,6 +28,7 @@ public:
     qint64 PixelOffset(qint64 x, qint64 y) const { return HeaderSize + (Height - 1 - y) * RowBytes + 3 * x; }
 
     /// The bitmap file image as a picture (BGR888, top row first); a null picture when the bytes
-    /// are no bitmap the picture facility can read.
-    static QImage ToPicture(const QByteArray& bmp);
+    /// are no bitmap the picture facility can read. Our own bitmaps are turned into the picture in
+    /// their own memory, so the picture takes the buffer over (pass it with std::move to save a copy).
+    static QImage ToPicture(QByteArray bmp);
 };

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,8 +111,41 @@ std::optional<FacetBitmap> MapRenderer::RenderMapData(qint64 facet, const Settin
     return Draw(facet, sources, height, fileName, &feedback);
 }
 
+namespace {
+
+// Draws block column bx of the map into the bitmap.
+void drawColumn(const MapRenderer::Sources& sources, const RadarPalette& palette, bool withStatics,
+                qint64 bx, qint64 blockRows, FacetBitmap& bitmap)
+{
+    uchar* pixels = reinterpret_cast<uchar*>(bitmap.Data.data());
+    const auto* map = reinterpret_cast<const uchar*>(sources.Map.constData());
+    qint8 altitude[64];
+    quint32 colour[64];
+    for (qint64 by = 0; by < blockRows; ++by) {
+        const qint64 b = bx * blockRows + by;
+        const uchar* cells = map + b * kBlockBytes + 4;
+        for (int c = 0; c < 64; ++c) {
+            altitude[c] = qint8(cells[c * 3 + 2]);
+            colour[c] = palette.at(qFromLittleEndian<quint16>(cells + c * 3) & 0x3FFF);
+        }
+        if (withStatics)
+            applyStatics(sources, palette, b, altitude, colour);
+        for (int y = 0; y < 8; ++y) {
+            uchar* out = pixels + bitmap.PixelOffset(bx * 8, by * 8 + y);
+            for (int x = 0; x < 8; ++x, out += 3) {
+                const quint32 v = colour[y * 8 + x];
+                out[0] = uchar(v);
+                out[1] = uchar(v >> 8);
+                out[2] = uchar(v >> 16);
+            }
+        }
+    }
+}
+
+} // namespace
+
 std::optional<FacetBitmap> MapRenderer::Draw(qint64 facet, const Sources& sources, qint64 height,
-                                             const QString& fileName, ConverterFeedback* feedback)
+                                             const QString& fileName, ConverterFeedback* feedback, int threads)
 {
     const qint64 blocks = sources.Map.size() / kBlockBytes;
     const qint64 blockRows = height / 8;
@@ -122,38 +158,56 @@ std::optional<FacetBitmap> MapRenderer::Draw(qint64 facet, const Sources& source
     const RadarPalette palette(sources.RadarColors);
     const QString drawing = QStringLiteral("Drawing ") + FacetSizesLocal::FacetName(facet) + QStringLiteral("...");
     FacetBitmap bitmap = FacetBitmap::Make(width, height);
-    uchar* pixels = reinterpret_cast<uchar*>(bitmap.Data.data());
-    const auto* map = reinterpret_cast<const uchar*>(sources.Map.constData());
-    qint64 lastReported = -1;
-    qint8 altitude[64];
-    quint32 colour[64];
-    for (qint64 bx = 0; bx < blockColumns; ++bx) {
-        if (feedback && feedback->IsCancelRequested())
-            return std::nullopt;
-        for (qint64 by = 0; by < blockRows; ++by) {
-            const qint64 b = bx * blockRows + by;
-            const uchar* cells = map + b * kBlockBytes + 4;
-            for (int c = 0; c < 64; ++c) {
-                altitude[c] = qint8(cells[c * 3 + 2]);
-                colour[c] = palette.at(qFromLittleEndian<quint16>(cells + c * 3) & 0x3FFF);
+    bitmap.Data.detach();
+
+    // Columns are handed out one at a time to the workers and this thread. Only this thread
+    // reports, and it reports every whole percent in order as the columns get done, so the
+    // records are those of drawing the columns one after the other.
+    std::atomic<qint64> nextColumn{0};
+    std::atomic<qint64> doneColumns{0};
+    std::atomic<bool> stop{false};
+    auto drawSome = [&](bool reporting, qint64& lastColumnReported, qint64& lastPercent) {
+        for (;;) {
+            if (stop.load() || (feedback && feedback->IsCancelRequested())) {
+                stop = true;
+                return;
             }
-            if (withStatics)
-                applyStatics(sources, palette, b, altitude, colour);
-            for (int y = 0; y < 8; ++y) {
-                uchar* out = pixels + bitmap.PixelOffset(bx * 8, by * 8 + y);
-                for (int x = 0; x < 8; ++x, out += 3) {
-                    const quint32 v = colour[y * 8 + x];
-                    out[0] = uchar(v);
-                    out[1] = uchar(v >> 8);
-                    out[2] = uchar(v >> 16);
+            const qint64 bx = nextColumn.fetch_add(1);
+            if (bx >= blockColumns)
+                return;
+            drawColumn(sources, palette, withStatics, bx, blockRows, bitmap);
+            doneColumns.fetch_add(1);
+            if (reporting && feedback)
+                for (const qint64 done = doneColumns.load(); lastColumnReported + 1 < done;) {
+                    const qint64 p = ++lastColumnReported * 100 / blockColumns;
+                    if (p != lastPercent) {
+                        feedback->PostUpdate(facet, p * 40 / 100, drawing, p);
+                        lastPercent = p;
+                    }
                 }
+        }
+    };
+    const int count = std::clamp<int>(threads > 0 ? threads : int(std::thread::hardware_concurrency()), 1, 64);
+    std::vector<std::thread> workers;
+    for (int i = 1; i < std::min<qint64>(count, blockColumns); ++i)
+        workers.emplace_back([&] {
+            qint64 unusedColumn = 0, unusedPercent = 0;
+            drawSome(false, unusedColumn, unusedPercent);
+        });
+    qint64 lastColumnReported = -1;
+    qint64 lastPercent = -1;
+    drawSome(true, lastColumnReported, lastPercent);
+    for (std::thread& worker : workers)
+        worker.join();
+    if (stop.load())
+        return std::nullopt;
+    if (feedback)
+        while (lastColumnReported + 1 < blockColumns) {
+            const qint64 p = ++lastColumnReported * 100 / blockColumns;
+            if (p != lastPercent) {
+                feedback->PostUpdate(facet, p * 40 / 100, drawing, p);
+                lastPercent = p;
             }
         }
-        const qint64 p = bx * 100 / blockColumns;
-        if (p != lastReported && feedback) {
-            feedback->PostUpdate(facet, p * 40 / 100, drawing, p);
-            lastReported = p;
-        }
-    }
     return bitmap;
 }

@@ -36,9 +36,11 @@ public:
 
     /// Draws map data of the given height (a multiple of 8, at least 8). Statics are drawn only when
     /// both statics buffers are non-empty. Throws UnsupportedFormatException naming `fileName`
-    /// when the data holds less than one block column.
+    /// when the data holds less than one block column. The block columns are shared out over
+    /// `threads` workers (0: one per processor); the picture and the progress records do not
+    /// depend on how many.
     static std::optional<FacetBitmap> Draw(qint64 facet, const Sources& sources, qint64 height,
-                                           const QString& fileName, ConverterFeedback* feedback);
+                                           const QString& fileName, ConverterFeedback* feedback, int threads = 0);
 
     /// "x" when the map file read is of the alternative family ("map" + n + "x…"), else empty.
     static QString StaticsSuffix(qint64 facet, const QString& mapFileName);

@@ -1,5 +1,7 @@
 #include "gamefiles/RotatedPicture.h"
 
+#include "gamefiles/LargeBuffer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -101,7 +103,7 @@ QImage RotatedPicture::RotatePicture45(const QImage& picture, int threads)
     const bool threeBytes = picture.format() == QImage::Format_RGB888 || picture.format() == QImage::Format_BGR888;
     const QImage source = threeBytes ? picture : picture.convertToFormat(QImage::Format_RGB888);
     const qint64 side = Side(source.width(), source.height());
-    QImage rotated{int(side), int(side), source.format()};
+    QImage rotated = LargeBuffer::Picture(int(side), int(side), source.format());
     if (rotated.isNull())
         return {};
     const Geometry g{source.constBits(), source.bytesPerLine(), source.width(), source.height(), side,

@@ -1,6 +1,7 @@
 #include "gamefiles/UOPContainer.h"
 
 #include "core/RuntimeException.h"
+#include "gamefiles/LargeBuffer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -144,7 +145,7 @@ std::optional<QByteArray> loadEntries(QIODevice& device, const QString& fileName
     if (entries.isEmpty())
         return std::nullopt;
 
-    QByteArray data(total, Qt::Uninitialized);
+    QByteArray data = LargeBuffer::Bytes(total, false);
     qint64 position = 0;
     for (const UOPEntry& entry : entries) {
         if (!device.seek(entry.DataOffset)
@@ -233,8 +234,9 @@ std::optional<QByteArray> ReadAllBytes(const QString& file)
     if (!device.open(QIODevice::ReadOnly))
         throw IOException(QStringLiteral("Couldn't open ") + QFileInfo(file).fileName()
                           + QStringLiteral(": ") + device.errorString());
-    QByteArray bytes = device.readAll();
-    if (device.error() != QFileDevice::NoError)
+    const qint64 size = device.size();
+    QByteArray bytes = LargeBuffer::Bytes(size, false);
+    if (device.read(bytes.data(), size) != size)
         throw IOException(QStringLiteral("Couldn't read ") + QFileInfo(file).fileName());
     return bytes;
 }
