@@ -149,7 +149,8 @@ FacetBitmap FacetImageReader::DecodeDDSImage(const QByteArray& bytes, const QStr
     const qint64 blocksDown = (height + 3) / 4;
     // Sizes come from 32-bit fields and are computed in 64 bits; the block data must be there
     // before the picture is made.
-    if (width == 0 || height == 0 || bytes.size() - 128 < 8 * blocksAcross * blocksDown)
+    const qint64 blocksInFile = (bytes.size() - 128) / 8;
+    if (width == 0 || height == 0 || blocksAcross > blocksInFile / blocksDown)
         throw UnsupportedFormatException(fileName + QStringLiteral(" is shorter than its size says."));
 
     std::array<uchar, 32> five{};
