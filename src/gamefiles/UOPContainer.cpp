@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <limits>
+
 namespace UOFiles {
 
 namespace {
@@ -109,7 +111,8 @@ QHash<quint64, UOPEntry> readEntryTable(QIODevice& device, const QString& fileNa
             entry.Length = readLE<qint32>(record + 12);
             entry.CompressionFlag = readLE<qint16>(record + 32);
             // Checked where the entry is used: a damaged entry nobody asks for does no harm.
-            entry.DataOffset = (headerLength < 0 || offset < 0) ? -1 : offset + headerLength;
+            const bool outside = headerLength < 0 || offset < 0 || offset > std::numeric_limits<qint64>::max() - headerLength;
+            entry.DataOffset = outside ? -1 : offset + headerLength;
             table.insert(readLE<quint64>(record + 20), entry);
         }
         blockOffset = next;

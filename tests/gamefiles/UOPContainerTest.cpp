@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using GameFileWriters::UOPRecord;
@@ -146,6 +148,7 @@ TEST(LoadUOPTest, DamagedContainersAreRefusedNamingTheFile)
         {patched<qint64>(good, record1, good.size() - 1), damaged + "an entry lies outside the file."},
         {patched<qint32>(good, record1 + 12, -2), damaged + "an entry lies outside the file."},
         {patched<qint32>(good, record1 + 8, -1), damaged + "an entry lies outside the file."},
+        {patched<qint64>(good, record1, std::numeric_limits<qint64>::max() - 1), damaged + "an entry lies outside the file."},
         {patched<qint32>(good, record0 + 12, 0x7FFFFFFF), damaged + "an entry lies outside the file."},
         {good.left(good.size() - 1), damaged + "an entry lies outside the file."},
     };
