@@ -99,12 +99,12 @@ void SampleWorld::shapeLand(quint32 seed)
             const double e = at(elevation) + jitter;
             Terrain t;
             double z;
-            if (e < 0.40) { t = Deep; z = -5; }
-            else if (e < 0.45) { t = Shallow; z = -3; }
-            else if (e < 0.47) { t = Sand; z = 0; }
-            else if (e < 0.68) { t = at(woods) + jitter > 0.54 ? Forest : Grass; z = (e - 0.47) * 150; }
-            else if (e < 0.78) { t = Rock; z = 32 + (e - 0.68) * 600; }
-            else { t = Snow; z = 92 + (e - 0.78) * 300; }
+            if (e < 0.42) { t = Deep; z = -5; }
+            else if (e < 0.47) { t = Shallow; z = -3; }
+            else if (e < 0.49) { t = Sand; z = 0; }
+            else if (e < 0.69) { t = at(woods) + jitter > 0.54 ? Forest : Grass; z = (e - 0.49) * 150; }
+            else if (e < 0.81) { t = Rock; z = 30 + (e - 0.69) * 500; }
+            else { t = Snow; z = 90 + (e - 0.81) * 300; }
             terrain(x, y) = t;
             mAltitude[size_t(y * mWidth + x)] = qint8(std::clamp(z, -128.0, 127.0));
         }
@@ -153,8 +153,8 @@ void SampleWorld::placeTowns(quint32 seed)
 void SampleWorld::paintRoad(qint64 x0, qint64 y0, qint64 x1, qint64 y1)
 {
     auto paint = [&](qint64 x, qint64 y) {
-        for (qint64 dy = 0; dy < 3; ++dy)
-            for (qint64 dx = 0; dx < 3; ++dx) {
+        for (qint64 dy = 0; dy < 4; ++dy)
+            for (qint64 dx = 0; dx < 4; ++dx) {
                 quint8& t = terrain(std::clamp<qint64>(x + dx, 0, mWidth - 1), std::clamp<qint64>(y + dy, 0, mHeight - 1));
                 if (t == Grass || t == Forest || t == Sand || t == Rock)
                     t = Road;
