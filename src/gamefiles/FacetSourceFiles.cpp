@@ -1,0 +1,114 @@
+#include "gamefiles/FacetSourceFiles.h"
+
+#include "core/RuntimeException.h"
+#include "gamefiles/UOPContainer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace UOFiles {
+
+namespace {
+
+QString twoDigits(qint64 id)
+{
+    return id >= 0 && id < 10 ? QStringLiteral("0") + QString::number(id) : QString::number(id);
+}
+
+QString mapBase(qint64 id) { return QStringLiteral("map") + QString::number(id); }
+
+bool exists(const QString& file) { return QFileInfo(file).isFile(); }
+
+// Seconds since 1970 of the file's last change; -1 when it does not exist.
+double modified(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.isFile() ? info.lastModified().toMSecsSinceEpoch() / 1000.0 : -1;
+}
+
+} // namespace
+
+QString ChildFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    // The game's files are named without regard to letter case; a copy on a file system that
+    // minds case may carry them in any.
+    const QStringList matches = dir.entryList({name}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& match : matches)
+        if (match.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(match);
+    return exact;
+}
+
+QString FacetImageFile(const QString& classicFolder, qint64 id)
+{
+    if (classicFolder.isEmpty())
+        return {};
+    return ChildFile(classicFolder, QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".mul"));
+}
+
+QString ECFacetImageFile(const QString& ecFolder, qint64 id)
+{
+    if (ecFolder.isEmpty())
+        return {};
+    return ChildFile(ecFolder, QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".dds"));
+}
+
+bool HasMapData(const QString& classicFolder, qint64 id)
+{
+    if (classicFolder.isEmpty())
+        return false;
+    const QString base = mapBase(id);
+    for (const QString& name : {base + QStringLiteral("LegacyMUL.uop"), base + QStringLiteral(".mul"),
+                                base + QStringLiteral("xLegacyMUL.uop"), base + QStringLiteral("x.mul")})
+        if (exists(ChildFile(classicFolder, name)))
+            return true;
+    return false;
+}
+
+std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, bool preferX, QString& fileName)
+{
+    QStringList bases;
+    if (preferX)
+        bases << mapBase(id) + QStringLiteral("x");
+    bases << mapBase(id);
+    for (const QString& base : bases) {
+        const QString container = ChildFile(classicFolder, base + QStringLiteral("LegacyMUL.uop"));
+        if (exists(container)) {
+            fileName = QFileInfo(container).fileName();
+            const QStringList prefixes{base.toLower() + QStringLiteral("legacymul"),
+                                       mapBase(id) + QStringLiteral("legacymul")};
+            std::optional<QByteArray> data = LoadUOP(container, prefixes, QStringLiteral(".dat"));
+            if (!data)
+                throw UnsupportedFormatException(QStringLiteral("No map entries found in ") + fileName);
+            return data;
+        }
+        const QString plain = ChildFile(classicFolder, base + QStringLiteral(".mul"));
+        if (exists(plain)) {
+            fileName = QFileInfo(plain).fileName();
+            return ReadAllBytes(plain);
+        }
+    }
+    return std::nullopt;
+}
+
+bool PreferECImage(const QString& classicFolder, const QString& ecFolder, qint64 id)
+{
+    const QString image = ECFacetImageFile(ecFolder, id);
+    if (image.isEmpty() || !exists(image))
+        return false;
+    if (classicFolder.isEmpty())
+        return true;
+    double newest = -1;
+    for (const QString& name : {QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".mul"),
+                                mapBase(id) + QStringLiteral("LegacyMUL.uop"), mapBase(id) + QStringLiteral(".mul")})
+        newest = qMax(newest, modified(ChildFile(classicFolder, name)));
+    if (newest < 0)
+        return true;
+    return modified(image) > newest;
+}
+
+} // namespace UOFiles
