@@ -1,6 +1,7 @@
 #include "gamefiles/FacetSourceFiles.h"
 
 #include "core/RuntimeException.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/UOPContainer.h"
 
 #include <QDir>
@@ -9,11 +10,6 @@
 namespace UOFiles {
 
 namespace {
-
-QString twoDigits(qint64 id)
-{
-    return id >= 0 && id < 10 ? QStringLiteral("0") + QString::number(id) : QString::number(id);
-}
 
 QString mapBase(qint64 id) { return QStringLiteral("map") + QString::number(id); }
 
@@ -28,33 +24,18 @@ double modified(const QString& file)
 
 } // namespace
 
-QString ChildFile(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
-    // The game's files are named without regard to letter case; a copy on a file system that
-    // minds case may carry them in any.
-    const QStringList matches = dir.entryList({name}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& match : matches)
-        if (match.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(match);
-    return exact;
-}
-
 QString FacetImageFile(const QString& classicFolder, qint64 id)
 {
     if (classicFolder.isEmpty())
         return {};
-    return ChildFile(classicFolder, QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".mul"));
+    return ChildPath(classicFolder, FacetImageFileName(id));
 }
 
 QString ECFacetImageFile(const QString& ecFolder, qint64 id)
 {
     if (ecFolder.isEmpty())
         return {};
-    return ChildFile(ecFolder, QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".dds"));
+    return ChildPath(ecFolder, ECFacetImageFileName(id));
 }
 
 bool HasMapData(const QString& classicFolder, qint64 id)
@@ -64,7 +45,7 @@ bool HasMapData(const QString& classicFolder, qint64 id)
     const QString base = mapBase(id);
     for (const QString& name : {base + QStringLiteral("LegacyMUL.uop"), base + QStringLiteral(".mul"),
                                 base + QStringLiteral("xLegacyMUL.uop"), base + QStringLiteral("x.mul")})
-        if (exists(ChildFile(classicFolder, name)))
+        if (exists(ChildPath(classicFolder, name)))
             return true;
     return false;
 }
@@ -76,7 +57,7 @@ std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, b
         bases << mapBase(id) + QStringLiteral("x");
     bases << mapBase(id);
     for (const QString& base : bases) {
-        const QString container = ChildFile(classicFolder, base + QStringLiteral("LegacyMUL.uop"));
+        const QString container = ChildPath(classicFolder, base + QStringLiteral("LegacyMUL.uop"));
         if (exists(container)) {
             fileName = QFileInfo(container).fileName();
             const QStringList prefixes{base.toLower() + QStringLiteral("legacymul"),
@@ -86,7 +67,7 @@ std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, b
                 throw UnsupportedFormatException(QStringLiteral("No map entries found in ") + fileName);
             return data;
         }
-        const QString plain = ChildFile(classicFolder, base + QStringLiteral(".mul"));
+        const QString plain = ChildPath(classicFolder, base + QStringLiteral(".mul"));
         if (exists(plain)) {
             fileName = QFileInfo(plain).fileName();
             return ReadAllBytes(plain);
@@ -103,9 +84,9 @@ bool PreferECImage(const QString& classicFolder, const QString& ecFolder, qint64
     if (classicFolder.isEmpty())
         return true;
     double newest = -1;
-    for (const QString& name : {QStringLiteral("facet") + twoDigits(id) + QStringLiteral(".mul"),
+    for (const QString& name : {FacetImageFileName(id),
                                 mapBase(id) + QStringLiteral("LegacyMUL.uop"), mapBase(id) + QStringLiteral(".mul")})
-        newest = qMax(newest, modified(ChildFile(classicFolder, name)));
+        newest = qMax(newest, modified(ChildPath(classicFolder, name)));
     if (newest < 0)
         return true;
     return modified(image) > newest;

@@ -11,10 +11,6 @@
 // without state, safe on any thread.
 namespace UOFiles {
 
-/// The file `name` in `folder`: the exact name when it exists, else a file whose name differs
-/// only in letter case, else the exact name (which does not exist).
-QString ChildFile(const QString& folder, const QString& name);
-
 /// The classic client's run-length facet image "facetNN.mul", existing or not; empty without folder.
 QString FacetImageFile(const QString& classicFolder, qint64 id);
 

@@ -2,7 +2,8 @@
 
 #include "core/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
-#include "gamefiles/FacetSizesLocal.h"
+#include "gamefiles/FacetNames.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/UOPContainer.h"
 
@@ -42,7 +43,7 @@ struct RadarPalette {
 
 QByteArray readOrEmpty(const QString& folder, const QString& name)
 {
-    return UOFiles::ReadAllBytes(UOFiles::ChildFile(folder, name)).value_or(QByteArray());
+    return UOFiles::ReadAllBytes(UOFiles::ChildPath(folder, name)).value_or(QByteArray());
 }
 
 // Lays the statics of block `b` over its cells: the highest wins, the later one on a tie, and
@@ -85,7 +86,7 @@ QString MapRenderer::StaticsSuffix(qint64 facet, const QString& mapFileName)
 std::optional<FacetBitmap> MapRenderer::RenderMapData(qint64 facet, const Settings& settings,
                                                       ConverterFeedback& feedback, QString& fileName)
 {
-    const QString word = FacetSizesLocal::FacetName(facet);
+    const QString word = UOFiles::FacetName(facet);
     const QString folder = QDir::toNativeSeparators(settings.UOFolder);
     feedback.PostUpdate(facet, 0, QStringLiteral("Loading ") + word + QStringLiteral(" map data..."), -1);
 
@@ -103,9 +104,9 @@ std::optional<FacetBitmap> MapRenderer::RenderMapData(qint64 facet, const Settin
     }
 
     const qint64 blocks = sources.Map.size() / kBlockBytes;
-    qint64 height = FacetSizesLocal::FacetHeight(facet);
+    qint64 height = UOFiles::FacetHeight(facet);
     if (height == 0)
-        height = FacetSizesLocal::GuessFacetHeight(blocks);
+        height = UOFiles::GuessFacetHeight(blocks);
     if (height == 0)
         throw UnsupportedFormatException(QStringLiteral("Couldn't work out the size of ") + fileName + QLatin1Char('.'));
     return Draw(facet, sources, height, fileName, &feedback);
@@ -156,7 +157,7 @@ std::optional<FacetBitmap> MapRenderer::Draw(qint64 facet, const Sources& source
 
     const bool withStatics = !sources.StaticIndex.isEmpty() && !sources.Statics.isEmpty();
     const RadarPalette palette(sources.RadarColors);
-    const QString drawing = QStringLiteral("Drawing ") + FacetSizesLocal::FacetName(facet) + QStringLiteral("...");
+    const QString drawing = QStringLiteral("Drawing ") + UOFiles::FacetName(facet) + QStringLiteral("...");
     FacetBitmap bitmap = FacetBitmap::Make(width, height);
     bitmap.Data.detach();
 
