@@ -166,3 +166,38 @@ TEST_F(MapMovementTest, TheOwnCharactersMoveRestoresTheCentringTheUserChose)
 }
 
 } // namespace
+
+namespace {
+
+class SavedViewTest : public MapCanvasFixture {};
+
+TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
+{
+    facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
+    canvas().CenterOnPoint(QPoint(1500, 900), 2);
+    canvas().SaveView();
+    EXPECT_EQ(stored("viewx"), "1500");
+    EXPECT_EQ(stored("viewy"), "900");
+    EXPECT_EQ(stored("viewfacet"), "2");
+    EXPECT_EQ(stored("viewsaved"), "True");
+}
+
+TEST_F(SavedViewTest, AViewThatFollowsACharacterIsNotStored)
+{
+    const std::pair<const char*, std::function<void(MapCanvas&)>> following[] = {
+        {"own character", [](MapCanvas& m) { m.setCenterOnPlayer(true); }},
+        {"another member", [this](MapCanvas& m) { m.setFollowPlayer(member("Ally|5,5,0,100,0,0")); }},
+    };
+    for (const auto& [name, follow] : following) {
+        store->SetValue("viewsaved", true);
+        store->SetValue("viewx", qint64(7));
+        follow(canvas());
+        canvas().SaveView();
+        EXPECT_EQ(stored("viewsaved"), "False") << name;
+        EXPECT_EQ(stored("viewx"), "7") << name << ": the old view is kept";
+        canvas().setCenterOnPlayer(false);
+        canvas().setFollowPlayer(nullptr);
+    }
+}
+
+} // namespace
