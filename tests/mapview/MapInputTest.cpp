@@ -30,6 +30,14 @@ protected:
         return event.isAccepted();
     }
 
+    /// Moves the pointer over the canvas with no button held.
+    void hover(QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, canvas().mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &event);
+    }
+
     /// Presses twice as Qt reports it: press, release, double press, release.
     void doublePress(Qt::MouseButton button, QPoint at)
     {
@@ -259,7 +267,7 @@ TEST_F(MapInputTest, MovesRepaintOnlyWhenWhatTheMapShowsChanges)
     placeView(QPoint(0, 0));
     canvas().setZoomLevel(4.0); // tile (x, y) starts at (4x, 4y)
     canvas().LocalCharacters = {member("Alt|20,5,0,100,0,0")}; // drawn at (80, 20)
-    QTest::mouseMove(&canvas(), QPoint(9, 9));
+    hover(QPoint(9, 9));
     struct Step {
         const char* name;
         QPoint to;
@@ -276,12 +284,12 @@ TEST_F(MapInputTest, MovesRepaintOnlyWhenWhatTheMapShowsChanges)
     };
     for (const Step& s : steps) {
         control(QString(), QRect(170, 130, 30, 20)); // as every picture draws it
-        EXPECT_EQ(paintsDuring([&] { QTest::mouseMove(&canvas(), s.to); }), s.paints) << s.name;
+        EXPECT_EQ(paintsDuring([&] { hover(s.to); }), s.paints) << s.name;
         EXPECT_EQ(canvas().PlayerOver != nullptr, s.overMember) << s.name;
     }
     EXPECT_EQ(canvas().MousePosition, QPoint(20, 7)) << "kept over the controls";
 
-    QTest::mouseMove(&canvas(), QPoint(80, 30));
+    hover(QPoint(80, 30));
     EXPECT_NE(canvas().PlayerOver, nullptr);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&canvas(), &leave);
