@@ -1,8 +1,14 @@
 #include "mainwindow/wndMain.h"
 
+#include "core/App.h"
+#include "core/AppSettings.h"
 #include "core/Version.h"
+#include "core/WindowExtensions.h"
 #include "mapview/MapCanvas.h"
+#include "platform/OwnWindows.h"
+#include "platform/Services.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this))
@@ -41,4 +47,26 @@ void wndMain::setIsReady(bool ready)
         show();
     mIsReady = ready;
     cMap->update();
+}
+
+void wndMain::closeEvent(QCloseEvent* event)
+{
+    // The map opens where it was left at the next start.
+    cMap->SaveView();
+    QWidget::closeEvent(event);
+}
+
+void wndMain::ToggleBorder()
+{
+    const bool border = platform::service<platform::OwnWindows>().windowLong(*this, platform::GWL_STYLE)
+                        & platform::WS_BORDER;
+    WindowExtensions::HasBorder(*this, !border);
+    WindowExtensions::Resizable(*this, !border);
+    App::instance()->mySettings->SetValue(QStringLiteral("HasBorder"), !border);
+}
+
+void wndMain::setIsOnTop(bool on)
+{
+    mIsOnTop = on;
+    WindowExtensions::Topmost(*this, on);
 }

@@ -25,8 +25,19 @@ public:
 
     MapCanvas* const cMap;
 
+    /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
+    /// the new state as "HasBorder".
+    void ToggleBorder();
+    /// True while the window stays above all others.
+    bool IsOnTop() const { return mIsOnTop; }
+    void setIsOnTop(bool on);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Event_Opening();
 
     bool mIsReady = false;
+    bool mIsOnTop = false;
 };

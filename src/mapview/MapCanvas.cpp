@@ -2,6 +2,9 @@
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/MapMarker.h"
+#include "core/MapMembers.h"
+#include "core/MarkerFacet.h"
 #include "core/RuntimeException.h"
 #include "core/modGlobal.h"
 #include "gamefiles/MapFacet.h"
@@ -9,11 +12,22 @@
 #include "groupserver/ClientSocket.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapRecords.h"
+#include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapOverlayControls.h"
+#include "mapview/tools/MapQuickAdd.h"
+#include "mapview/tools/MapSearch.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Services.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,6 +50,34 @@ void log(const QString& text)
     modGlobal::LogMessage(text);
 }
 
+const platform::Keyboard& keyboard()
+{
+    return platform::service<platform::Keyboard>();
+}
+
+const platform::Clock& timeSource()
+{
+    return platform::service<platform::Clock>();
+}
+
+constexpr double kGlideMicroseconds = 250000;
+constexpr int kGlidePeriodMs = 15;
+// Contextual double presses closer together than this, in ticks, centre the view only once.
+constexpr qint64 kDoublePressTicks = 100;
+// Wheel travel of one notch, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+constexpr char16_t kEscape = 27;
+constexpr char16_t kLeftArrow = 28;
+constexpr char16_t kRightArrow = 29;
+constexpr char16_t kUpArrow = 30;
+constexpr char16_t kDownArrow = 31;
+
+bool isKey(const QString& key, const char* names)
+{
+    return key.size() == 1 && QLatin1String(names).contains(key, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
@@ -43,6 +85,7 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
       mLayers(MapLayer::Stack(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     Event_Opening();
 }
 
@@ -356,6 +399,110 @@ void MapCanvas::CenterOnCharacter(bool on)
         setFacet(own->Facet);
 }
 
+QPoint MapCanvas::middle() const
+{
+    return QPoint(ViewGeometry::WholeTowardZero(width() * 0.5), ViewGeometry::WholeTowardZero(height() * 0.5));
+}
+
+void MapCanvas::ZoomTo(double level, std::optional<QPoint> anchor)
+{
+    StopGlide();
+    // While the view follows a character, the character stays where the centring puts it.
+    const QPoint fixed = (!anchor || mCenterOnPlayer || mFollowPlayer) ? middle() : *anchor;
+    const QPoint map = CoordsFromXY(fixed);
+    setZoomLevel(level);
+    mView.PutMapPointAt(map, fixed);
+    update();
+}
+
+void MapCanvas::GlideTo(QPoint target, qint64 facet, bool followAfter)
+{
+    StopGlide();
+    mCenterOnPlayer = false;
+    setFollowPlayer(nullptr);
+    mGlideFollow = followAfter;
+    const int fromX = mView.OffsetX;
+    const int fromY = mView.OffsetY;
+    CenterOnPoint(target, facet);
+    // Another facet is shown when this one has no pictures: the view stays where it was put.
+    if (mFacet != facet || std::abs(qint64(mView.OffsetX) - fromX) + std::abs(qint64(mView.OffsetY) - fromY) < 2) {
+        FinishGlide();
+        return;
+    }
+    mGlideFromX = fromX;
+    mGlideFromY = fromY;
+    mGlideToX = mView.OffsetX;
+    mGlideToY = mView.OffsetY;
+    mView.OffsetX = fromX;
+    mView.OffsetY = fromY;
+    mGlideStart = double(timeSource().microseconds());
+    if (!mGlideTimer) {
+        mGlideTimer = new QTimer(this);
+        mGlideTimer->setInterval(kGlidePeriodMs);
+        connect(mGlideTimer, &QTimer::timeout, this, &MapCanvas::GlideStep);
+    }
+    mGlideTimer->start();
+}
+
+void MapCanvas::GlideStep()
+{
+    const double t = std::min(1.0, (double(timeSource().microseconds()) - mGlideStart) / kGlideMicroseconds);
+    const double eased = 1 - std::pow(1 - t, 3);
+    const auto between = [eased](int from, int to) {
+        return ViewGeometry::WholeTowardZero(eased * (double(to) - from) + from);
+    };
+    mView.OffsetX = between(mGlideFromX, mGlideToX);
+    mView.OffsetY = between(mGlideFromY, mGlideToY);
+    if (t >= 1) {
+        StopGlide();
+        FinishGlide();
+    }
+    update();
+}
+
+void MapCanvas::FinishGlide()
+{
+    if (mGlideFollow) {
+        mGlideFollow = false;
+        CenterOnCharacter(true);
+    }
+    update();
+}
+
+void MapCanvas::StopGlide()
+{
+    if (mGlideTimer)
+        mGlideTimer->stop();
+}
+
+bool MapCanvas::Gliding() const
+{
+    return mGlideTimer && mGlideTimer->isActive();
+}
+
+void MapCanvas::UserMoved()
+{
+    mCenterOnPlayer = WasCenterOnPlayer;
+    if (!WasCenterOnPlayer)
+        return;
+    if (const auto own = MapRecords::memberPlace(UserMember.get()))
+        setFacet(own->Facet);
+}
+
+void MapCanvas::SaveView()
+{
+    AppSettings& store = settings();
+    if (mCenterOnPlayer || mFollowPlayer) {
+        store.SetValue(QStringLiteral("viewsaved"), false);
+        return;
+    }
+    const QPoint centre = CoordsFromXY(middle());
+    store.SetValue(QStringLiteral("viewx"), qint64(centre.x()));
+    store.SetValue(QStringLiteral("viewy"), qint64(centre.y()));
+    store.SetValue(QStringLiteral("viewfacet"), mFacet);
+    store.SetValue(QStringLiteral("viewsaved"), true);
+}
+
 bool MapCanvas::RestoreView()
 {
     AppSettings& store = settings();
@@ -383,4 +530,375 @@ bool MapCanvas::MarkerOnFacet(const MapMarker* marker, qint64 facet)
     if (!place)
         return false;
     return (place->Facet == 0 && (facet == 0 || facet == 1)) || place->Facet == facet + 1;
+}
+
+// Qt's events, turned into the map's own. A double press arrives in Qt in place of the second
+// press; the map takes it as that press and, after its release, as the double press.
+
+void MapCanvas::press(QMouseEvent* event)
+{
+    mContextual = event->button() == Qt::RightButton;
+    const QPoint at = event->position().toPoint();
+    mPressTaken = Event_MouseDown(at.x(), at.y());
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent* event)
+{
+    mDoublePending = false;
+    press(event);
+}
+
+void MapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    press(event);
+    mDoublePending = true;
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->buttons() == Qt::NoButton)
+        Event_MouseMove(at.x(), at.y());
+    else if (mPressTaken)
+        Event_MouseDrag(at.x(), at.y());
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (mPressTaken)
+        Event_MouseUp(at.x(), at.y());
+    mPressTaken = false;
+    if (mDoublePending) {
+        mDoublePending = false;
+        Event_DoublePressed(at.x(), at.y());
+    }
+}
+
+void MapCanvas::leaveEvent(QEvent*)
+{
+    Event_MouseExit();
+}
+
+void MapCanvas::wheelEvent(QWheelEvent* event)
+{
+    // Fine-grained wheels report parts of a notch; the zoom moves one step per whole notch.
+    mWheelAngle += event->angleDelta().y();
+    const int notches = mWheelAngle / kWheelNotch;
+    mWheelAngle -= notches * kWheelNotch;
+    event->accept();
+    if (notches == 0)
+        return;
+    const QPoint at = event->position().toPoint();
+    // Qt counts turns away from the user as positive; the map counts those toward the user.
+    Event_MouseWheel(at.x(), at.y(), 0, -notches);
+}
+
+void MapCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const QString key = KeyText(event->key(), event->text());
+    if (key.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->setAccepted(Event_KeyDown(key));
+}
+
+QString MapCanvas::KeyText(int qtKey, const QString& text)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return QString(QChar(kLeftArrow));
+    case Qt::Key_Right: return QString(QChar(kRightArrow));
+    case Qt::Key_Up: return QString(QChar(kUpArrow));
+    case Qt::Key_Down: return QString(QChar(kDownArrow));
+    case Qt::Key_Escape: return QString(QChar(kEscape));
+    default: break;
+    }
+    if (text.size() == 1 && text.at(0).isPrint())
+        return text;
+    // With Ctrl held a letter comes as a control character; the shortcuts want the letter.
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return QString(QChar(u'a' + (qtKey - Qt::Key_A)));
+    return {};
+}
+
+bool MapCanvas::Event_MouseDown(int x, int y)
+{
+    log(QStringLiteral("Event MouseDown"));
+    log(QStringLiteral("Grab Focus"));
+    setFocus(Qt::MouseFocusReason);
+    MapOverlayControls& controls = Overlay_();
+    if (!mContextual && controls.MouseDown(x, y))
+        return true;
+    if (controls.Covers(x, y))
+        return true; // the background of the controls
+    if (!mContextual && keyboard().shiftDown()) {
+        controls.QuickAdd().Open(x, y, CoordsFromXY(QPoint(x, y)));
+        return true;
+    }
+    if (mContextual) {
+        log(QStringLiteral("ShowMenu"));
+        ShowMenu(x, y);
+        update();
+        return false;
+    }
+    log(QStringLiteral("Set isDrag"));
+    LastX = x;
+    LastY = y;
+    isDrag = true;
+    return true;
+}
+
+void MapCanvas::Event_MouseDrag(int x, int y)
+{
+    if (!isDrag || (x == LastX && y == LastY))
+        return;
+    log(QStringLiteral("Event MouseDrag"));
+    if (mCenterOnPlayer) {
+        // Suspended, not switched off: the own character's next move brings it back.
+        log(QStringLiteral("Toggle CenterOnPlayer"));
+        WasCenterOnPlayer = true;
+        setCenterOnPlayer(false);
+    }
+    log(QStringLiteral("Set nil to FollowPlayer"));
+    setFollowPlayer(nullptr);
+    StopGlide();
+    log(QStringLiteral("Shift Viewport"));
+    mView.OffsetX += x - LastX;
+    mView.OffsetY += y - LastY;
+    LastX = x;
+    LastY = y;
+    update();
+}
+
+void MapCanvas::Event_MouseUp(int x, int y)
+{
+    log(QStringLiteral("Event MouseUp"));
+    const bool taken = Overlay_().MouseUp(x, y);
+    isDrag = false;
+    if (!taken)
+        update(); // brings back the markers hidden while dragging
+}
+
+void MapCanvas::Event_MouseMove(int x, int y)
+{
+    MapOverlayControls& controls = Overlay_();
+    const bool changed = controls.MouseMove(x, y);
+    if (!isDrag && controls.Covers(x, y)) {
+        if (MarkerOver || PlayerOver) {
+            MarkerOver = nullptr;
+            PlayerOver = nullptr;
+            update();
+        } else if (changed) {
+            update();
+        }
+        return;
+    }
+    if (isDrag) {
+        if (changed)
+            update();
+        return;
+    }
+    const QPoint point(x, y);
+    const QPoint map = CoordsFromXY(point);
+    const bool moved = map != MousePosition; // the coordinate control shows the tile
+    MousePosition = map;
+    auto marker = MarkerFromXY(point);
+    auto member = PlayerFromXY(point);
+    if (marker != MarkerOver || member != PlayerOver || moved || changed)
+        update();
+    MarkerOver = std::move(marker);
+    PlayerOver = std::move(member);
+}
+
+void MapCanvas::Event_MouseExit()
+{
+    Overlay_().MouseExit();
+    MarkerOver = nullptr;
+    PlayerOver = nullptr;
+    update();
+}
+
+void MapCanvas::Event_DoublePressed(int x, int y)
+{
+    log(QStringLiteral("Event DoubleClick"));
+    if (mContextual) {
+        log(QStringLiteral("IsContextual"));
+        const qint64 now = timeSource().ticks();
+        if (now - LastDblClick < kDoublePressTicks)
+            return;
+        log(QStringLiteral("Change Center"));
+        CenterOnPoint(CoordsFromXY(QPoint(x, y)), mFacet);
+        update();
+        LastDblClick = now;
+        return;
+    }
+    if (Overlay_().Covers(x, y))
+        return;
+    if (auto marker = MarkerFromXY(QPoint(x, y))) {
+        MarkerOver = std::move(marker);
+        SetDestination(nullptr);
+        update();
+        return;
+    }
+    log(QStringLiteral("Toggle Border and Topmost"));
+    if (auto* host = qobject_cast<wndMain*>(window())) {
+        host->ToggleBorder();
+        host->setIsOnTop(!host->IsOnTop());
+        settings().SetValue(QStringLiteral("OnTop"), host->IsOnTop());
+    }
+}
+
+bool MapCanvas::Event_MouseWheel(int x, int y, int, int deltaY)
+{
+    log(QStringLiteral("Event MouseWheel"));
+    ZoomTo(ZoomLevel() - double(qint64(deltaY) * ZoomDelta) / 100, QPoint(x, y));
+    return false;
+}
+
+bool MapCanvas::Event_KeyDown(const QString& key)
+{
+    if (HandleShortcut(key))
+        return true;
+    log(QStringLiteral("Event KeyDown"));
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    log(QStringLiteral("KeyDown(%1)").arg(int(code)));
+    const auto pan = [this](int dx, int dy) {
+        mView.OffsetX += dx;
+        mView.OffsetY += dy;
+        setCenterOnPlayer(false);
+        setFollowPlayer(nullptr);
+    };
+    switch (code) {
+    case kLeftArrow:
+        log(QStringLiteral("LeftArrow"));
+        pan(-10, 0);
+        break;
+    case kRightArrow:
+        log(QStringLiteral("RightArrow"));
+        pan(10, 0);
+        break;
+    case kDownArrow:
+        log(QStringLiteral("DownArrow"));
+        if (keyboard().controlDown()) {
+            log(QStringLiteral("Zoom Out"));
+            ZoomTo(ZoomLevel() - 0.1, std::nullopt);
+        } else {
+            pan(0, -10);
+        }
+        break;
+    case kUpArrow:
+        log(QStringLiteral("UpArrow"));
+        if (keyboard().controlDown()) {
+            log(QStringLiteral("Zoom In"));
+            ZoomTo(ZoomLevel() + 0.1, std::nullopt);
+        } else {
+            pan(0, 10);
+        }
+        break;
+    default:
+        break;
+    }
+    update();
+    return false;
+}
+
+bool MapCanvas::HandleShortcut(const QString& key)
+{
+    if (keyboard().controlDown()) {
+        if (!isKey(key, "f"))
+            return false;
+        Overlay_().OpenFind();
+        return true;
+    }
+    if (keyboard().altDown())
+        return false;
+    const double step = double(ZoomDelta) / 100;
+    if (isKey(key, "+=")) {
+        ZoomTo(ZoomLevel() + step, std::nullopt);
+    } else if (isKey(key, "-_")) {
+        ZoomTo(ZoomLevel() - step, std::nullopt);
+    } else if (isKey(key, "0")) {
+        ZoomTo(1.0, std::nullopt);
+    } else if (isKey(key, "c")) {
+        if (mCenterOnPlayer)
+            CenterOnCharacter(false);
+        else if (const auto own = MapRecords::memberPlace(UserMember.get()))
+            GlideTo(own->Position, own->Facet, true);
+        setFollowPlayer(nullptr);
+    } else if (key == QString(QChar(kEscape))) {
+        MapOverlayControls& controls = Overlay_();
+        for (MapPopup* popup : std::initializer_list<MapPopup*>{&controls.Search(), &controls.Filter(),
+                                                                &controls.QuickAdd()}) {
+            if (popup->IsOpen())
+                popup->Close();
+        }
+    } else {
+        return false;
+    }
+    update();
+    return true;
+}
+
+void MapCanvas::ShowMenu(int, int)
+{
+    // The context menu's entries come with the map menus; until then there is nothing to show.
+}
+
+std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint) const
+{
+    // A marker is found where the marker layer last drew it; the layer draws none yet.
+    return nullptr;
+}
+
+std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const
+{
+    std::shared_ptr<MapMembers> nearest;
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    const auto consider = [&](const std::shared_ptr<MapMembers>& member) {
+        const auto place = MapRecords::memberPlace(member.get());
+        if (!place || place->Facet != mFacet)
+            return;
+        const QPoint drawn = XYFromCoords(place->Position);
+        const qint64 dx = qint64(p.x()) - drawn.x();
+        const qint64 dy = qint64(p.y()) - drawn.y();
+        // The member's figure and name stand over and under its point.
+        if (std::abs(dx) > 14 || dy < -8 || dy > 24)
+            return;
+        const qint64 distance = dx * dx + dy * dy;
+        if (distance < nearestDistance) {
+            nearest = member;
+            nearestDistance = distance;
+        }
+    };
+    if (mySocket) {
+        for (const auto& member : mySocket->Clients)
+            consider(member);
+    }
+    for (const auto& member : LocalCharacters)
+        consider(member);
+    return nearest;
+}
+
+void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
+{
+    log(QStringLiteral("Clearing old destination"));
+    ClearDestination();
+    if (!marker)
+        marker = MarkerOver;
+    QPoint at = MousePosition;
+    if (const auto place = MapRecords::markerPlace(marker.get())) {
+        at = place->Position;
+    } else {
+        log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.x()).arg(at.y()));
+    }
+    const QString icon = settings().GetText(QStringLiteral("DestIcon"), QStringLiteral("OTHER"));
+    Destination = std::make_shared<MapMarker>(at.x(), at.y(), modGlobal::MapFacetToMarkerFacet(mFacet), icon,
+                                              QStringLiteral("Destination"), QStringLiteral("$Internal$"));
+}
+
+void MapCanvas::ClearDestination()
+{
+    // The route to the destination goes with it once the map draws routes.
+    Destination = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppSettings;
@@ -19,6 +20,7 @@ class MapFacet;
 class MapMarker;
 class MapMembers;
 class MapOverlayControls;
+class QTimer;
 
 // The map control: one facet's picture, scaled, scrolled and optionally turned by 45 degrees,
 // with the map's layers drawn over it. Every picture is drawn whole into one back buffer by
@@ -111,14 +113,64 @@ public:
     /// The colour stored under prefix + "_red", "_green", "_blue" and "_alpha".
     Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
 
+    // Moving the view.
     /// Puts map point `p` at the centre of the control and shows `facet`.
     void CenterOnPoint(QPoint p, qint64 facet);
     /// Turns centring on the own character on or off and stores the choice.
     void CenterOnCharacter(bool on);
+    /// Zooms to `level` keeping the map point under `anchor` in place; without an anchor, or
+    /// while the view follows a character, about the centre of the control.
+    void ZoomTo(double level, std::optional<QPoint> anchor);
+    /// Moves the view in a 250 ms animation until map point `target` of `facet` is at the
+    /// centre; with `followAfter` centring on the own character is switched on at the end.
+    void GlideTo(QPoint target, qint64 facet, bool followAfter);
+    /// One step of the glide, placed by the clock, not by the number of steps.
+    void GlideStep();
+    /// Ends a glide that reached its target.
+    void FinishGlide();
+    /// Stops the glide where its last step left the view.
+    void StopGlide();
+    bool Gliding() const;
+    /// The own character moved: centring that a drag suspended comes back.
+    void UserMoved();
+
+    // The saved view.
+    /// Stores the centre of the view and its facet, or that none is stored while the view
+    /// follows a character.
+    void SaveView();
     /// Centres on the view stored at the last run; false when none is stored.
     bool RestoreView();
     /// True once after RestoreView applied a stored view.
     bool TakeRestoredView();
+
+    // Mouse and keyboard, in canvas coordinates. A contextual press is one of the right button.
+    /// True when the canvas takes the press, so that drags and the release follow.
+    bool Event_MouseDown(int x, int y);
+    void Event_MouseDrag(int x, int y);
+    void Event_MouseUp(int x, int y);
+    void Event_MouseMove(int x, int y);
+    void Event_MouseExit();
+    void Event_DoublePressed(int x, int y);
+    /// `deltaY` counts wheel notches, positive toward the user (zooming out). Always false.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+    /// `key` is one character; the arrows are the characters 28 to 31, Escape 27. True only
+    /// when the key was a map shortcut.
+    bool Event_KeyDown(const QString& key);
+    /// The map's keyboard shortcuts, also for keys that reach the main window.
+    bool HandleShortcut(const QString& key);
+    /// The key as the map's key handlers take it; empty for a key they never act on.
+    static QString KeyText(int qtKey, const QString& text);
+
+    /// The context menu for what lies under canvas point (x, y).
+    void ShowMenu(int x, int y);
+    /// The marker drawn under canvas point `p`; null when none.
+    std::shared_ptr<MapMarker> MarkerFromXY(QPoint p) const;
+    /// The other member drawn under canvas point `p`, the nearest when several; null when none.
+    std::shared_ptr<MapMembers> PlayerFromXY(QPoint p) const;
+    /// Makes the destination `marker`'s point, or the marker under the pointer, or the map
+    /// point under the pointer.
+    void SetDestination(std::shared_ptr<MapMarker> marker);
+    void ClearDestination();
 
     /// True when the marker lies on facet `facet`: its MarkerFacet is that facet's number plus
     /// one, or 0 (Felucca and Trammel) for facet 0 or 1. False for a missing marker.
@@ -132,6 +184,11 @@ public:
     std::shared_ptr<MapMarker> Destination;
     bool WasCenterOnPlayer = false;
     bool isDrag = false;
+    std::shared_ptr<MapMarker> MarkerOver;
+    std::shared_ptr<MapMembers> PlayerOver;
+    int LastX = 0;
+    int LastY = 0;
+    qint64 LastDblClick = 0;
     bool isEdit = false;
     bool OnMap = false;
     QPoint MousePosition;
@@ -164,6 +221,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static AppSettings& settings();
@@ -173,6 +237,9 @@ private:
     void placeView();
     bool centreOnMember(const MapMembers* member);
     void dropNamelessMembers();
+    void press(QMouseEvent* event);
+    /// The point of the control's centre, as the view is centred and saved about it.
+    QPoint middle() const;
 
     FacetSource mFacets;
     ViewGeometry mView;
@@ -196,4 +263,17 @@ private:
     std::unique_ptr<MapOverlayControls> mOverlay;
     std::vector<std::unique_ptr<MapLayer>> mLayers;
     std::function<void(MapLayer::Kind)> mLayerObserver;
+
+    QTimer* mGlideTimer = nullptr;
+    double mGlideStart = 0;
+    int mGlideFromX = 0;
+    int mGlideFromY = 0;
+    int mGlideToX = 0;
+    int mGlideToY = 0;
+    bool mGlideFollow = false;
+
+    bool mContextual = false;    // the press being handled is one of the right button
+    bool mPressTaken = false;    // drags and the release of this press are the canvas's
+    bool mDoublePending = false; // the press was the second of a double press
+    int mWheelAngle = 0;         // wheel travel not yet a whole notch, in eighths of a degree
 };

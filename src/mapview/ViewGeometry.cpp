@@ -115,6 +115,13 @@ void ViewGeometry::CenterOn(QPoint map, int width, int height)
     OffsetY = WholeTowardZero(height * 0.5 - ZoomLevel * p.y());
 }
 
+void ViewGeometry::PutMapPointAt(QPoint map, QPoint screen)
+{
+    const QPoint drawn = XYFromCoords(map);
+    OffsetX = WholeTowardZero(double(OffsetX) + screen.x() - drawn.x());
+    OffsetY = WholeTowardZero(double(OffsetY) + screen.y() - drawn.y());
+}
+
 double ViewGeometry::Modulo(double a, double b)
 {
     return a - std::floor(a / b) * b;

@@ -60,6 +60,9 @@ public:
     PictureSpan VisiblePicture(QSize picture, int width, int height) const;
     /// Moves the offsets so that map point `map` lies at the centre of a `width` by `height` area.
     void CenterOn(QPoint map, int width, int height);
+    /// Moves the offsets so that map point `map` (the top left corner of its tile) is drawn
+    /// exactly at screen point `screen`.
+    void PutMapPointAt(QPoint map, QPoint screen);
 
     /// a - Floor(a / b) × b: the remainder with the sign of `b`.
     static double Modulo(double a, double b);

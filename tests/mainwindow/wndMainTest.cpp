@@ -2,7 +2,9 @@
 #include "TestProfile.h"
 
 #include "mainwindow/wndMain.h"
+#include "core/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "platform/fake/FakeOwnWindows.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -95,6 +97,78 @@ TEST_F(wndMainTest, ShowsTheMapPictureInTheWindow)
     if (!screenshot.isEmpty()) {
         QTest::qWait(300);
         QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class wndMainViewTest : public ProfileTest {
+protected:
+    void SetUp() override
+    {
+        store = &profile.loadSettings();
+        store->SetValue("CenterOnPlayer", false);
+        facets.add(0, QSize(100, 100), Qt::red, Qt::blue);
+        facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
+    }
+    void TearDown() override { delete wndMain::existing(); }
+
+    wndMain& start()
+    {
+        wndMain* window = wndMain::instance();
+        window->cMap->setFacetSource(facets.source());
+        window->cMap->ReloadFacetMap();
+        window->setIsReady(true);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return *window;
+    }
+
+    AppSettings* store = nullptr;
+    TestFacets facets{profile.temporary() + QStringLiteral("/facets")};
+    platform::ScopedService<platform::OwnWindows, platform::FakeOwnWindows> windows;
+};
+
+TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
+{
+    wndMain& first = start();
+    first.cMap->setZoomLevel(2.0);
+    first.cMap->CenterOnPoint(QPoint(1500, 900), 2);
+    QTest::mousePress(first.cMap, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(first.cMap, QPoint(280, 190)); // ten tiles right, five down at zoom 2
+    QTest::mouseRelease(first.cMap, Qt::LeftButton, {}, QPoint(280, 190));
+    EXPECT_TRUE(first.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(wndMain::existing(), nullptr);
+
+    AppSettings& next = profile.loadSettings(); // as the next run reads the file
+    EXPECT_EQ(next.GetText("viewsaved", ""), "True");
+    wndMain& second = start();
+    second.cMap->grab();
+    EXPECT_EQ(second.cMap->Facet(), 2);
+    EXPECT_EQ(second.cMap->ZoomLevel(), 2.0);
+    EXPECT_EQ(next.GetText("viewx", ""), "1510"); // the middle of 600 × 401 is (300, 200)
+    EXPECT_EQ(next.GetText("viewy", ""), "904");
+    EXPECT_EQ(second.cMap->View().OffsetX, -2720);
+    EXPECT_EQ(second.cMap->View().OffsetY, -1607); // Trunc(200.5 - 1808)
+    EXPECT_TRUE(second.cMap->TakeRestoredView());
+}
+
+TEST_F(wndMainViewTest, ADoublePressOnTheBareMapTogglesTheBorderAndStayingOnTop)
+{
+    wndMain& window = start();
+    for (bool on : {true, false}) {
+        QTest::mouseClick(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseDClick(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(window.IsOnTop(), on);
+        EXPECT_EQ(store->GetText("OnTop", ""), on ? "True" : "False");
+        EXPECT_EQ(store->GetText("HasBorder", ""), on ? "False" : "True");
+        const auto& record = windows->state(window);
+        EXPECT_EQ(record.topmost, on);
+        EXPECT_EQ(bool(record.style & platform::WS_BORDER), !on);
+        EXPECT_EQ(bool(record.style & platform::WS_THICKFRAME), !on);
     }
 }
 

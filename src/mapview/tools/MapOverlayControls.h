@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QString>
+
+#include <memory>
 
 class MapCanvas;
+class MapCategoryFilter;
+class MapQuickAdd;
+class MapSearch;
 class QPainter;
 
 // The controls drawn over the map: pills, compass and direction arrow. The map draws them
@@ -14,6 +21,7 @@ class MapOverlayControls {
 public:
     /// Controls for `map`, which they reach through a weak reference; shown and active.
     explicit MapOverlayControls(MapCanvas* map);
+    ~MapOverlayControls();
 
     /// Reads the controls' own options.
     void LoadSettings();
@@ -31,11 +39,48 @@ public:
     void Paint(QPainter& g);
     /// True when (x, y) lies in an area the controls covered in the last picture.
     bool Covers(int x, int y) const;
+    /// Records a control drawn in this picture over `area`: the area is covered, and clickable
+    /// as `action` unless that is empty.
+    void RecordControl(const QString& action, QRect area);
+
+    // The mouse, in canvas coordinates; the map hands every event to the controls first.
+    /// The action under (x, y) in the last picture; empty over no control.
+    QString HitTest(int x, int y) const;
+    /// Remembers the control pressed; true when there is one, so the map leaves the press alone.
+    bool MouseDown(int x, int y);
+    /// Runs the pressed control's action when the release is over that same control; true when
+    /// a control had been pressed.
+    bool MouseUp(int x, int y);
+    /// Shows the controls and follows the control under the pointer with the map's pointer
+    /// shape and tooltip; true when the hovered control changed.
+    bool MouseMove(int x, int y);
+    /// Forgets the hover and the tooltip and lets the controls fade.
+    void MouseExit();
+    /// Brings the controls back at once.
+    void Show();
+    /// Starts the countdown to the fade.
+    void StartHide();
+    /// Shows the controls and opens the search box at the find control.
+    void OpenFind();
+
+    // The pop-ups, each made on first use.
+    MapQuickAdd& QuickAdd();
+    MapSearch& Search();
+    MapCategoryFilter& Filter();
 
 private:
+    void Perform(const QString& action);
+
     QPointer<MapCanvas> mMap;
-    bool mShown = true;
+    double mShown = 1.0;
     bool mActive = true;
     int mLayoutLevel = 0;
     QList<QRect> mCovered;
+    QHash<QString, QRect> mHit; // the clickable rectangle of every action of the last picture
+    QString mHover;
+    QString mPressed;
+    QString mTipFor;
+    std::unique_ptr<MapQuickAdd> mQuickAdd;
+    std::unique_ptr<MapSearch> mSearch;
+    std::unique_ptr<MapCategoryFilter> mFilter;
 };

@@ -1,0 +1,6 @@
+#include "mapview/tools/MapCategoryFilter.h"
+
+void MapCategoryFilter::Open(QRect)
+{
+    markOpen();
+}

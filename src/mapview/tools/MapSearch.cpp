@@ -1,0 +1,7 @@
+#include "mapview/tools/MapSearch.h"
+
+void MapSearch::Open(QRect control)
+{
+    mAt = control;
+    markOpen();
+}

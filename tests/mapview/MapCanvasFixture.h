@@ -1,0 +1,97 @@
+#pragma once
+
+#include "TestFacets.h"
+#include "TestProfile.h"
+
+#include "core/App.h"
+#include "core/AppSettings.h"
+#include "mapview/MapCanvas.h"
+#include "platform/Clock.h"
+#include "platform/fake/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(QPoint p, std::ostream* out)
+{
+    *out << '(' << p.x() << ", " << p.y() << ')';
+}
+
+// A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
+// own character off, the clock standing still until the test moves it.
+class MapCanvasFixture : public ProfileTest {
+protected:
+    void SetUp() override
+    {
+        profile.useResourceFolder();
+        App::instance()->LogAll = true;
+        store = &profile.loadSettings();
+        store->SetValue("CenterOnPlayer", false);
+        facets.add(0, QSize(400, 400), Qt::red, Qt::blue);
+    }
+
+    MapCanvas& canvas()
+    {
+        if (!mCanvas) {
+            mCanvas = std::make_unique<MapCanvas>(nullptr, facets.source());
+            mCanvas->resize(200, 150);
+            mCanvas->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(mCanvas.get()));
+            settle();
+        }
+        return *mCanvas;
+    }
+
+    QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }
+
+    /// Puts the picture's pixel (0, 0) at `at`; at zoom 1 only.
+    void placeView(QPoint at)
+    {
+        canvas().CenterOnPoint(QPoint(100 - at.x(), 75 - at.y()), canvas().Facet());
+        ASSERT_EQ(offsets(), at);
+    }
+
+    /// Delivers the repaints asked for so far.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    /// How many times `action` had the canvas painted.
+    int paintsDuring(const std::function<void()>& action)
+    {
+        settle();
+        int paints = 0;
+        canvas().setLayerObserver([&](MapLayer::Kind kind) { paints += kind == MapLayer::Kind::FacetPicture; });
+        action();
+        settle();
+        canvas().setLayerObserver({});
+        return paints;
+    }
+
+    QString stored(const QString& key) const
+    {
+        for (const auto& [name, value] : store->Values()) {
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return AppSettings::TextForm(value);
+        }
+        return QStringLiteral("<absent>");
+    }
+
+    std::shared_ptr<MapMembers> member(const QString& record)
+    {
+        return std::make_shared<MapMembers>(record);
+    }
+
+    AppSettings* store = nullptr;
+    TestFacets facets{profile.temporary() + QStringLiteral("/facets")};
+    platform::ScopedService<platform::Clock, platform::FakeClock> clock;
+
+private:
+    std::unique_ptr<MapCanvas> mCanvas;
+};

@@ -1,0 +1,203 @@
+#include "MapCanvasFixture.h"
+
+#include "core/MapMembers.h"
+
+#include <cmath>
+
+namespace {
+
+class MapMovementTest : public MapCanvasFixture {};
+
+TEST_F(MapMovementTest, CentringPutsThePointAtTheMiddleCutTowardZero)
+{
+    canvas().resize(600, 401);
+    canvas().CenterOnPoint(QPoint(1000, 2000), 0);
+    EXPECT_EQ(offsets(), QPoint(-700, -1799)); // Trunc(200.5 - 2000)
+
+    canvas().setZoomLevel(1.5);
+    canvas().CenterOnPoint(QPoint(3, 3), 0);
+    EXPECT_EQ(offsets(), QPoint(295, 196)); // Trunc(300 - 4.5), Trunc(200.5 - 4.5)
+}
+
+TEST_F(MapMovementTest, ZoomKeepsTheTileCornerUnderItsFixedPoint)
+{
+    struct Case {
+        const char* name;
+        bool centring;
+        std::optional<QPoint> anchor;
+        double level;
+        QPoint fixed;
+        double zoomAfter;
+    };
+    const Case cases[] = {
+        {"anchor", false, QPoint(37, 101), 2.0, QPoint(37, 101), 2.0},
+        {"no anchor: the middle", false, std::nullopt, 0.5, QPoint(100, 75), 0.5},
+        {"centring ignores the anchor", true, QPoint(10, 10), 3.0, QPoint(100, 75), 3.0},
+        {"a refused level still snaps", false, QPoint(37, 101), 0.05, QPoint(37, 101), 1.25},
+    };
+    for (const Case& c : cases) {
+        canvas().setZoomLevel(1.0);
+        placeView(QPoint(-33, -17));
+        canvas().setZoomLevel(1.25);
+        canvas().setCenterOnPlayer(c.centring);
+        const QPoint map = canvas().CoordsFromXY(c.fixed);
+        canvas().ZoomTo(c.level, c.anchor);
+        EXPECT_EQ(canvas().ZoomLevel(), c.zoomAfter) << c.name;
+        EXPECT_EQ(canvas().XYFromCoords(map), c.fixed) << c.name;
+        EXPECT_EQ(store->GetReal("ZoomLevel", "0"), c.zoomAfter) << c.name;
+    }
+}
+
+TEST_F(MapMovementTest, AFollowedMemberKeepsTheZoomAboutTheMiddle)
+{
+    canvas().setFollowPlayer(member("Ally|100,75,0,100,0,0"));
+    canvas().ZoomTo(2.0, QPoint(0, 0));
+    EXPECT_EQ(canvas().XYFromCoords(QPoint(100, 75)), QPoint(100, 75));
+}
+
+TEST_F(MapMovementTest, GlideEasesOutOverAQuarterSecond)
+{
+    placeView(QPoint(0, 0));
+    canvas().setCenterOnPlayer(true);
+    canvas().GlideTo(QPoint(1100, 575), 0, false); // offsets (-1000, -500) centre it
+    EXPECT_TRUE(canvas().Gliding());
+    EXPECT_FALSE(canvas().CenterOnPlayer());
+    EXPECT_EQ(offsets(), QPoint(0, 0)); // the first step comes a period later
+
+    const std::pair<int, QPoint> samples[] = {
+        {0, QPoint(0, 0)},     {15, QPoint(-169, -84)}, {125, QPoint(-875, -437)},
+        {249, QPoint(-999, -499)}, {250, QPoint(-1000, -500)},
+    };
+    qint64 elapsed = 0;
+    for (const auto& [ms, expected] : samples) {
+        clock->advanceMilliseconds(ms - elapsed);
+        elapsed = ms;
+        canvas().GlideStep();
+        EXPECT_EQ(offsets(), expected) << ms << " ms";
+        EXPECT_EQ(canvas().Gliding(), ms < 250) << ms << " ms";
+    }
+    EXPECT_FALSE(canvas().CenterOnPlayer()) << "no centring asked for";
+}
+
+TEST_F(MapMovementTest, GlideTimerStepsTheViewToItsEnd)
+{
+    canvas().UserMember = member("Me|1100,575,0,100,0,0");
+    placeView(QPoint(0, 0));
+    canvas().GlideTo(QPoint(1100, 575), 0, true);
+    clock->advanceMilliseconds(300); // late steps make the glide coarser, never longer
+    for (int i = 0; i < 200 && canvas().Gliding(); ++i)
+        QTest::qWait(5);
+    EXPECT_FALSE(canvas().Gliding());
+    EXPECT_EQ(offsets(), QPoint(-1000, -500));
+    EXPECT_TRUE(canvas().CenterOnPlayer());
+    EXPECT_TRUE(canvas().WasCenterOnPlayer);
+    EXPECT_EQ(stored("CenterOnPlayer"), "True");
+}
+
+TEST_F(MapMovementTest, GlidesThatNeedNoAnimationEndAtOnce)
+{
+    facets.addMissing(3);
+    struct Case {
+        const char* name;
+        QPoint target;
+        qint64 facet;
+        QPoint offsets;
+    };
+    const Case cases[] = {
+        {"one point away", QPoint(101, 75), 0, QPoint(-1, 0)},
+        {"a facet without pictures", QPoint(500, 75), 3, QPoint(-400, 0)},
+    };
+    for (const Case& c : cases) {
+        placeView(QPoint(0, 0));
+        canvas().CenterOnCharacter(false);
+        canvas().GlideTo(c.target, c.facet, true);
+        EXPECT_FALSE(canvas().Gliding()) << c.name;
+        EXPECT_EQ(offsets(), c.offsets) << c.name;
+        EXPECT_EQ(canvas().Facet(), 0) << c.name;
+        EXPECT_TRUE(canvas().CenterOnPlayer()) << c.name << ": followAfter applies at once";
+    }
+}
+
+TEST_F(MapMovementTest, AnInterruptedGlideDropsItsSwitchToCentring)
+{
+    placeView(QPoint(0, 0));
+    canvas().GlideTo(QPoint(1100, 75), 0, true);
+    clock->advanceMilliseconds(15);
+    canvas().GlideStep();
+    canvas().ZoomTo(1.1, QPoint(50, 50));
+    EXPECT_FALSE(canvas().Gliding());
+    const QPoint left = offsets();
+    clock->advanceMilliseconds(500);
+    QTest::qWait(40);
+    EXPECT_EQ(offsets(), left);
+    EXPECT_FALSE(canvas().CenterOnPlayer());
+}
+
+TEST_F(MapMovementTest, CentringOnTheCharacterStoresTheChoiceAndShowsItsFacet)
+{
+    facets.add(1, QSize(100, 100), Qt::green, Qt::yellow);
+    canvas().setFollowPlayer(member("Ally|10,10,0,100,0,0"));
+    canvas().CenterOnCharacter(true); // without an own member: flags and setting only
+    EXPECT_TRUE(canvas().CenterOnPlayer());
+    EXPECT_EQ(canvas().FollowPlayer(), nullptr);
+    EXPECT_EQ(stored("CenterOnPlayer"), "True");
+
+    canvas().UserMember = member("Me|10,10,1,100,0,0");
+    canvas().CenterOnCharacter(true);
+    EXPECT_EQ(canvas().Facet(), 1);
+    canvas().CenterOnCharacter(false);
+    EXPECT_FALSE(canvas().WasCenterOnPlayer);
+    EXPECT_EQ(stored("CenterOnPlayer"), "False");
+}
+
+TEST_F(MapMovementTest, TheOwnCharactersMoveRestoresTheCentringTheUserChose)
+{
+    facets.add(1, QSize(100, 100), Qt::green, Qt::yellow);
+    canvas().UserMember = member("Me|10,10,1,100,0,0");
+    canvas().WasCenterOnPlayer = false;
+    canvas().UserMoved();
+    EXPECT_FALSE(canvas().CenterOnPlayer());
+    EXPECT_EQ(canvas().Facet(), 0);
+
+    canvas().WasCenterOnPlayer = true;
+    canvas().UserMoved();
+    EXPECT_TRUE(canvas().CenterOnPlayer());
+    EXPECT_EQ(canvas().Facet(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class SavedViewTest : public MapCanvasFixture {};
+
+TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
+{
+    facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
+    canvas().CenterOnPoint(QPoint(1500, 900), 2);
+    canvas().SaveView();
+    EXPECT_EQ(stored("viewx"), "1500");
+    EXPECT_EQ(stored("viewy"), "900");
+    EXPECT_EQ(stored("viewfacet"), "2");
+    EXPECT_EQ(stored("viewsaved"), "True");
+}
+
+TEST_F(SavedViewTest, AViewThatFollowsACharacterIsNotStored)
+{
+    const std::pair<const char*, std::function<void(MapCanvas&)>> following[] = {
+        {"own character", [](MapCanvas& m) { m.setCenterOnPlayer(true); }},
+        {"another member", [this](MapCanvas& m) { m.setFollowPlayer(member("Ally|5,5,0,100,0,0")); }},
+    };
+    for (const auto& [name, follow] : following) {
+        store->SetValue("viewsaved", true);
+        store->SetValue("viewx", qint64(7));
+        follow(canvas());
+        canvas().SaveView();
+        EXPECT_EQ(stored("viewsaved"), "False") << name;
+        EXPECT_EQ(stored("viewx"), "7") << name << ": the old view is kept";
+        canvas().setCenterOnPlayer(false);
+        canvas().setFollowPlayer(nullptr);
+    }
+}
+
+} // namespace
