@@ -2,6 +2,7 @@
 
 #include "core/Administrator.h"
 #include "core/AppSettings.h"
+#include "core/BackgroundThreads.h"
 #include "core/DialogHelpers.h"
 #include "core/HandOverFile.h"
 #include "core/RuntimeException.h"
@@ -57,6 +58,11 @@ App::~App() = default;
 QString App::DefaultResourcePath()
 {
     return defaultResourcePath();
+}
+
+bool App::IsSupportedNativePath(const QString& text)
+{
+    return isSupportedNativePath(text);
 }
 
 App* App::instance()
@@ -237,6 +243,8 @@ void App::Event_Opening()
 
 void App::Event_Closing()
 {
+    // A loader still starting the companion program is waited for, never destroyed running.
+    BackgroundThreads::WaitForAll(5000);
     if (mySettings)
         mySettings->Save();
     myMutex.reset();

@@ -125,6 +125,10 @@ public:
     static bool MarkerOnFacet(const MapMarker* marker, qint64 facet);
 
     // The map's data model that the main window, the layers and the tools read and write.
+    using MarkerList = QList<std::shared_ptr<MapMarker>>;
+    /// The markers the map draws. The main window makes it App::Markers at its opening, so
+    /// that the application and the map share one list; never null.
+    MarkerList* myMarkers = &mOwnMarkers;
     std::shared_ptr<MapMembers> UserMember;
     QList<std::shared_ptr<MapMembers>> LocalCharacters;
     ClientSocket* mySocket = nullptr; // the main window's, for the whole run
@@ -196,4 +200,5 @@ private:
     std::unique_ptr<MapOverlayControls> mOverlay;
     std::vector<std::unique_ptr<MapLayer>> mLayers;
     std::function<void(MapLayer::Kind)> mLayerObserver;
+    MarkerList mOwnMarkers; // until the main window hands over App::Markers
 };
