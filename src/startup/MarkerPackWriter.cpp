@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QXmlStreamWriter>
 
 namespace modGlobal {
 namespace {
@@ -95,6 +95,43 @@ QDomElement lastMatch(const QDomElement& root, const MapMarker& marker)
     return {};
 }
 
+// The pack's attributes in the order the program writes them; any others follow by name.
+QStringList attributeOrder(const QDomElement& element)
+{
+    static const QStringList known{QStringLiteral("Name"), QStringLiteral("Revision"), QStringLiteral("X"),
+                                   QStringLiteral("Y"),    QStringLiteral("Icon"),     QStringLiteral("Facet"),
+                                   QStringLiteral("Identifier")};
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList present;
+    for (int i = 0; i < attributes.count(); ++i)
+        present << attributes.item(i).nodeName();
+    QStringList ordered;
+    for (const QString& name : known) {
+        if (present.removeOne(name))
+            ordered << name;
+    }
+    present.sort();
+    return ordered + present;
+}
+
+void writeElement(QXmlStreamWriter& writer, const QDomElement& element)
+{
+    writer.writeStartElement(element.tagName());
+    for (const QString& name : attributeOrder(element))
+        writer.writeAttribute(name, element.attribute(name));
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement())
+            writeElement(writer, node.toElement());
+        else if (node.isCDATASection())
+            writer.writeCDATA(node.nodeValue());
+        else if (node.isText())
+            writer.writeCharacters(node.nodeValue());
+        else if (node.isComment())
+            writer.writeComment(node.nodeValue());
+    }
+    writer.writeEndElement();
+}
+
 } // namespace
 
 bool AddMarkerToFileNew(const QString& category, const std::shared_ptr<MapMarker>& marker, QString* error)
@@ -177,15 +214,18 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<MapM
 
 QByteArray Format(const QDomDocument& document)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument(QStringLiteral("1.0"));
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isProcessingInstruction() && node.toProcessingInstruction().target() == QLatin1String("xml"))
-            continue; // the declaration above replaces the one read
-        QString part;
-        QTextStream stream(&part);
-        node.save(stream, 2);
-        text += part.toUtf8();
+        if (node.isElement())
+            writeElement(writer, node.toElement());
+        else if (node.isComment())
+            writer.writeComment(node.nodeValue());
     }
+    writer.writeEndDocument();
     // The reserved prefix is never declared in a pack.
     text.replace(" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"", "");
     return text;
