@@ -74,7 +74,8 @@ void wndSplash::buildControls()
 
     mpbLoad = new QProgressBar(mCanvas1);
     mpbLoad->setGeometry(284, 228, 188, 20);
-    mpbLoad->setRange(0, 0);
+    // An empty bar, not Qt's busy bar of a zero range.
+    mpbLoad->setRange(0, 1);
     mpbLoad->setValue(0);
     mpbLoad->setTextVisible(false);
 
@@ -122,7 +123,8 @@ void wndSplash::tmrStatus_Action()
 {
     mlblStatus->setText(mProgress->strStatus());
     const qint64 maximum = mProgress->intProgressMax();
-    mpbLoad->setMaximum(int(std::clamp<qint64>(maximum, 0, INT_MAX)));
+    // A bar of 0 items shows empty: Qt would show a zero range as busy.
+    mpbLoad->setMaximum(int(std::clamp<qint64>(maximum, 1, INT_MAX)));
     // Between two steps the value may still be the last step's, above the new maximum.
     mpbLoad->setValue(int(std::clamp<qint64>(mProgress->intProgress(), 0, mpbLoad->maximum())));
     if (mProgress->isReady()) {

@@ -75,7 +75,8 @@ TEST_F(wndSplashTest, OpensShapedWithItsControlsAndWaitsBeforeLoading)
 
     splash->tmrStatus_Action();
     EXPECT_EQ(splash->lblStatus()->text(), "Loading...");
-    EXPECT_EQ(splash->pbLoad()->maximum(), 0);
+    EXPECT_EQ(splash->pbLoad()->value(), 0); // empty: 0 of 0 items
+    EXPECT_GT(splash->pbLoad()->maximum(), 0);
 }
 
 TEST_F(wndSplashTest, HandsOverToTheMainWindowOnceLoaded)
