@@ -30,3 +30,9 @@ else
     fi
   done
 fi
+
+# A new user's resource folder: the default resource set, copied once; what the demo changed
+# since is kept.
+if [ ! -e "$demo/home/Documents/Corvandel" ] && [ -d "$build_dir/resources/Corvandel" ]; then
+  cp -R "$build_dir/resources/Corvandel" "$demo/home/Documents/Corvandel"
+fi

@@ -2,6 +2,7 @@
 
 #include "core/Administrator.h"
 #include "core/AppSettings.h"
+#include "core/BackgroundThreads.h"
 #include "core/DialogHelpers.h"
 #include "core/HandOverFile.h"
 #include "core/ErrorReport.h"
@@ -50,6 +51,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 }
 
 App::~App() = default;
+
+bool App::IsSupportedNativePath(const QString& text)
+{
+    return isSupportedNativePath(text);
+}
 
 App* App::instance()
 {
@@ -237,6 +243,8 @@ void App::Event_Opening()
 
 void App::Event_Closing()
 {
+    // A loader still starting the companion program is waited for, never destroyed running.
+    BackgroundThreads::WaitForAll(5000);
     if (mySettings)
         mySettings->Save();
     myMutex.reset();

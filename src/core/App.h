@@ -54,6 +54,8 @@ public:
 
     /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
     static QString DefaultResourcePath();
+    /// True for a text this system can use as a native path: absolute, no NUL character.
+    static bool IsSupportedNativePath(const QString& text);
     /// The resource folder (native path), empty while unknown. Safe from any thread.
     QString fResource() const;
     void setResource(const QString& nativePath);

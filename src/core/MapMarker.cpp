@@ -79,9 +79,10 @@ void MapMarker::GetIcon()
     const App* app = App::instance();
     if (!app)
         return;
-    // The whole list, always: of several icons with one name the last one wins.
+    // The whole list, always: of several icons with one name the last one wins. Names equal
+    // without regard to case have equal lengths, which is the cheap test of the two.
     for (const auto& icon : app->Icons) {
-        if (icon && icon->Name.compare(mstrIcon, Qt::CaseInsensitive) == 0)
+        if (icon && icon->Name.size() == mstrIcon.size() && icon->Name.compare(mstrIcon, Qt::CaseInsensitive) == 0)
             Icon = icon->Image;
     }
 }

@@ -2,16 +2,24 @@
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/MapMarker.h"
+#include "core/MarkerFacet.h"
+#include "core/MarkerLink.h"
+#include "core/StartupLinks.h"
 #include "core/Version.h"
 #include "core/WindowExtensions.h"
+#include "core/modGlobal.h"
 #include "mapview/MapCanvas.h"
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
+#include "startup/wndSplash.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
-wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this))
+wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tmrLink(new QTimer(this)),
+      mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(600, 401);
@@ -21,6 +29,8 @@ wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this))
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(cMap);
+    tmrLink->setInterval(5000);
+    connect(tmrLink, &QTimer::timeout, this, &wndMain::tmrLink_Action);
     Event_Opening();
 }
 
@@ -39,12 +49,19 @@ QString wndMain::Title()
 void wndMain::Event_Opening()
 {
     setWindowTitle(Title());
+    shareMarkerList();
+}
+
+void wndMain::shareMarkerList()
+{
+    if (App* app = App::instance())
+        cMap->myMarkers = &app->Markers;
 }
 
 void wndMain::setIsReady(bool ready)
 {
-    if (ready)
-        show();
+    if (ready && !mIsReady)
+        runStartSequence();
     mIsReady = ready;
     cMap->update();
 }
@@ -69,4 +86,41 @@ void wndMain::setIsOnTop(bool on)
 {
     mIsOnTop = on;
     WindowExtensions::Topmost(*this, on);
+}
+
+void wndMain::runStartSequence()
+{
+    show();
+    hideSplash();
+    placeStartupMarker();
+    tmrLink->start();
+}
+
+void wndMain::hideSplash()
+{
+    modGlobal::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
+    // Only the splash that is there: asking for a new one would start loading again.
+    if (wndSplash* splash = wndSplash::existing())
+        splash->hide();
+}
+
+void wndMain::placeStartupMarker()
+{
+    StartupLinks::PlaceMarker([this](const MarkerLink& link) { placeLinkMarker(link); });
+}
+
+void wndMain::placeLinkMarker(const MarkerLink& link)
+{
+    auto marker = std::make_shared<MapMarker>(link.X, link.Y, modGlobal::MapFacetToMarkerFacet(link.Facet),
+                                              QStringLiteral("CORPSE"), link.Description, QStringLiteral("$Internal$"));
+    cMap->myMarkers->append(marker);
+    cMap->Destination = marker;
+    cMap->update();
+}
+
+void wndMain::tmrLink_Action()
+{
+    // A file that cannot be read throws; the application's handler reports it and the next
+    // tick looks again.
+    mLinkReader.Read();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/HandOverReader.h"
 #include "core/ImplicitInstance.h"
 
 #include <QWidget>
 
 class MapCanvas;
+class QTimer;
 
 // The program's main window: it hosts the map, which fills it. Made hidden on first use; the
 // hand-over from the splash window makes it ready, which shows it.
@@ -20,11 +22,18 @@ public:
 
     /// True once the window's start sequence has run; the map draws nothing before.
     bool IsReady() const { return mIsReady; }
-    /// Setting it true runs the start sequence: the window shows itself and the map is drawn.
+    /// Setting it true runs the start sequence once: the window shows itself, hides the splash
+    /// and places the start-up marker link; the map is drawn from then on.
     void setIsReady(bool ready);
 
     MapCanvas* const cMap;
+    /// Every 5 s: the hand-over file of a second start.
+    QTimer* const tmrLink;
 
+public slots:
+    void tmrLink_Action();
+
+public:
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
     /// the new state as "HasBorder".
     void ToggleBorder();
@@ -37,7 +46,17 @@ protected:
 
 private:
     void Event_Opening();
+    /// The map draws App::Markers itself: one list for the whole run.
+    void shareMarkerList();
+    /// The steps of the start sequence, on the UI thread.
+    void runStartSequence();
+    void hideSplash();
+    /// The marker of a marker link given on the command line becomes the map's destination.
+    void placeStartupMarker();
+    /// A marker link's place joins the map's markers and becomes its destination.
+    void placeLinkMarker(const MarkerLink& link);
 
+    HandOverReader mLinkReader;
     bool mIsReady = false;
     bool mIsOnTop = false;
 };

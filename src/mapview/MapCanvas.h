@@ -177,6 +177,10 @@ public:
     static bool MarkerOnFacet(const MapMarker* marker, qint64 facet);
 
     // The map's data model that the main window, the layers and the tools read and write.
+    using MarkerList = QList<std::shared_ptr<MapMarker>>;
+    /// The markers the map draws. The main window makes it App::Markers at its opening, so
+    /// that the application and the map share one list; never null.
+    MarkerList* myMarkers = &mOwnMarkers;
     std::shared_ptr<MapMembers> UserMember;
     QList<std::shared_ptr<MapMembers>> LocalCharacters;
     ClientSocket* mySocket = nullptr; // the main window's, for the whole run
@@ -276,4 +280,5 @@ private:
     bool mPressTaken = false;    // drags and the release of this press are the canvas's
     bool mDoublePending = false; // the press was the second of a double press
     int mWheelAngle = 0;         // wheel travel not yet a whole notch, in eighths of a degree
+    MarkerList mOwnMarkers; // until the main window hands over App::Markers
 };

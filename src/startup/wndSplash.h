@@ -4,14 +4,59 @@
 
 #include <QWidget>
 
-class QLabel;
+#include <memory>
 
-// The splash window shown while the program loads its resources.
+class QLabel;
+class QProgressBar;
+class QThread;
+class QTimer;
+class ResourceLoader;
+class SplashProgress;
+
+// The shaped splash window of the start. 500 ms after it opens it starts its loader thread,
+// which fills the application's lists (ResourceLoader); every 100 ms it shows the loader's
+// status and progress and, once the loader is ready, hands over to the main window and
+// closes. When loading fails it explains and quits.
 class wndSplash : public QWidget, public ImplicitInstance<wndSplash> {
     Q_OBJECT
 public:
     wndSplash();
+    /// Asks a loader that still loads to stop and waits for it, bounded; a loader that is
+    /// past loading (starting the companion program) finishes on its own.
+    ~wndSplash() override;
+
+    QWidget* Canvas1() const { return mCanvas1; }
+    QLabel* lblStatus() const { return mlblStatus; }
+    QProgressBar* pbLoad() const { return mpbLoad; }
+    QTimer* tmrLoad() const { return mtmrLoad; }
+    QTimer* tmrStatus() const { return mtmrStatus; }
+    /// The loader thread; null until tmrLoad has fired.
+    QThread* thdLoad() const { return mthdLoad; }
+
+    /// What the loader reports to the window.
+    SplashProgress& Progress() const { return *mProgress; }
+    /// The loading work; tests give it another facet list before it starts.
+    ResourceLoader& Loader() const { return *mLoader; }
+
+public slots:
+    void tmrLoad_Action();
+    void tmrStatus_Action();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* lblStatus = nullptr;
+    void Event_Opening();
+    void buildControls();
+    void handOver();
+    void showError();
+
+    std::shared_ptr<SplashProgress> mProgress;
+    std::shared_ptr<ResourceLoader> mLoader;
+    QWidget* mCanvas1 = nullptr;
+    QLabel* mlblStatus = nullptr;
+    QProgressBar* mpbLoad = nullptr;
+    QTimer* mtmrLoad = nullptr;
+    QThread* mthdLoad = nullptr;
+    QTimer* mtmrStatus = nullptr;
 };

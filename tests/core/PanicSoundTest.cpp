@@ -95,7 +95,7 @@ TEST_F(PanicSoundTest, FindsTheFileInTheFolderResourcePathNamesNow)
 
 TEST(AlertSoundTest, ShippedAlertDecodes)
 {
-    const QString path = QStringLiteral(CORVANDEL_BINARY_DIR "/tests/resources/alert.mp3");
+    const QString path = QStringLiteral(CORVANDEL_BINARY_DIR "/resources/Corvandel/alert.mp3");
     ASSERT_TRUE(QFile::exists(path)) << "made by tools/make-alert-sound.sh at build time";
     QAudioDecoder decoder;
     // A format of our own: the decoder converts to it, whatever layout the file decodes to.

@@ -1,3 +1,4 @@
+#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
@@ -87,13 +88,13 @@ TEST_F(StartupTest, RecordsTheProgramPathAndTheDefaultResourceFolder)
 TEST_F(StartupTest, UnusableResourcePathFallsBackWithoutChangingTheSetting)
 {
     writeSettings("<setting namestring=\"ResourcePath\" valuestring=\"relative/folder\"/>");
-    // The message box would wait for the user; answer it as soon as it shows.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QMessageBox"))
-                w->close();
-    });
+    // The message boxes would wait for the user; answer each as soon as it shows. The splash
+    // says the same as the start once more while it opens.
+    MessageBoxAnswer answer;
     App::instance()->Event_Opening();
+    ASSERT_EQ(answer.seen.size(), 2);
+    EXPECT_EQ(answer.seen[0].text, "Error locating resource directory. Resetting to default.");
+    EXPECT_EQ(answer.seen[1].text, "Error locating resource directory. Resetting to default.");
     EXPECT_EQ(App::instance()->fResource(), profile.resourceFolder());
     EXPECT_EQ(App::instance()->mySettings->GetText("ResourcePath", ""), "relative/folder");
 }

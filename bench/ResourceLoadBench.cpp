@@ -1,0 +1,96 @@
+// How long the splash's loader takes over a large resource folder: 500 marker icons, 150
+// house pictures, 30 marker packs holding 20,000 markers together and 20 overlays.
+#include "core/App.h"
+#include "core/AppSettings.h"
+#include "core/MapMarker.h"
+#include "core/MarkerIcon.h"
+#include "core/Overlay.h"
+#include "platform/Services.h"
+#include "platform/fake/FakeSpecialFolders.h"
+#include "startup/ResourceLoader.h"
+#include "startup/SplashProgress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void writeText(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+}
+
+void writeResourceFolder(const QDir& folder)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(QColor(40, 120, 200));
+    folder.mkpath("Icons/houses/custom");
+    for (int i = 0; i < 500; ++i)
+        icon.save(folder.filePath(QStringLiteral("Icons/icon%1.png").arg(i)));
+    QImage house(28, 28, QImage::Format_ARGB32);
+    house.fill(QColor(150, 140, 130));
+    for (int i = 0; i < 150; ++i)
+        house.save(folder.filePath(QStringLiteral("Icons/houses/%1.png").arg(5100 + i)));
+    for (int p = 0; p < 30; ++p) {
+        QByteArray pack = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"Pack" + QByteArray::number(p) + "\" Revision=\"1.0\">\n";
+        const int markers = p < 20 ? 667 : 666; // 20,000 together
+        for (int m = 0; m < markers; ++m)
+            pack += "  <Marker Name=\"Marker " + QByteArray::number(m) + "\" X=\"" + QByteArray::number(m * 7 % 7000) + "\" Y=\""
+                    + QByteArray::number(m * 13 % 4000) + "\" Icon=\"icon" + QByteArray::number(m % 500) + "\" Facet=\"0\"/>\n";
+        writeText(folder.filePath(QStringLiteral("Markers/pack%1.xml").arg(p)), pack + "</Pack>\n");
+    }
+    for (int o = 0; o < 20; ++o) {
+        QByteArray overlay = "<Overlay Name=\"Overlay " + QByteArray::number(o) + "\">\n";
+        for (int r = 0; r < 20; ++r)
+            overlay += "  <rect x=\"" + QByteArray::number(r * 100) + "\" y=\"10\" w=\"50\" h=\"50\" facet=\"-1\"/>\n";
+        writeText(folder.filePath(QStringLiteral("Overlays/overlay%1.xml").arg(o)), overlay + "</Overlay>\n");
+    }
+}
+
+void BM_LoadResourceFolder(benchmark::State& state)
+{
+    QTemporaryDir root;
+    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
+    folders->documentsPath = root.filePath("Documents").toStdString();
+    folders->preferencesPath = root.filePath("Preferences").toStdString();
+    QDir(root.path()).mkpath("Preferences");
+    const QDir resource(root.filePath("Documents/Corvandel"));
+    writeResourceFolder(resource);
+    App& app = *App::instance();
+    app.setResource(resource.path());
+    app.mySettings = std::make_unique<AppSettings>();
+    for (auto _ : state) {
+        app.Icons.clear();
+        app.Markers.clear();
+        app.AllOverlays.clear();
+        app.MarkerIDs = std::make_shared<TextDictionary<QString>>();
+        ResourceLoader loader(std::make_shared<SplashProgress>());
+        loader.LoadHouses();
+        loader.LoadIcons();
+        loader.LoadMarkers();
+        loader.LoadOverlays();
+    }
+    if (app.Icons.size() != 500 || app.Markers.size() != 20000 || app.AllOverlays.size() != 20)
+        state.SkipWithError("the folder did not load whole");
+    state.counters["markers"] = double(app.Markers.size());
+}
+BENCHMARK(BM_LoadResourceFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "startup/MarkerPackFile.h"
+
+#include "core/App.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
+namespace MarkerPackFile {
+
+QString UserPackName()
+{
+    return QStringLiteral("user.xml");
+}
+
+QString MarkersFolder()
+{
+    const App* app = App::instance();
+    const QString resource = app ? app->fResource() : QString();
+    if (resource.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(resource)).filePath(QStringLiteral("Markers")));
+}
+
+bool IsPlainCategory(const QString& category)
+{
+    if (category.contains(QLatin1Char('/')) || category.contains(QLatin1Char('\\'))
+        || category.contains(QLatin1Char(':')) || category.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : category) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+bool Load(const QString& path, QDomDocument& document, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QString message;
+    int line = 0;
+    if (!document.setContent(file.readAll(), &message, &line)) {
+        if (error)
+            *error = QStringLiteral("line %1: %2").arg(line).arg(message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace MarkerPackFile

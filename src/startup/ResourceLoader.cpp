@@ -1,0 +1,340 @@
+#include "startup/ResourceLoader.h"
+
+#include "core/App.h"
+#include "core/AppSettings.h"
+#include "core/HouseIconTable.h"
+#include "core/MapMarker.h"
+#include "core/MapPictures.h"
+#include "core/MarkerIcon.h"
+#include "core/NetworkList.h"
+#include "core/Overlay.h"
+#include "core/RuntimeException.h"
+#include "core/modGlobal.h"
+#include "gamefiles/MapFacet.h"
+#include "gamefiles/modFacets.h"
+#include "startup/LocalizedStrings.h"
+#include "startup/MarkerPackFile.h"
+#include "startup/SplashProgress.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+App& app()
+{
+    return *App::instance();
+}
+
+AppSettings& settings()
+{
+    if (!app().mySettings)
+        throw RuntimeException(QStringLiteral("The settings are not loaded."));
+    return *app().mySettings;
+}
+
+QString child(const QString& folder, const QString& name)
+{
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
+}
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(QDir::fromNativeSeparators(path)).isDir();
+}
+
+QString nativePath(const QFileInfo& entry)
+{
+    return QDir::toNativeSeparators(entry.absoluteFilePath());
+}
+
+// Starts a program, or opens a document with the desktop's program for it.
+void openItem(const QString& path)
+{
+    const QFileInfo item(path);
+    const bool started = item.isExecutable()
+                             ? QProcess::startDetached(item.absoluteFilePath(), {}, item.absolutePath())
+                             : QProcess::startDetached(QStringLiteral("xdg-open"), {item.absoluteFilePath()});
+    if (!started)
+        throw IOException(QStringLiteral("The item could not be opened."));
+}
+
+} // namespace
+
+ResourceLoader::ResourceLoader(std::shared_ptr<SplashProgress> progress)
+    : RefreshFacetList(&modFacets::RefreshFacetList), mProgress(std::move(progress))
+{
+}
+
+QString ResourceLoader::NameField(const QString& name, int index)
+{
+    const QStringList fields = name.split(QLatin1Char('.'));
+    return index < fields.size() ? fields.at(index) : QString();
+}
+
+bool ResourceLoader::IsPictureName(const QString& name)
+{
+    return NameField(name, 1).compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+}
+
+// The order in which the folder's names sort, letters in any case, as the program's packs and
+// icons have always been listed.
+QFileInfoList ResourceLoader::Entries(const QString& folder)
+{
+    if (!isFolder(folder))
+        return {};
+    return QDir(QDir::fromNativeSeparators(folder))
+        .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name | QDir::IgnoreCase);
+}
+
+void ResourceLoader::Run()
+{
+    try {
+        app().MarkerIDs = std::make_shared<TextDictionary<QString>>();
+        if (!isFolder(app().fResource())) {
+            ResourceError();
+            return;
+        }
+        if (!LoadMaps())
+            return;
+        const std::function<void()> steps[] = {[this] { LoadHouses(); }, [this] { LoadIcons(); },
+                                               [this] { LoadMarkers(); }, [this] { LoadOverlays(); }};
+        for (const auto& step : steps) {
+            if (stopping())
+                return;
+            step();
+        }
+        if (stopping())
+            return;
+        mProgress->setStatus(LocalizedStrings::LoadingNetworks());
+        app().Networks = modGlobal::LoadNetworks();
+        modGlobal::LogMessage(QStringLiteral("Signaling main window."));
+        mProgress->setReady();
+        LaunchAppSettings();
+        return;
+    } catch (const RuntimeException& error) {
+        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + error.typeName() + QStringLiteral(": ") + error.message());
+    } catch (const std::exception& error) {
+        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        modGlobal::LogMessage(QStringLiteral("Loading failed: unknown error"));
+    }
+    if (!mProgress->isReady())
+        ResourceError();
+}
+
+bool ResourceLoader::LoadMaps()
+{
+    modGlobal::LogMessage(QStringLiteral("Locating Map Files."));
+    mProgress->setStatus(LocalizedStrings::LocatingMaps());
+    RefreshFacetList();
+    if (modFacets::Facets().isEmpty()) {
+        modGlobal::LogMessage(QStringLiteral("Error locating map files."));
+        ResourceError();
+        return false;
+    }
+    try {
+        if (!settings().GetBoolean(QStringLiteral("PreloadMaps"), QString()))
+            return true;
+        for (const auto& facet : modFacets::Facets()) {
+            if (stopping())
+                return false;
+            mProgress->setStatus(LocalizedStrings::LoadingFacet() + QLatin1Char(' ') + facet->Name + QStringLiteral("..."));
+            modGlobal::LogMessage(QStringLiteral("Preloading ") + facet->Name);
+            facet->Preload();
+            if (!facet->isLoaded())
+                throw IOException(QStringLiteral("The pictures of ") + facet->Name + QStringLiteral(" cannot be read."));
+        }
+        return true;
+    } catch (const RuntimeException& error) {
+        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + error.message());
+    } catch (const std::exception& error) {
+        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + QString::fromLocal8Bit(error.what()));
+    }
+    ResourceError();
+    return false;
+}
+
+void ResourceLoader::LoadHouses()
+{
+    mProgress->setStatus(LocalizedStrings::LoadingClassicHouses());
+    app().HouseIcons = std::make_shared<HouseIconTable>();
+    const QString icons = child(app().fResource(), QStringLiteral("Icons"));
+    const QString houses = child(icons, QStringLiteral("houses"));
+    if (!isFolder(icons) || !isFolder(houses))
+        return;
+    loadHousesFrom(houses);
+    mProgress->setStatus(LocalizedStrings::LoadingCustomHouses());
+    loadHousesFrom(child(houses, QStringLiteral("custom")));
+}
+
+void ResourceLoader::loadHousesFrom(const QString& folder)
+{
+    const QFileInfoList entries = Entries(folder);
+    mProgress->setProgressMax(entries.size());
+    HouseIconTable& table = *app().HouseIcons;
+    for (qsizetype i = 0; i < entries.size() && !stopping(); ++i) {
+        const QString name = entries.at(i).fileName();
+        modGlobal::LogMessage(QStringLiteral("Found House Icon: ") + name);
+        if (IsPictureName(name))
+            table.insert(NameField(name, 0), modGlobal::OpenPNG(nativePath(entries.at(i))));
+        mProgress->setProgress(i + 1);
+    }
+}
+
+void ResourceLoader::LoadIcons()
+{
+    mProgress->setStatus(QStringLiteral("Loading Marker Icons..."));
+    const QString icons = child(app().fResource(), QStringLiteral("Icons"));
+    if (!isFolder(icons))
+        return;
+    const QFileInfoList entries = Entries(icons);
+    mProgress->setProgressMax(entries.size());
+    for (qsizetype i = 0; i < entries.size() && !stopping(); ++i) {
+        const QString name = entries.at(i).fileName();
+        // The double-size pictures belong to the icon of the same name without "_2x".
+        if (name.contains(QLatin1String("_2x"), Qt::CaseInsensitive))
+            continue;
+        modGlobal::LogMessage(QStringLiteral("Found Icon: ") + name);
+        if (IsPictureName(name)) {
+            const QString iconName = NameField(name, 0);
+            app().Icons.append(std::make_shared<MarkerIcon>(iconName, iconName, modGlobal::OpenPNG(nativePath(entries.at(i)))));
+        }
+        mProgress->setProgress(i + 1);
+    }
+}
+
+void ResourceLoader::LoadMarkers()
+{
+    mProgress->setStatus(QStringLiteral("Loading Markers..."));
+    const QString folder = MarkerPackFile::MarkersFolder();
+    if (!isFolder(folder))
+        return;
+    modGlobal::LogMessage(QStringLiteral("Loading Markers from: ") + folder);
+    const QFileInfoList entries = Entries(folder);
+    mProgress->setProgressMax(entries.size());
+    for (qsizetype i = 0; i < entries.size() && !stopping(); ++i)
+        loadPack(entries.at(i), i + 1, entries.size());
+}
+
+void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 count)
+{
+    const QString name = entry.fileName();
+    if (name.startsWith(QLatin1Char('.')) || name.right(3).compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        return;
+    const QString path = nativePath(entry);
+    const QString base = name.left(name.size() - 4);
+    modGlobal::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
+    mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(']'));
+
+    QDomDocument document;
+    QString reason;
+    if (!MarkerPackFile::Load(path, document, &reason)) {
+        modGlobal::LogMessage(QStringLiteral("Error loading marker file."));
+        modGlobal::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
+                              + QLatin1Char(')'));
+        mProgress->setProgress(position);
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    const QString pack = root.attribute(QStringLiteral("Name"));
+    qint64 children = 0;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        ++children;
+    modGlobal::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
+    mProgress->setStatus(QStringLiteral("Loading [%1 %2/%3]").arg(base).arg(position + 1).arg(count + 1));
+
+    const bool userPack = name.compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
+    App& a = app();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        auto marker = std::make_shared<MapMarker>(
+            modGlobal::ValInteger(e.attribute(QStringLiteral("X"))), modGlobal::ValInteger(e.attribute(QStringLiteral("Y"))),
+            modGlobal::ValInteger(e.attribute(QStringLiteral("Facet"))), e.attribute(QStringLiteral("Icon")),
+            e.attribute(QStringLiteral("Name")), pack);
+        if (userPack) {
+            marker->UserFile = true;
+            const QString id = e.attribute(QStringLiteral("Identifier"));
+            if (!id.isEmpty()) {
+                marker->Identifier = id;
+                if (!a.HasID(id))
+                    a.MarkerIDs->insert(id, path);
+            }
+        }
+        marker->Info = e.text();
+        a.Markers.append(marker);
+    }
+    if (!userPack && !a.HasID(pack))
+        a.MarkerIDs->insert(pack, path);
+    mProgress->setProgress(position);
+}
+
+void ResourceLoader::LoadOverlays()
+{
+    mProgress->setStatus(QStringLiteral("Loading Overlays..."));
+    const QString resource = app().fResource();
+    if (resource.isEmpty())
+        return;
+    const QString folder = child(resource, QStringLiteral("Overlays"));
+    modGlobal::LogMessage(QStringLiteral("Loading Overlays from: ") + folder);
+    const QFileInfoList entries = Entries(folder);
+    mProgress->setProgressMax(entries.size());
+    AppSettings& store = settings();
+    for (qsizetype i = 0; i < entries.size() && !stopping(); ++i) {
+        const QString name = entries.at(i).fileName();
+        mProgress->setStatus(QStringLiteral("Loading ") + name + QStringLiteral("..."));
+        auto overlay = std::make_shared<Overlay>(nativePath(entries.at(i)));
+        app().AllOverlays.append(overlay);
+        const QString key = QStringLiteral("overlay_") + name;
+        overlay->Enabled = store.GetBoolean(key + QStringLiteral("_enabled"), QStringLiteral("false"));
+        overlay->Order = store.GetInteger(key + QStringLiteral("_order"), QStringLiteral("0"));
+        overlay->OverrideColor = store.GetBoolean(key + QStringLiteral("_overridecolor"), QStringLiteral("false"));
+        const auto component = [&](const char* part) {
+            return int(store.GetInteger(key + QStringLiteral("_color_") + QLatin1String(part), QStringLiteral("0")));
+        };
+        const int red = component("red");
+        const int green = component("green");
+        const int blue = component("blue");
+        overlay->OverrideColorValue = Colour(red, green, blue, component("alpha"));
+        mProgress->setProgress(i + 1);
+    }
+}
+
+void ResourceLoader::ResourceError()
+{
+    const QString chosen = QDir::cleanPath(QDir::fromNativeSeparators(app().fResource()));
+    const QString standard = QDir::cleanPath(QDir::fromNativeSeparators(App::DefaultResourcePath()));
+    if (chosen.compare(standard, Qt::CaseInsensitive) != 0) {
+        mProgress->setError(true, QStringLiteral("It looks like your resource directory is invalid, would you like to select it now?"));
+        return;
+    }
+    try {
+        modFacets::ResetUOFolderPrompt();
+    } catch (const RuntimeException& error) {
+        modGlobal::LogMessage(QStringLiteral("Could not reset the Ultima Online folder question: ") + error.message());
+    }
+    mProgress->setError(false, QStringLiteral("No maps are available yet. Corvandel draws its maps from your Ultima Online "
+                                              "Classic files. Please relaunch Corvandel and choose your Ultima Online "
+                                              "Classic folder when asked."));
+}
+
+void ResourceLoader::LaunchAppSettings()
+{
+    QString path;
+    try {
+        if (!settings().GetBoolean(QStringLiteral("LaunchApp"), QStringLiteral("False")))
+            return;
+        path = settings().GetText(QStringLiteral("LaunchAppPath"), QStringLiteral("invalid.exe"));
+        if (!App::IsSupportedNativePath(path))
+            throw UnsupportedFormatException(QStringLiteral("The path is not a full path."));
+        const QFileInfo item(QDir::fromNativeSeparators(path));
+        if (!item.exists() || item.isDir())
+            return;
+        openItem(item.absoluteFilePath());
+    } catch (const RuntimeException& error) {
+        modGlobal::LogMessage(QStringLiteral("Failed to launch additional application: ") + path
+                              + QStringLiteral(", Message: ") + error.message());
+    }
+}
