@@ -1,3 +1,4 @@
+#include "FakeLinkActions.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
@@ -18,35 +19,6 @@
 
 namespace {
 
-// The user and the network list file: answers scripted, questions and messages recorded,
-// the file a list in memory.
-class FakeLinkActions final : public LinkActions {
-public:
-    bool askYesNo(const QString& question) override
-    {
-        questions << question;
-        return answer;
-    }
-    void tell(const QString& message) override { messages << message; }
-    QList<std::shared_ptr<ServerInfo>> loadNetworks() override
-    {
-        QList<std::shared_ptr<ServerInfo>> copy;
-        for (const ServerInfo& n : file)
-            copy << std::make_shared<ServerInfo>(n);
-        return copy;
-    }
-    void saveNetworks() override
-    {
-        file.clear();
-        for (const auto& n : App::instance()->Networks)
-            file << *n;
-    }
-
-    bool answer = true;
-    QStringList questions, messages;
-    QList<ServerInfo> file;
-};
-
 const QString gateLink = QStringLiteral("zvmarker://name=Gate%20Key&x=1496&y=1720&facet=1");
 const ServerInfo invite(QString(), QStringLiteral("My Net"), QStringLiteral("group.example.org"), 12000,
                         QStringLiteral("s3cr+t/pw"));
@@ -65,14 +37,6 @@ protected:
             delete splash;
     }
 
-    QStringList logMessages() const
-    {
-        QStringList result;
-        static const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] "));
-        for (QString line : readLines(profile.logFile()))
-            result << line.remove(stamp);
-        return result;
-    }
 
     QString handOverPath() const { return QDir::fromNativeSeparators(HandOverFile::Path()); }
 
@@ -106,8 +70,8 @@ TEST_F(LinkHandlingTest, QuotedMarkerLinkIsPlacedAndTheFileDeleted)
     EXPECT_EQ(placed[0].Facet, 1);
     EXPECT_EQ(App::instance()->OpenProtocol->value("facet"), "1");
     EXPECT_FALSE(QFile::exists(handOverPath()));
-    EXPECT_TRUE(logMessages().contains("Found Command-Line Parameter: " + gateLink + "\"\r"));
-    EXPECT_TRUE(logMessages().contains("Adding marker from URL Protocol."));
+    EXPECT_TRUE(profile.logMessages().contains("Found Command-Line Parameter: " + gateLink + "\"\r"));
+    EXPECT_TRUE(profile.logMessages().contains("Adding marker from URL Protocol."));
 }
 
 TEST_F(LinkHandlingTest, TextsThatPlaceNothing)
@@ -128,7 +92,7 @@ TEST_F(LinkHandlingTest, TextsThatPlaceNothing)
         EXPECT_TRUE(placed.isEmpty()) << c.name;
         EXPECT_FALSE(QFile::exists(handOverPath())) << c.name;
         if (c.logged) {
-            const QStringList log = logMessages();
+            const QStringList log = profile.logMessages();
             EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(c.logged); }))
                 << c.name;
         }
@@ -162,7 +126,7 @@ TEST_F(LinkHandlingTest, FileThatCannotBeDeletedIsActedOnOnce)
     for (int look = 0; look < 3; ++look)
         reader.Handle(stuck);
     EXPECT_EQ(placed.size(), 1);
-    EXPECT_EQ(logMessages().filter("Found Command-Line Parameter").size(), 1);
+    EXPECT_EQ(profile.logMessages().filter("Found Command-Line Parameter").size(), 1);
 
     // A newer hand-over replaces the stuck file and is acted on.
     reader.Handle({"\"zvmarker://name=Next&x=1&y=1&facet=0\"\r\n", written.addSecs(3), false});
@@ -196,7 +160,7 @@ TEST_F(LinkHandlingTest, HandedOverServerLinkIsAddedAfterTheQuestionOnce)
     EXPECT_EQ(actions->messages.first(), "Network 'My Net' added.");
     EXPECT_EQ(actions->messages.size(), 2); // the second time: already listed
     EXPECT_FALSE(readFile(profile.logFile()).contains(InviteLink::Write(invite).section("w=", 1).toUtf8()));
-    EXPECT_TRUE(logMessages().filter("Found Command-Line Parameter: zvserver://n=My%20Net").first().endsWith("&w="));
+    EXPECT_TRUE(profile.logMessages().filter("Found Command-Line Parameter: zvserver://n=My%20Net").first().endsWith("&w="));
 }
 
 TEST_F(LinkHandlingTest, ServerLinkDeclinedAddsNothing)
@@ -219,7 +183,7 @@ TEST_F(LinkHandlingTest, StartWithAMarkerLinkFillsOpenProtocol)
     EXPECT_EQ(app->OpenProtocol->value("name"), "Gate Key");
     EXPECT_EQ(app->OpenProtocol->value("facet"), "1");
     EXPECT_TRUE(StartupLinks::CarriesLink());
-    const QStringList log = logMessages();
+    const QStringList log = profile.logMessages();
     EXPECT_TRUE(log.contains("CLI: \"" + gateLink + "\""));
     EXPECT_TRUE(log.contains("Adding ZVMARKER"));
 
@@ -239,7 +203,7 @@ TEST_F(LinkHandlingTest, StartWithAServerLinkAddsItToTheFileAfterTheQuestion)
     EXPECT_TRUE(App::instance()->Networks.isEmpty()); // the splash loader reads the file afresh
     EXPECT_EQ(actions->messages, QStringList{"Network 'Other' added."});
     EXPECT_FALSE(App::instance()->OpenProtocol);
-    EXPECT_TRUE(logMessages().contains("Adding ZVSERVER"));
+    EXPECT_TRUE(profile.logMessages().contains("Adding ZVSERVER"));
     const QByteArray log = readFile(profile.logFile());
     EXPECT_FALSE(log.contains(QByteArray("hunter2").toBase64()));
     EXPECT_TRUE(log.contains("&w=\n"));
@@ -257,7 +221,7 @@ TEST_F(LinkHandlingTest, StartWithoutLinkLogsTheQuotedProgram)
 {
     profile.systemInfo().exePath = "/opt/c/corvandel";
     App::instance()->Event_Opening();
-    EXPECT_TRUE(logMessages().contains("CLI: /opt/c/corvandel\""));
+    EXPECT_TRUE(profile.logMessages().contains("CLI: /opt/c/corvandel\""));
     EXPECT_FALSE(StartupLinks::CarriesLink());
     EXPECT_FALSE(App::instance()->OpenProtocol);
 }
