@@ -3,6 +3,8 @@
 #include "core/LinkText.h"
 #include "core/modGlobal.h"
 
+#include "core/Base64Lines.h"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -10,20 +12,6 @@ namespace InviteLink {
 namespace {
 
 const QString scheme = QStringLiteral("zvserver://");
-constexpr int base64LineLength = 76;
-
-QByteArray base64Lines(const QByteArray& data)
-{
-    const QByteArray text = data.toBase64();
-    QByteArray lines;
-    for (qsizetype at = 0; at < text.size(); at += base64LineLength) {
-        if (at > 0)
-            lines += "\r\n";
-        lines += text.mid(at, base64LineLength);
-    }
-    return lines;
-}
-
 QString passwordFrom(const QString& value)
 {
     QByteArray base64 = QByteArray::fromPercentEncoding(value.toUtf8());
@@ -53,7 +41,7 @@ QString Write(const ServerInfo& network)
 {
     return scheme + QStringLiteral("n=") + QString::fromUtf8(QUrl::toPercentEncoding(network.Name))
         + QStringLiteral("&a=") + network.Address + QStringLiteral("&p=") + QString::number(network.Port)
-        + QStringLiteral("&w=") + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromLatin1(base64Lines(network.Password.toUtf8()))));
+        + QStringLiteral("&w=") + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromLatin1(Base64Lines::encode(network.Password.toUtf8()))));
 }
 
 } // namespace InviteLink

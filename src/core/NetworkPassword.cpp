@@ -4,26 +4,11 @@
 #include "platform/DataProtection.h"
 #include "platform/Services.h"
 
+#include "core/Base64Lines.h"
+
 #include <QByteArray>
 
 namespace NetworkPassword {
-namespace {
-
-constexpr int kLineLength = 76;
-
-QString mimeLines(const QByteArray& bytes)
-{
-    const QByteArray text = bytes.toBase64();
-    QString out;
-    for (qsizetype i = 0; i < text.size(); i += kLineLength) {
-        if (i > 0)
-            out += QStringLiteral("\r\n");
-        out += QString::fromLatin1(text.mid(i, kLineLength));
-    }
-    return out;
-}
-
-} // namespace
 
 QString encode(const QString& password)
 {
@@ -32,7 +17,7 @@ QString encode(const QString& password)
     const auto block = platform::service<platform::DataProtection>().protect(password.toUtf8().toStdString());
     if (!block)
         throw IOException(QStringLiteral("The network password could not be protected for this user."));
-    return mimeLines(QByteArray::fromStdString(*block));
+    return QString::fromLatin1(Base64Lines::encode(QByteArray::fromStdString(*block)));
 }
 
 QString decode(const QString& attribute)
