@@ -1,14 +1,79 @@
 #include "gamefiles/modFacets.h"
 
+#include "core/DialogHelpers.h"
 #include "core/modGlobal.h"
+#include "gamefiles/wndMapBuild.h"
 #include "startup/wndSplash.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace modFacets {
+namespace {
+
+std::function<bool()>& clientFolderPrompt()
+{
+    static std::function<bool()> prompt;
+    return prompt;
+}
+
+bool clientFolderKnown()
+{
+    return !FindUOFolder(false).isEmpty() || !FindECFolder().isEmpty();
+}
+
+// Asks whether the facets whose game files changed are to be drawn again.
+bool askToRedraw(const QList<qint64>& changed)
+{
+    QStringList names;
+    for (const qint64 id : changed)
+        names << DisplayName(id);
+    return modGlobal::AskYesNo(QStringLiteral("The Ultima Online map files have changed for: ") + names.join(QStringLiteral(", "))
+                                   + QStringLiteral(".\n\nDo you want to redraw these maps now?"),
+                               QStringLiteral("Map Files Changed"), false);
+}
+
+} // namespace
 
 void CheckMapsAtStartup()
 {
     modGlobal::LogMessage(QStringLiteral("Checking UO map files."));
-    wndSplash::instance()->show();
+    EnsureMapsFolder();
+    if (!clientFolderKnown())
+        clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
+    if (!clientFolderKnown()) {
+        modGlobal::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
+        wndSplash::instance()->show();
+        return;
+    }
+
+    QList<qint64> toDraw;
+    QList<qint64> changed;
+    FacetsNeedingBuild(toDraw, changed);
+    QList<qint64> facets = toDraw;
+    if (!changed.isEmpty()) {
+        if (askToRedraw(changed))
+            facets << changed;
+        else
+            modGlobal::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
+    }
+    if (facets.isEmpty()) {
+        wndSplash::instance()->show();
+        return;
+    }
+    std::sort(facets.begin(), facets.end());
+    StartBuild(facets, true);
+}
+
+void SetClientFolderPrompt(std::function<bool()> prompt)
+{
+    clientFolderPrompt() = std::move(prompt);
+}
+
+void StartBuild(const QList<qint64>& facets, bool showSplash)
+{
+    (new wndMapBuild())->Build(facets, showSplash);
 }
 
 } // namespace modFacets

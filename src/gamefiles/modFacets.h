@@ -14,8 +14,16 @@ class MapFacet;
 // images. Folders are native paths; the empty text stands for none.
 namespace modFacets {
 
-/// The last step of the start: checks the map images and shows the window that leads on.
+/// The last step of the start: makes sure the Maps folder and a client folder are there,
+/// draws the facets whose images are missing (and, when the user agrees, those whose game files
+/// changed) in the map-drawing window, and goes on to the splash window. UI thread.
 void CheckMapsAtStartup();
+/// Opens a new map-drawing window for `facets`; when it is done it shows the splash window
+/// (`showSplash`) or reloads the maps. Returns once the window is shown.
+void StartBuild(const QList<qint64>& facets, bool showSplash);
+/// Replaces the client-folder question of the start-up check (AskForClientFolder) by another
+/// call; an empty call puts the real question back. For tests.
+void SetClientFolderPrompt(std::function<bool()> prompt);
 
 /// The facet's display name: "Felucca" … "Ter Mur", "Facet N" for any other number.
 QString DisplayName(qint64 facetId);
@@ -87,5 +95,20 @@ void ReloadMaps();
 /// Replaces the last step of ReloadMaps (the main window map's ReloadFacetMap) by another
 /// call; an empty call puts the main window's back. For tests.
 void SetReloadFacetMap(std::function<void()> reloadFacetMap);
+
+// ---- What the images were drawn from, and which facets need drawing ----
+
+/// The facet's source signature: "EC|" and the entry of its Enhanced Client image when that is
+/// the source, else the entries of its classic files that exist joined by "|", else empty. An
+/// entry is name:length:modification seconds since 1970.
+QString SourceSignature(qint64 id);
+/// Stores the current signature of each facet under "MapSource_" + id, then saves the settings.
+void SaveSignatures(const QList<qint64>& ids);
+/// Appends to `toDraw` the source facets whose images (or wanted route grid) are missing or
+/// that have no stored signature, and to `changed` the complete ones whose signature differs;
+/// ascending. Writes nothing.
+void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed);
+/// True when the route-grid file exists and carries the current magic and version.
+bool NavIsCurrent(const QString& file);
 
 } // namespace modFacets

@@ -24,10 +24,14 @@ TestProfile::TestProfile()
     mFolders->temporaryPath = temporary().toStdString();
     mFolders->desktopPath = dir.filePath(QStringLiteral("Desktop")).toStdString();
     mFolders->applicationsPath = dir.filePath(QStringLiteral("Applications")).toStdString();
+    // A start without a game client asks for its folder; here nobody gives one, unless a test
+    // puts the real question back.
+    modFacets::SetClientFolderPrompt([] { return false; });
 }
 
 TestProfile::~TestProfile()
 {
+    modFacets::SetClientFolderPrompt({});
     resetApplicationState();
 }
 

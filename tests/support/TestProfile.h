@@ -23,6 +23,8 @@ class AppSettings;
 // An isolated user for one test: its own Documents, preferences, application-data and
 // temporary folders below one temporary directory, a resource folder, and fakes for the
 // keyboard, the system facts, the command line (no arguments), the desktop and the sound.
+// The start-up check's question for the game client's folder is answered "none given"
+// (modFacets::SetClientFolderPrompt) unless a test puts the real one back.
 // On destruction the application object's shared state is put back as a new run would find it.
 class TestProfile {
 public:

@@ -1,0 +1,55 @@
+#include "gamefiles/modFacets.h"
+
+#include "core/App.h"
+#include "core/AppSettings.h"
+#include "gamefiles/FacetNames.h"
+#include "gamefiles/FacetSourceFiles.h"
+#include "gamefiles/FacetSourceNames.h"
+#include "navigation/NavGridFile.h"
+
+#include <QFileInfo>
+
+namespace modFacets {
+namespace {
+
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+// Both JPEG images of the facet are in the Maps folder.
+bool imagesPresent(const QString& maps, const QString& word)
+{
+    return exists(maps) && !word.isEmpty() && exists(UOFiles::ChildPath(maps, word + QStringLiteral(".jpg")))
+        && exists(UOFiles::ChildPath(maps, word + QStringLiteral("_rot.jpg")));
+}
+
+} // namespace
+
+bool NavIsCurrent(const QString& file)
+{
+    return NavGridFile::HasCurrentHeader(file);
+}
+
+void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
+{
+    AppSettings& settings = *App::instance()->mySettings;
+    const QString maps = MapsFolder();
+    const QString classic = FindUOFolder(false);
+    for (const qint64 id : AllSourceFacetIDs()) {
+        const QString stored = settings.GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
+        const QString word = UOFiles::FacetName(id);
+        const bool images = imagesPresent(maps, word);
+        const bool routesWanted = images && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
+            && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
+        const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, NavGridFile::FileName(word))) : images;
+        if (complete && !stored.isEmpty()) {
+            if (stored.compare(SourceSignature(id), Qt::CaseInsensitive) != 0)
+                changed << id;
+        } else {
+            toDraw << id;
+        }
+    }
+}
+
+} // namespace modFacets

@@ -1,0 +1,299 @@
+#include "gamefiles/UOMapConverter.h"
+
+#include "core/RuntimeException.h"
+#include "core/modGlobal.h"
+#include "gamefiles/FacetBitmap.h"
+#include "gamefiles/FacetImageReader.h"
+#include "gamefiles/FacetNames.h"
+#include "gamefiles/FacetPictureWriter.h"
+#include "gamefiles/FacetSourceFiles.h"
+#include "gamefiles/FacetSourceNames.h"
+#include "gamefiles/MapRenderer.h"
+#include "gamefiles/UOPContainer.h"
+#include "navigation/NavBuilder.h"
+#include "navigation/NavGridFile.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kBlockBytes = 196;
+// How long the destructor waits for a cancelled run before it says so; it still waits for
+// the end, since the run works on this object.
+constexpr int kStopWaitMs = 15000;
+
+QVariantMap progressRecord(qint64 facet, qint64 percent, const QString& message, qint64 step)
+{
+    return {{QStringLiteral("facet"), facet},
+            {QStringLiteral("percent"), percent},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("step"), step}};
+}
+
+// The message of the error being handled, whatever was thrown.
+QString currentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const RuntimeException& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+bool hasData(const std::optional<FacetBitmap>& data)
+{
+    return data && !data->Data.isEmpty();
+}
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QByteArray readOrEmpty(const QString& folder, const QString& name)
+{
+    return UOFiles::ReadAllBytes(UOFiles::ChildPath(folder, name)).value_or(QByteArray());
+}
+
+} // namespace
+
+UOMapConverter::UOMapConverter(QObject* parent) : QObject(parent) {}
+
+UOMapConverter::~UOMapConverter()
+{
+    RequestCancel();
+    if (!Wait(kStopWaitMs))
+        modGlobal::LogMessage(QStringLiteral("Waiting for the map converter to stop."));
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void UOMapConverter::Start()
+{
+    if (mThread.joinable())
+        return;
+    mRunning = true;
+    mThread = std::thread([this] {
+        try {
+            Event_Run();
+        } catch (...) {
+            // Event_Run keeps every error to its facet; nothing may end the program from here.
+        }
+        {
+            std::lock_guard<std::mutex> lock(mEndLock);
+            mHasEnded = true;
+        }
+        mRunning = false;
+        mEnded.notify_all();
+    });
+}
+
+bool UOMapConverter::Wait(int milliseconds)
+{
+    if (!mThread.joinable())
+        return true;
+    std::unique_lock<std::mutex> lock(mEndLock);
+    if (!mEnded.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mHasEnded; }))
+        return false;
+    lock.unlock();
+    mThread.join();
+    return true;
+}
+
+QList<qint64> UOMapConverter::ConvertedFacets() const
+{
+    QMutexLocker lock(&mLock);
+    return mConvertedFacets;
+}
+
+QList<qint64> UOMapConverter::FailedFacets() const
+{
+    QMutexLocker lock(&mLock);
+    return mFailedFacets;
+}
+
+void UOMapConverter::PostUpdate(qint64 facet, qint64 percent, const QString& message, qint64 step)
+{
+    {
+        QMutexLocker lock(&mLock);
+        mStepFacet = facet;
+        mStepMessage = message;
+        mStepPercent = step;
+    }
+    queue(progressRecord(facet, percent, message, step));
+}
+
+void UOMapConverter::ReportStep(qint64 percent, qint64 step)
+{
+    qint64 facet = 0;
+    QString message;
+    {
+        QMutexLocker lock(&mLock);
+        if (step == mStepPercent)
+            return;
+        facet = mStepFacet;
+        message = mStepMessage;
+    }
+    PostUpdate(facet, percent, message, step);
+}
+
+void UOMapConverter::queue(const QVariantMap& record)
+{
+    bool first = false;
+    {
+        QMutexLocker lock(&mLock);
+        first = mPending.isEmpty();
+        mPending << record;
+    }
+    // One delivery takes every record waiting; a queued call to a converter that is gone is
+    // dropped with it.
+    if (first)
+        QMetaObject::invokeMethod(this, &UOMapConverter::deliverUpdates, Qt::QueuedConnection);
+}
+
+void UOMapConverter::deliverUpdates()
+{
+    QList<QVariantMap> records;
+    {
+        QMutexLocker lock(&mLock);
+        records.swap(mPending);
+    }
+    Event_UserInterfaceUpdate(records);
+}
+
+void UOMapConverter::Event_UserInterfaceUpdate(const QList<QVariantMap>& records)
+{
+    for (const QVariantMap& record : records) {
+        if (record.value(QStringLiteral("done"), false).toBool()) {
+            emit Finished();
+            continue;
+        }
+        emit Progress(record.value(QStringLiteral("facet")).toLongLong(),
+                      record.value(QStringLiteral("percent")).toLongLong(),
+                      record.value(QStringLiteral("message")).toString(),
+                      record.value(QStringLiteral("step"), qint64(-1)).toLongLong());
+    }
+}
+
+void UOMapConverter::Event_Run()
+{
+    {
+        QMutexLocker lock(&mLock);
+        mConvertedFacets.clear();
+        mFailedFacets.clear();
+    }
+    for (const qint64 id : Facets) {
+        if (CancelRequested())
+            break;
+        try {
+            ConvertFacet(id);
+        } catch (...) {
+            const QString message = currentErrorMessage();
+            {
+                QMutexLocker lock(&mLock);
+                mFailedFacets << id;
+            }
+            PostUpdate(id, -1, message, -1);
+            continue;
+        }
+        if (CancelRequested())
+            break;
+        QMutexLocker lock(&mLock);
+        mConvertedFacets << id;
+    }
+    queue({{QStringLiteral("done"), true}});
+}
+
+void UOMapConverter::ConvertFacet(qint64 facet)
+{
+    const QString word = UOFiles::FacetName(facet);
+    const QString ecImage = UOFiles::ECFacetImageFile(ECFolder, facet);
+    const bool ecCounts = !ecImage.isEmpty() && QFileInfo(ecImage).isFile();
+    std::optional<FacetBitmap> data;
+    QString source;
+    auto readECImage = [&] {
+        data = FacetImageReader::ReadECImage(facet, ecImage, *this);
+        source = QStringLiteral("EC ") + fileName(ecImage);
+    };
+
+    if (ecCounts && UOFiles::PreferECImage(UOFolder, ECFolder, facet))
+        readECImage();
+    if (!hasData(data) && UseFacetImages) {
+        const QString image = UOFiles::FacetImageFile(UOFolder, facet);
+        if (!image.isEmpty() && QFileInfo(image).isFile()) {
+            PostUpdate(facet, 0, QStringLiteral("Reading ") + fileName(image) + QStringLiteral("..."), 0);
+            data = FacetImageReader::ReadFacetImage(image, this);
+            source = QStringLiteral("CC ") + fileName(image);
+        }
+    }
+    if (!hasData(data) && UOFiles::HasMapData(UOFolder, facet)) {
+        QString mapFile;
+        data = MapRenderer::RenderMapData(facet, {UOFolder, PreferXFiles, IncludeStatics}, *this, mapFile);
+        if (!data)
+            return; // cancelled while drawing: nothing is written
+        source = QStringLiteral("CC ") + mapFile;
+    }
+    if (!hasData(data) && ecCounts)
+        readECImage();
+    if (!hasData(data))
+        throw IOException(QStringLiteral("No map files for ") + word
+                          + QStringLiteral(" in the Classic or Enhanced Client folders."));
+
+    QImage picture = FacetBitmap::ToPicture(std::move(data->Data));
+    data.reset();
+    if (picture.isNull())
+        throw UnsupportedFormatException(QStringLiteral("Couldn't create an image for ") + word);
+
+    FacetPictureWriter::Job job;
+    job.FlatFile = outputFile(word + QStringLiteral(".jpg"));
+    job.RotatedFile = outputFile(word + QStringLiteral("_rot.jpg"));
+    job.MakeFlat = MakeFlat;
+    job.MakeRotated = MakeRotated;
+    job.Quality = int(JPEGQuality);
+    if (!FacetPictureWriter::Write(facet, word, std::move(picture), job, *this))
+        return; // cancelled before the turn: the flat file stands, the turned one is not made
+
+    if (BuildRoutes && !CancelRequested() && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+        BuildNavigation(facet);
+    PostUpdate(facet, 100, word + QStringLiteral(" finished (from ") + source + QStringLiteral(")."), -1);
+}
+
+void UOMapConverter::BuildNavigation(qint64 facet)
+{
+    const QString word = UOFiles::FacetName(facet);
+    try {
+        QString mapFile;
+        const QByteArray map = UOFiles::LoadMapData(UOFolder, facet, PreferXFiles, mapFile).value_or(QByteArray());
+        const QByteArray tileData = readOrEmpty(UOFolder, QStringLiteral("tiledata.mul"));
+        if (map.isEmpty() || tileData.isEmpty())
+            return;
+        const QString family = QString::number(facet) + MapRenderer::StaticsSuffix(facet, mapFile) + QStringLiteral(".mul");
+        const QByteArray staticIndex = readOrEmpty(UOFolder, QStringLiteral("staidx") + family);
+        const QByteArray statics = readOrEmpty(UOFolder, QStringLiteral("statics") + family);
+
+        const qint64 blocks = map.size() / kBlockBytes;
+        qint64 height = UOFiles::FacetHeight(facet);
+        if (height == 0)
+            height = UOFiles::GuessFacetHeight(blocks);
+        if (height == 0)
+            return;
+        const qint64 width = (blocks / (height / 8)) * 8;
+        NavBuilder().Build(map, staticIndex, statics, tileData, width, height,
+                           outputFile(NavGridFile::FileName(word)), *this, facet);
+    } catch (...) {
+        PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
+    }
+}
+
+QString UOMapConverter::outputFile(const QString& name) const
+{
+    return UOFiles::ChildPath(OutputFolder, name);
+}

@@ -1,0 +1,191 @@
+#include "GameFolderFixture.h"
+
+#include "gamefiles/FacetNames.h"
+#include "gamefiles/modFacets.h"
+
+#include <QDir>
+
+namespace {
+
+class SourceSignatureTest : public GameFolderTest {
+protected:
+    QString sized(const QString& folder, const QString& name, int bytes, qint64 seconds)
+    {
+        const QString path = put(folder, name, QByteArray(bytes, 'x'));
+        age(path, seconds);
+        return path;
+    }
+};
+
+TEST_F(SourceSignatureTest, ClassicFilesThatExistAreListedInTheirOrder)
+{
+    useClassic();
+    sized(classic(), "radarcol.mul", 4, 1700000004);
+    sized(classic(), "statics0.mul", 3, 1700000003);
+    sized(classic(), "staidx0.mul", 2, 1700000002);
+    sized(classic(), "map0LegacyMUL.uop", 1, 1700000001);
+    sized(classic(), "map0x.mul", 9, 1700000009); // the "x" form is never listed
+    EXPECT_EQ(modFacets::SourceSignature(0), "map0LegacyMUL.uop:1:1700000001|staidx0.mul:2:1700000002|"
+                                             "statics0.mul:3:1700000003|radarcol.mul:4:1700000004");
+}
+
+TEST_F(SourceSignatureTest, ANewTimeOfTheSameSizeChangesTheSignature)
+{
+    useClassic();
+    sized(classic(), "map0.mul", 5, 1700000000);
+    const QString statics = sized(classic(), "statics0.mul", 7, 1700000000);
+    const QString before = modFacets::SourceSignature(0);
+    EXPECT_EQ(modFacets::SourceSignature(0), before);
+    age(statics, 1700000100);
+    EXPECT_NE(modFacets::SourceSignature(0), before);
+    EXPECT_TRUE(modFacets::SourceSignature(0).endsWith("statics0.mul:7:1700000100"));
+}
+
+TEST_F(SourceSignatureTest, TheNewerClientDecidesTheForm)
+{
+    struct Case {
+        const char* name;
+        bool withClassic;
+        qint64 classicTime, ddsTime;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"enhanced newer", true, 1700000000, 1700000500, "EC|facet00.dds:6:1700000500"},
+        {"classic newer", true, 1700000900, 1700000500, "map0.mul:5:1700000900"},
+        {"no classic folder", false, 0, 1700000500, "EC|facet00.dds:6:1700000500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(classic()).removeRecursively();
+        QDir().mkpath(classic());
+        settings().SetValue("UOClassicPath", c.withClassic ? classic() : QString());
+        if (c.withClassic)
+            sized(classic(), "map0.mul", 5, c.classicTime);
+        useEnhanced();
+        sized(enhanced(), "facet00.dds", 6, c.ddsTime);
+        EXPECT_EQ(modFacets::SourceSignature(0), c.expected);
+    }
+}
+
+TEST_F(SourceSignatureTest, NoSourceGivesTheEmptyTextAndItIsStoredSo)
+{
+    useClassic();
+    sized(classic(), "map1.mul", 5, 1700000000);
+    EXPECT_EQ(modFacets::SourceSignature(0), "");
+    modFacets::SaveSignatures({1, 0});
+    EXPECT_EQ(settings().GetText("MapSource_1", "unset"), "map1.mul:5:1700000000");
+    EXPECT_EQ(settings().GetText("MapSource_0", "unset"), "");
+    EXPECT_TRUE(readFile(profile.settingsFile()).contains("MapSource_1"));
+}
+
+TEST_F(SourceSignatureTest, SavingNoFacetsStillSavesTheSettingsFile)
+{
+    QFile::remove(profile.settingsFile());
+    modFacets::SaveSignatures({});
+    EXPECT_TRUE(QFileInfo::exists(profile.settingsFile()));
+}
+
+TEST_F(SourceSignatureTest, TheRouteGridHeaderMustBeCurrent)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool current;
+    } cases[] = {
+        {"current", QByteArray("ZVNV\x03\x00rest", 10), true},
+        {"magic in lower case", QByteArray("zvnv\x03\x00", 6), true},
+        {"older version", QByteArray("ZVNV\x02\x00rest", 10), false},
+        {"other bytes", QByteArray("NVZV\x03\x00", 6), false},
+        {"too short", QByteArray("ZVNV\x03", 5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(modFacets::NavIsCurrent(put(maps(), "Felucca.nav", c.bytes)), c.current);
+    }
+    EXPECT_FALSE(modFacets::NavIsCurrent(QDir(maps()).filePath("missing.nav")));
+    EXPECT_FALSE(modFacets::NavIsCurrent(QString()));
+}
+
+// Facets 0 to 4 in the classic folder, each drawn before with both images and a signature,
+// unless a case changes that.
+class FacetsNeedingBuildTest : public SourceSignatureTest {
+protected:
+    void SetUp() override
+    {
+        SourceSignatureTest::SetUp();
+        useClassic();
+        settings().SetValue("GenerateRoutes", false);
+        sized(classic(), "radarcol.mul", 4, 1700000000);
+        for (qint64 id = 0; id < 5; ++id) {
+            sized(classic(), "map" + QString::number(id) + ".mul", 5, 1700000000);
+            drawn(id);
+        }
+    }
+    void drawn(qint64 id)
+    {
+        const QString word = UOFiles::FacetName(id);
+        put(maps(), word + ".jpg");
+        put(maps(), word + "_rot.jpg");
+        settings().SetValue("MapSource_" + QString::number(id), modFacets::SourceSignature(id));
+    }
+    std::pair<QList<qint64>, QList<qint64>> needing()
+    {
+        QList<qint64> toDraw{99}, changed{98}; // only appended to
+        modFacets::FacetsNeedingBuild(toDraw, changed);
+        return {toDraw.mid(1), changed.mid(1)};
+    }
+};
+
+TEST_F(FacetsNeedingBuildTest, EachFacetLandsInOneOfThreeOutcomes)
+{
+    // 0: up to date, its signature stored in other letter case.
+    settings().SetValue("MapSource_0", settings().GetText("MapSource_0", "").toUpper());
+    // 1: its game files changed since.
+    age(QDir(classic()).filePath("map1.mul"), 1700000500);
+    // 2: images copied in from elsewhere, no signature.
+    settings().SetValue("MapSource_2", "");
+    // 3: the rotated image is missing.
+    QFile::remove(QDir(maps()).filePath("Malas_rot.jpg"));
+    // 4: only ".png" images.
+    QFile::remove(QDir(maps()).filePath("Tokuno.jpg"));
+    QFile::remove(QDir(maps()).filePath("Tokuno_rot.jpg"));
+    put(maps(), "Tokuno.png");
+    put(maps(), "Tokuno_rot.png");
+
+    const auto [toDraw, changed] = needing();
+    EXPECT_EQ(toDraw, QList<qint64>({2, 3, 4}));
+    EXPECT_EQ(changed, QList<qint64>({1}));
+}
+
+TEST_F(FacetsNeedingBuildTest, WithoutAMapsFolderEveryFacetIsDrawn)
+{
+    QDir(maps()).removeRecursively();
+    const auto [toDraw, changed] = needing();
+    EXPECT_EQ(toDraw, QList<qint64>({0, 1, 2, 3, 4}));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
+{
+    settings().SetValue("GenerateRoutes", true);
+    put(maps(), "Felucca.nav", QByteArray("ZVNV\x03\x00", 6));
+    put(maps(), "Trammel.nav", QByteArray("ZVNV\x02\x00", 6));
+    // Facet 5 comes only from the Enhanced Client: no route grid is asked of it.
+    useEnhanced();
+    sized(enhanced(), "facet05.dds", 6, 1700000000);
+    drawn(5);
+
+    const auto [toDraw, changed] = needing();
+    EXPECT_EQ(toDraw, QList<qint64>({1, 2, 3, 4}));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(FacetsNeedingBuildTest, NoSourceFacetsAppendNothing)
+{
+    QDir(classic()).removeRecursively();
+    const auto [toDraw, changed] = needing();
+    EXPECT_TRUE(toDraw.isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+} // namespace
