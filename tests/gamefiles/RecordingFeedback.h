@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <ostream>
 #include <tuple>
 
 // Keeps every progress record a reader or the renderer posts; cancels on request.
@@ -18,6 +19,10 @@ public:
         bool operator==(const Record& o) const
         {
             return std::tie(facet, percent, message, step) == std::tie(o.facet, o.percent, o.message, o.step);
+        }
+        friend void PrintTo(const Record& r, std::ostream* out)
+        {
+            *out << "{" << r.facet << ", " << r.percent << ", \"" << r.message.toStdString() << "\", " << r.step << "}";
         }
     };
 

@@ -1,4 +1,5 @@
 #include "GameFolderFixture.h"
+#include "RecordingFeedback.h"
 
 #include "gamefiles/UOMapConverter.h"
 
@@ -10,20 +11,7 @@
 
 namespace {
 
-struct Record {
-    qint64 facet, percent;
-    QString message;
-    qint64 step;
-    bool operator==(const Record& o) const
-    {
-        return std::tie(facet, percent, message, step) == std::tie(o.facet, o.percent, o.message, o.step);
-    }
-};
-
-void PrintTo(const Record& r, std::ostream* out)
-{
-    *out << "{" << r.facet << ", " << r.percent << ", \"" << r.message.toStdString() << "\", " << r.step << "}";
-}
+using Record = RecordingFeedback::Record;
 
 // Cancels the run as soon as a record whose message starts with `cancelAt` is posted, on the
 // converter's own thread, so that the cancel lands in exactly that stage.
