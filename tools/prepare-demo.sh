@@ -8,18 +8,16 @@ mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "
 
 # The demo draws its maps from the sample game installation the build makes. Its folders go
 # into the demo's settings file, which is made when missing; a file the user already has keeps
-# every value and only gains the keys it lacks. Route grids are not built yet, so the demo
-# draws maps only ("GenerateRoutes" False); otherwise every start would find grids missing.
+# every value and only gains the keys it lacks.
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
 xml_text() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 setting() { printf '<setting namestring="%s" valuestring="%s"/>' "$1" "$(xml_text "$2")"; }
 if [ ! -f "$settings" ]; then
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s%s</settings>\n' \
-    "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" \
-    "$(setting GenerateRoutes False)" >"$settings"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s</settings>\n' \
+    "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" >"$settings"
 else
-  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client" "GenerateRoutes|False"; do
+  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client"; do
     key=${entry%%|*}
     grep -qi "namestring=\"$key\"" "$settings" && continue
     element=$(setting "$key" "${entry#*|}" | sed -e 's/[\\&|]/\\&/g')

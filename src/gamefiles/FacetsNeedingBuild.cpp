@@ -5,6 +5,7 @@
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
+#include "navigation/NavBuilder.h"
 #include "navigation/NavGridFile.h"
 
 #include <QFileInfo>
@@ -40,7 +41,8 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
         const QString stored = settings.GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
-        const bool routesWanted = images && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
+        const bool routesWanted = images && NavBuilder::WritesGrids()
+            && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
         const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, NavGridFile::FileName(word))) : images;
         if (complete && !stored.isEmpty()) {

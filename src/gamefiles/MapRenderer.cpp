@@ -210,5 +210,9 @@ std::optional<FacetBitmap> MapRenderer::Draw(qint64 facet, const Sources& source
                 lastPercent = p;
             }
         }
+    // The workers may have drawn the last columns before this thread reported them; a cancel
+    // asked for during those reports still stops the drawing.
+    if (feedback && feedback->IsCancelRequested())
+        return std::nullopt;
     return bitmap;
 }

@@ -5,6 +5,7 @@
 #include "gamefiles/FacetNames.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -42,4 +43,18 @@ bool NavBuilder::runStage(qint64 facet, qint64 firstPercent, const QString& mess
         converter.ReportStep(firstPercent + 3 * step / 100, step);
     }
     return !converter.IsCancelRequested();
+}
+
+namespace {
+std::atomic<bool> writesGrids{false};
+} // namespace
+
+bool NavBuilder::WritesGrids()
+{
+    return writesGrids.load();
+}
+
+void NavBuilder::SetWritesGrids(bool writes)
+{
+    writesGrids = writes;
 }

@@ -14,6 +14,12 @@ class ConverterFeedback;
 // their share of the work and honour a cancel, and no grid file is written.
 class NavBuilder {
 public:
+    /// Whether Build writes grid files. While it does not, a missing grid is no reason to draw
+    /// a facet again: every start would otherwise redraw every facet. Tests of the check that
+    /// wants current grids switch it on.
+    static bool WritesGrids();
+    static void SetWritesGrids(bool writes);
+
     /// Builds the grid of facet `facet` (`width` x `height` tiles) into `navFile`. Reports
     /// "Mapping <word> for routes..." at 91 and "Linking <word> regions..." at 95, each followed
     /// by its steps (percent = first value + 3 x step / 100). True when a grid was written.

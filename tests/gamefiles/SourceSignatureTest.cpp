@@ -1,4 +1,5 @@
 #include "GameFolderFixture.h"
+#include "navigation/NavBuilder.h"
 
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/modFacets.h"
@@ -167,6 +168,7 @@ TEST_F(FacetsNeedingBuildTest, WithoutAMapsFolderEveryFacetIsDrawn)
 
 TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
 {
+    NavBuilder::SetWritesGrids(true);
     settings().SetValue("GenerateRoutes", true);
     put(maps(), "Felucca.nav", QByteArray("ZVNV\x03\x00", 6));
     put(maps(), "Trammel.nav", QByteArray("ZVNV\x02\x00", 6));
@@ -176,7 +178,16 @@ TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
     drawn(5);
 
     const auto [toDraw, changed] = needing();
+    NavBuilder::SetWritesGrids(false);
     EXPECT_EQ(toDraw, QList<qint64>({1, 2, 3, 4}));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(FacetsNeedingBuildTest, MissingGridsDrawNothingWhileNoGridIsWritten)
+{
+    settings().SetValue("GenerateRoutes", true);
+    const auto [toDraw, changed] = needing();
+    EXPECT_TRUE(toDraw.isEmpty());
     EXPECT_TRUE(changed.isEmpty());
 }
 
