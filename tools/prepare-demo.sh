@@ -8,16 +8,18 @@ mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "
 
 # The demo draws its maps from the sample game installation the build makes. Its folders go
 # into the demo's settings file, which is made when missing; a file the user already has keeps
-# every value and only gains the keys it lacks.
+# every value and only gains the keys it lacks. No game client runs beside the demo, so there is
+# no own character to centre on: the map keeps the view the user leaves it at.
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
 xml_text() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 setting() { printf '<setting namestring="%s" valuestring="%s"/>' "$1" "$(xml_text "$2")"; }
 if [ ! -f "$settings" ]; then
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s</settings>\n' \
-    "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" >"$settings"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s%s</settings>\n' \
+    "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" \
+    "$(setting CenterOnPlayer False)" >"$settings"
 else
-  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client"; do
+  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client" "CenterOnPlayer|False"; do
     key=${entry%%|*}
     grep -qi "namestring=\"$key\"" "$settings" && continue
     element=$(setting "$key" "${entry#*|}" | sed -e 's/[\\&|]/\\&/g')
