@@ -6,6 +6,7 @@
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/UOPContainer.h"
+#include "gamefiles/WorkerGroup.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -189,17 +190,18 @@ std::optional<FacetBitmap> MapRenderer::Draw(qint64 facet, const Sources& source
         }
     };
     const int count = std::clamp<int>(threads > 0 ? threads : int(std::thread::hardware_concurrency()), 1, 64);
-    std::vector<std::thread> workers;
-    for (int i = 1; i < std::min<qint64>(count, blockColumns); ++i)
-        workers.emplace_back([&] {
-            qint64 unusedColumn = 0, unusedPercent = 0;
-            drawSome(false, unusedColumn, unusedPercent);
-        });
     qint64 lastColumnReported = -1;
     qint64 lastPercent = -1;
-    drawSome(true, lastColumnReported, lastPercent);
-    for (std::thread& worker : workers)
-        worker.join();
+    WorkerGroup::Run(
+        int(std::min<qint64>(count, blockColumns)) - 1,
+        [&](bool caller) {
+            qint64 unusedColumn = 0, unusedPercent = 0;
+            if (caller)
+                drawSome(true, lastColumnReported, lastPercent);
+            else
+                drawSome(false, unusedColumn, unusedPercent);
+        },
+        [&] { stop = true; });
     if (stop.load())
         return std::nullopt;
     if (feedback)

@@ -1,13 +1,13 @@
 #include "gamefiles/RotatedPicture.h"
 
 #include "gamefiles/LargeBuffer.h"
+#include "gamefiles/WorkerGroup.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -117,11 +117,7 @@ QImage RotatedPicture::RotatePicture45(const QImage& picture, int threads)
                 rotateRow(g, y);
     };
     const int count = std::clamp<int>(threads > 0 ? threads : int(std::thread::hardware_concurrency()), 1, 64);
-    std::vector<std::thread> workers;
-    for (int i = 1; i < std::min<qint64>(count, bands); ++i)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    WorkerGroup::Run(
+        int(std::min<qint64>(count, bands)) - 1, [&](bool) { work(); }, [&] { nextBand = bands; });
     return rotated;
 }

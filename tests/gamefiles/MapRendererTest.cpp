@@ -250,3 +250,31 @@ TEST_F(RenderMapDataTest, ACancelBeforeTheFirstColumnGivesNothing)
 }
 
 } // namespace
+
+// A progress post that fails (the converter's record queue out of memory, say) is an error of
+// the drawing, raised to the converter, while the workers are still drawing: they must be
+// stopped and joined, not left running or destroyed while they run.
+TEST(MapRendererTest, AFailingProgressPostIsRaisedAfterTheWorkersHaveEnded)
+{
+    struct FailingFeedback : RecordingFeedback {
+        void PostUpdate(qint64 facet, qint64 percent, const QString& message, qint64 step) override
+        {
+            if (step == 0)
+                throw IOException("queue full");
+            RecordingFeedback::PostUpdate(facet, percent, message, step);
+        }
+    };
+    MapRenderer::Sources sources;
+    sources.RadarColors = radarColours();
+    sources.Map = GameFileWriters::MapBlocks(800, 8, [](qint64, qint64) { return Cell{1, 0}; });
+    for (int threads : {1, 6}) {
+        FailingFeedback feedback;
+        try {
+            MapRenderer::Draw(3, sources, 8, "map3.mul", &feedback, threads);
+            ADD_FAILURE() << threads << " threads: no error";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.message(), "queue full") << threads << " threads";
+        }
+        EXPECT_TRUE(feedback.records.isEmpty()) << threads << " threads";
+    }
+}
