@@ -30,7 +30,7 @@ void Write(const QString& linkText)
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (!SafeFile::write(path, (linkText + QStringLiteral("\r\n")).toUtf8(), &error))
+    if (!SafeFile::writePrivate(path, (linkText + QStringLiteral("\r\n")).toUtf8(), &error))
         throw IOException(QStringLiteral("Cannot write ") + Path() + QStringLiteral(": ") + error);
 }
 
