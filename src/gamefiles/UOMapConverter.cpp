@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <system_error>
+
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -81,6 +83,17 @@ void UOMapConverter::Start()
     if (mThread.joinable())
         return;
     mRunning = true;
+    try {
+        startThread();
+    } catch (const std::system_error&) {
+        // No thread could be made: the run is over before it began, so nothing waits for it.
+        mRunning = false;
+        throw IOException(QStringLiteral("The map converter could not start."));
+    }
+}
+
+void UOMapConverter::startThread()
+{
     mThread = std::thread([this] {
         try {
             Event_Run();

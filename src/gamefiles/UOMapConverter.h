@@ -42,7 +42,8 @@ public:
     bool PreferXFiles = false;
     qint64 JPEGQuality = 90;
 
-    /// Runs the conversion on the converter's own thread. A second call does nothing.
+    /// Runs the conversion on the converter's own thread. A second call does nothing. Throws
+    /// IOException when the system can make no thread (nothing runs then).
     void Start();
     /// True from Start() until the thread has posted its end record and returned.
     bool IsRunning() const { return mRunning.load(); }
@@ -78,6 +79,7 @@ protected:
     void BuildNavigation(qint64 facet);
 
 private:
+    void startThread();
     void queue(const QVariantMap& record);
     void deliverUpdates();
     QString outputFile(const QString& name) const;
