@@ -2,8 +2,8 @@
 // same part of the same facet picture into the same buffer, for the flat (7168 by 4096) and the
 // rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4. The benchmark's time is the
 // Repaint's; the counters give both times in milliseconds and their ratio.
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
 #include "mapview/MapCanvas.h"
 #include "platform/Services.h"

@@ -1,6 +1,6 @@
 // How fast the marker reader turns a marker text file into markers on the owner's thread.
-#include "core/MapMarker.h"
-#include "core/MarkerReader.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerReader.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "core/app/App.h"
 
 #include <QImageReader>
 

@@ -1,5 +1,5 @@
 // The Enhanced Client's DDS facet image reader on any bytes.
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetImageReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,6 @@
 // The UOP container reader on any bytes: it answers or raises one of its errors, and never
 // reads outside the container.
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/UOPContainer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

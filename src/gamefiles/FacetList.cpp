@@ -2,9 +2,9 @@
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapFacet.h"

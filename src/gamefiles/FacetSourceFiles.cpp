@@ -1,6 +1,6 @@
 #include "gamefiles/FacetSourceFiles.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/UOPContainer.h"
 

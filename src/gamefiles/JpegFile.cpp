@@ -1,6 +1,6 @@
 #include "gamefiles/JpegFile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <QFile>
 #include <QFileInfo>

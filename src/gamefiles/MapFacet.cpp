@@ -1,6 +1,6 @@
 #include "gamefiles/MapFacet.h"
 
-#include "core/MapPictures.h"
+#include "core/model/MapPictures.h"
 #include "gamefiles/modFacets.h"
 
 MapFacet::MapFacet(qint64 id, const QString& imageFile, const QString& rotatedFile)

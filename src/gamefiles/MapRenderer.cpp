@@ -1,6 +1,6 @@
 #include "gamefiles/MapRenderer.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"

@@ -1,7 +1,7 @@
 #include "gamefiles/UOMapConverter.h"
 
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/RuntimeException.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 #include "gamefiles/FacetNames.h"

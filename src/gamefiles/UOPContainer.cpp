@@ -1,6 +1,6 @@
 #include "gamefiles/UOPContainer.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/LargeBuffer.h"
 
 #include <QBuffer>

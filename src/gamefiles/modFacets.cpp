@@ -1,7 +1,7 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/DialogHelpers.h"
-#include "core/modGlobal.h"
+#include "core/ui/DialogHelpers.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/wndMapBuild.h"
 #include "startup/wndSplash.h"
 

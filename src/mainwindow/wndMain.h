@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HandOverReader.h"
-#include "core/ImplicitInstance.h"
+#include "core/links/HandOverReader.h"
+#include "core/ui/ImplicitInstance.h"
 
 #include <QWidget>
 

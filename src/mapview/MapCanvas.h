@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "mapview/MapLayer.h"
 #include "mapview/ViewGeometry.h"
 

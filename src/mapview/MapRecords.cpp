@@ -2,8 +2,8 @@
 
 #include "mapview/ViewGeometry.h"
 
-#include "core/MapMarker.h"
-#include "core/MapMembers.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "navigation/NavBuilder.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
 

@@ -1,6 +1,6 @@
 #include "startup/MarkerPackFile.h"
 
-#include "core/App.h"
+#include "core/app/App.h"
 
 #include <QDir>
 #include <QDomDocument>

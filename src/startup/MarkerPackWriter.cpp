@@ -1,10 +1,10 @@
 #include "startup/MarkerPackWriter.h"
 
-#include "core/App.h"
-#include "core/MapMarker.h"
-#include "core/SafeFile.h"
-#include "core/XmlText.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/model/MapMarker.h"
+#include "core/settings/SafeFile.h"
+#include "core/settings/XmlText.h"
+#include "core/settings/ValueText.h"
 #include "startup/MarkerPackFile.h"
 
 #include <QDir>

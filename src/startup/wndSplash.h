@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ImplicitInstance.h"
+#include "core/ui/ImplicitInstance.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "RecordingFeedback.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 

@@ -3,8 +3,8 @@
 #include "GameFileWriters.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 
 #include <QDateTime>
 #include <QDir>

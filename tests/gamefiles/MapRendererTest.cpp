@@ -2,7 +2,7 @@
 #include "RecordingFeedback.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/MapRenderer.h"
 

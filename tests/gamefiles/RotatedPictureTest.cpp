@@ -1,7 +1,7 @@
 #include "RecordingFeedback.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetPictureWriter.h"
 #include "gamefiles/JpegFile.h"
 #include "gamefiles/RotatedPicture.h"

@@ -1,6 +1,6 @@
 #include "TestProfile.h"
 
-#include "core/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/modFacets.h"

@@ -2,7 +2,7 @@
 #include "TestProfile.h"
 
 #include "mainwindow/wndMain.h"
-#include "core/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
 #include "platform/fake/FakeOwnWindows.h"
 

@@ -3,8 +3,8 @@
 #include "TestFacets.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeClock.h"

@@ -1,8 +1,8 @@
 #include "TestFacets.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapCanvas.h"
 

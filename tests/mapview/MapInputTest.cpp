@@ -1,7 +1,7 @@
 #include "MapCanvasFixture.h"
 
-#include "core/MapMarker.h"
-#include "core/MapMembers.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapOverlayControls.h"
 #include "mapview/tools/MapQuickAdd.h"

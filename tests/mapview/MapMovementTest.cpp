@@ -1,6 +1,6 @@
 #include "MapCanvasFixture.h"
 
-#include "core/MapMembers.h"
+#include "core/model/MapMembers.h"
 
 #include <cmath>
 

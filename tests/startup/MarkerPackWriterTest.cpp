@@ -1,8 +1,8 @@
-#include "../core/XmlLint.h"
+#include "XmlLint.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/MapMarker.h"
+#include "core/app/App.h"
+#include "core/model/MapMarker.h"
 #include "startup/MarkerPackFile.h"
 #include "startup/MarkerPackWriter.h"
 #include "startup/ResourceLoader.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/LinkActions.h"
-#include "groupserver/ServerInfo.h"
+#include "core/app/App.h"
+#include "core/links/LinkActions.h"
+#include "groupserver/records/ServerInfo.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/RuntimeException.h"
+#include "core/app/App.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/MapFacet.h"
 #include "mapview/MapCanvas.h"
 

@@ -1,5 +1,5 @@
 // The main of every test program: one application object for the whole run, offscreen.
-#include "core/App.h"
+#include "core/app/App.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/NamedPictures.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/NamedPictures.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
 

@@ -1,0 +1,82 @@
+#include "core/model/MapMembers.h"
+
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "core/model/MemberRecord.h"
+
+namespace {
+
+AppSettings* settings()
+{
+    App* app = App::instance();
+    return app ? app->mySettings.get() : nullptr;
+}
+
+Colour toColour(const QVariant& value, Colour fallback)
+{
+    if (value.typeId() == qMetaTypeId<Colour>())
+        return value.value<Colour>();
+    Colour colour;
+    return Colour::fromText(value.toString(), &colour) ? colour : fallback;
+}
+
+const Colour kDefaultColour(0, 255, 0);
+
+} // namespace
+
+MapMembers::MapMembers(const QString& record)
+{
+    Update(record, true);
+}
+
+void MapMembers::Update(const QString& record, bool withStyle)
+{
+    const MemberRecord r = MemberRecord::parse(record);
+    Username = r.Username;
+    X = r.X;
+    Y = r.Y;
+    Facet = r.Facet;
+    HP = r.HP;
+    InBattle = r.InBattle;
+    IsDead = r.IsDead;
+    if (withStyle)
+        loadStyle();
+}
+
+void MapMembers::loadStyle()
+{
+    AppSettings* store = settings();
+    if (!store) {
+        mMemberColor = kDefaultColour;
+        mMemberFont = QStringLiteral("System");
+        mMemberFontSize = 0;
+        HealthbarSize = 10;
+        return;
+    }
+    setMemberColor(toColour(store->GetValue(Username + QStringLiteral("_color"), QStringLiteral("&c00ff00")), kDefaultColour));
+    setMemberFont(store->GetText(Username + QStringLiteral("_font"), QStringLiteral("System")));
+    setMemberFontSize(store->GetInteger(Username + QStringLiteral("_size"), QStringLiteral("0")));
+    const QString healthbarDefault = store->GetText(QStringLiteral("HBSize"), QStringLiteral("10"));
+    HealthbarSize = store->GetInteger(Username + QStringLiteral("_hbsize"), healthbarDefault);
+}
+
+void MapMembers::setMemberColor(Colour colour)
+{
+    mMemberColor = colour;
+    if (AppSettings* store = settings())
+        store->SetValue(Username + QStringLiteral("_color"), QVariant::fromValue(colour));
+}
+
+void MapMembers::setMemberFont(const QString& font)
+{
+    mMemberFont = font;
+    if (AppSettings* store = settings())
+        store->SetValue(Username + QStringLiteral("_font"), font);
+}
+
+void MapMembers::setMemberFontSize(qint64 size)
+{
+    mMemberFontSize = size;
+    if (AppSettings* store = settings())
+        store->SetValue(Username + QStringLiteral("_size"), size);
+}

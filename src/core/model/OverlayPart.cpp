@@ -1,0 +1,3 @@
+#include "core/model/OverlayPart.h"
+
+OverlayPart::~OverlayPart() = default;

@@ -1,0 +1,63 @@
+#include "core/ui/PanicSounds.h"
+
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "platform/Services.h"
+#include "platform/SoundPlayer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace modGlobal {
+namespace {
+
+QString panicPath(const QString& pathKey)
+{
+    AppSettings* settings = App::instance()->mySettings.get();
+    if (!settings)
+        return QString();
+    const QString folder = QDir::fromNativeSeparators(
+        settings->GetText(QStringLiteral("ResourcePath"), App::DefaultResourcePath()));
+    const QString ownFile = settings->GetText(pathKey, QString());
+    if (ownFile.isEmpty() && QFileInfo(folder).isDir())
+        return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("alert.mp3")));
+    return ownFile;
+}
+
+void playPanic(const QString& switchKey, const QString& pathKey)
+{
+    AppSettings* settings = App::instance()->mySettings.get();
+    if (!settings || !settings->GetBoolean(switchKey, QStringLiteral("False")))
+        return;
+    const QString path = panicPath(pathKey);
+    platform::SoundPlayer& player = platform::service<platform::SoundPlayer>();
+    if (path.isEmpty() || !QFileInfo(QDir::fromNativeSeparators(path)).isFile()) {
+        player.beep();
+        return;
+    }
+    player.play(path.toStdString());
+}
+
+} // namespace
+
+QString GetPanicPathLocal()
+{
+    return panicPath(QStringLiteral("PanicSoundLocalPath"));
+}
+
+QString GetPanicPathRemote()
+{
+    return panicPath(QStringLiteral("PanicSoundRemotePath"));
+}
+
+void PlayPanicLocal()
+{
+    playPanic(QStringLiteral("PanicSoundLocal"), QStringLiteral("PanicSoundLocalPath"));
+}
+
+void PlayPanicRemote()
+{
+    playPanic(QStringLiteral("PanicSoundRemote"), QStringLiteral("PanicSoundRemotePath"));
+}
+
+} // namespace modGlobal

@@ -1,0 +1,109 @@
+#include "TestProfile.h"
+#include "core/app/App.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerFacet.h"
+#include "core/model/MarkerIcon.h"
+#include "core/app/RuntimeException.h"
+
+namespace {
+
+struct MarkerFields {
+    const char* icon;
+    qint64 x, y, facet;
+    const char* description;
+    const char* identifier;
+};
+
+void expectFields(const MapMarker& m, const MarkerFields& e, const QString& line)
+{
+    const std::string where = line.toStdString();
+    EXPECT_EQ(m.strIcon(), e.icon) << where;
+    EXPECT_EQ(m.X, e.x) << where;
+    EXPECT_EQ(m.Y, e.y) << where;
+    EXPECT_EQ(m.Facet, e.facet) << where;
+    EXPECT_EQ(m.Description, e.description) << where;
+    EXPECT_EQ(m.Identifier, e.identifier) << where;
+}
+
+TEST(MarkerLineTest, TabLinesGiveSixFieldsAsTheyStand)
+{
+    const std::pair<const char*, MarkerFields> cases[] = {
+        {"bank\t1500\t1600\t1\tBank of Britain\tCities", {"bank", 1500, 1600, 1, "Bank of Britain", "Cities"}},
+        {"bank\t1500\t1600\t1\tBank of Britain\tCities\textra", {"bank", 1500, 1600, 1, "Bank of Britain", "Cities"}},
+        {"+bank:\t12.9\t-3.7\tx\t a: b \t", {"+bank:", 12, -3, 0, " a: b ", ""}},
+        {"\t\t\t\t\t", {"", 0, 0, 0, "", ""}},
+        {"moon\tabc\t7px\t-1\tnowhere\tc", {"moon", 0, 7, -1, "nowhere", "c"}},
+    };
+    for (const auto& [line, expected] : cases)
+        expectFields(MapMarker(QString::fromUtf8(line)), expected, QString::fromUtf8(line));
+}
+
+TEST(MarkerLineTest, ATabLineOfFewerThanSixFieldsGivesNoMarker)
+{
+    for (const char* line : {"bank\t1500\t1600\t1\tBank", "bank\t1", "\t"})
+        EXPECT_THROW(MapMarker(QString::fromUtf8(line)), OutOfBoundsException) << line;
+}
+
+TEST(MarkerLineTest, LegacyLinesTakeTheIconBetweenItsMarksAndTheRestAsDescription)
+{
+    const std::pair<const char*, MarkerFields> cases[] = {
+        {"+bank: 1500 1600 1 Bank of Britain", {"bank", 1500, 1600, 1, "Bank of Britain", ""}},
+        {"+bank: 1500 1600 1 two  blanks kept ", {"bank", 1500, 1600, 1, "two  blanks kept ", ""}},
+        {"+ab: 1 2 3", {"ab", 1, 2, 3, "", ""}},
+        {"+ab: 1 2 3 ", {"ab", 1, 2, 3, "", ""}},
+        {"+: 1 2 3 short icon", {"", 1, 2, 3, "short icon", ""}},
+        {"+b:  5 6 7", {"b", 0, 5, 6, "7", ""}}, // two blanks make an empty token
+        {"note:", {"ote", 0, 0, 0, "", ""}},
+    };
+    for (const auto& [line, expected] : cases)
+        expectFields(MapMarker(QString::fromUtf8(line)), expected, QString::fromUtf8(line));
+}
+
+TEST(MarkerFacetTest, NamesAndConversionsFollowTheMarkerNumbering)
+{
+    const std::tuple<qint64, const char*, qint64> cases[] = {
+        // marker facet, name, map facet
+        {0, "Fel/Tram", 1}, {1, "Felucca", 0}, {2, "Trammel", 1}, {3, "Ilshenar", 2}, {4, "Malas", 3},
+        {5, "Tokuno", 4},   {6, "TerMur", 5},  {7, "Facet 6", 6}, {-1, "Unknown", -2},
+    };
+    for (const auto& [markerFacet, name, mapFacet] : cases) {
+        MapMarker m(0, 0, markerFacet, "", "", "");
+        EXPECT_EQ(m.FacetName(), name) << markerFacet;
+        EXPECT_EQ(modGlobal::MarkerFacetToMapFacet(markerFacet), mapFacet) << markerFacet;
+    }
+    const std::pair<qint64, qint64> toMarker[] = {{0, 1}, {1, 2}, {5, 6}, {6, 7}, {-1, 0}};
+    for (const auto& [mapFacet, markerFacet] : toMarker)
+        EXPECT_EQ(modGlobal::MapFacetToMarkerFacet(mapFacet), markerFacet) << mapFacet;
+}
+
+class MarkerIconTest : public ProfileTest {
+protected:
+    static QImage picture(QRgb colour)
+    {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    }
+};
+
+TEST_F(MarkerIconTest, TheLastIconOfTheNameWinsWhateverTheCase)
+{
+    const QImage first = picture(qRgb(255, 0, 0));
+    const QImage last = picture(qRgb(0, 0, 255));
+    App::instance()->Icons = {std::make_shared<MarkerIcon>("bank", "bank", first),
+                              std::make_shared<MarkerIcon>("moongate", "moongate", picture(qRgb(0, 255, 0))),
+                              std::make_shared<MarkerIcon>("Bank", "Bank", last)};
+    MapMarker marker(1, 2, 1, "BANK", "", "");
+    EXPECT_EQ(marker.Icon, last);
+
+    marker.setStrIcon("moongate");
+    EXPECT_EQ(marker.Icon.pixel(0, 0), qRgb(0, 255, 0));
+
+    // No icon of that name: the picture stays as it was.
+    marker.setStrIcon("nothing");
+    EXPECT_EQ(marker.strIcon(), "nothing");
+    EXPECT_EQ(marker.Icon.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_TRUE(MapMarker(1, 2, 1, "nothing", "", "").Icon.isNull());
+}
+
+} // namespace
