@@ -16,6 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 const QSize kBuffer(1920, 1080);

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace core::model;
+
 namespace {
 
 QString writeMarkerFile(const QTemporaryDir& dir, int lines)

@@ -17,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 void writeText(const QString& path, const QByteArray& content)

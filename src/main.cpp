@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+using namespace core::app;
+
 int main(int argc, char** argv)
 {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace core::ui;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

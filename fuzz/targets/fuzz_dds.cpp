@@ -2,6 +2,8 @@
 #include "core/app/RuntimeException.h"
 #include "gamefiles/FacetImageReader.h"
 
+using namespace core::app;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {

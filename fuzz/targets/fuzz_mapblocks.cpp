@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+using namespace core::app;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 5)

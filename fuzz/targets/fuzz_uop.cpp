@@ -3,6 +3,8 @@
 #include "core/app/RuntimeException.h"
 #include "gamefiles/UOPContainer.h"
 
+using namespace core::app;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray container = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -4,13 +4,16 @@
 #include "core/settings/AppSettings.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/Prompts.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+using namespace core::app;
+using namespace core::settings;
 
 // The settings store is locked, so a folder found on the loader thread is stored safely while
 // the UI thread uses the store.
@@ -153,7 +156,7 @@ QString FindUOFolder(bool ask)
         return folder;
     const QString found = firstAccepted(CandidateUOFolders(), IsUOFolder);
     if (!found.isEmpty()) {
-        modGlobal::LogMessage(QStringLiteral("Found Ultima Online Classic folder: ") + found);
+        core::log::LogMessage(QStringLiteral("Found Ultima Online Classic folder: ") + found);
         SetUOFolder(found);
         return found;
     }
@@ -182,11 +185,11 @@ bool AskForClientFolder()
     // Marked before anything is shown: whatever happens next, the question comes only once.
     settings().SetValue(kClassicPathAsked, true);
     settings().Save();
-    modGlobal::ShowMessage(QStringLiteral("Corvandel draws its maps from your Ultima Online client files, but couldn't find them.\n\n"
+    core::ui::ShowMessage(QStringLiteral("Corvandel draws its maps from your Ultima Online client files, but couldn't find them.\n\n"
                                           "Please choose the folder where Ultima Online (Classic or Enhanced Client) is installed. "
                                           "You can change this later in Settings."));
     for (;;) {
-        const QString chosen = modGlobal::SelectFolder(QStringLiteral("Choose your Ultima Online folder"));
+        const QString chosen = core::ui::SelectFolder(QStringLiteral("Choose your Ultima Online folder"));
         if (chosen.isEmpty())
             return false;
         if (IsUOFolder(chosen)) {
@@ -197,7 +200,7 @@ bool AskForClientFolder()
             SetECFolder(chosen);
             return true;
         }
-        if (!modGlobal::AskYesNo(QStringLiteral("That folder doesn't contain Ultima Online map files (facet00.mul, "
+        if (!core::ui::AskYesNo(QStringLiteral("That folder doesn't contain Ultima Online map files (facet00.mul, "
                                                 "map0LegacyMUL.uop or facet00.dds).\n\n"
                                                 "Do you want to choose a different folder?"),
                                  QString(), false))

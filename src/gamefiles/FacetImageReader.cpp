@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace core::app;
+
 namespace {
 
 struct RunColourTables {

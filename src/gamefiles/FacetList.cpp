@@ -5,6 +5,7 @@
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapFacet.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <optional>
+
+using namespace core::app;
 
 namespace modFacets {
 namespace {
@@ -42,7 +45,7 @@ QList<qint64> numberedRotatedImages(const QString& mapsFolder)
         if (name.size() < prefix.size() + suffix.size() || !name.startsWith(prefix, Qt::CaseInsensitive)
             || !name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
-        const qint64 id = modGlobal::ValInteger(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        const qint64 id = core::settings::ValInteger(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
         if (id >= 0)
             ids << id;
     }
@@ -98,15 +101,15 @@ void RefreshFacetList()
     for (const qint64 id : candidateFacets(mapsFolder, sources.value_or(QList<qint64>()))) {
         const QString name = DisplayName(id);
         if (sources && !sources->contains(id)) {
-            modGlobal::LogMessage(QStringLiteral("Skipping ") + name + QStringLiteral(": no map files in the client folders."));
+            core::log::LogMessage(QStringLiteral("Skipping ") + name + QStringLiteral(": no map files in the client folders."));
             continue;
         }
         const auto [flat, rotated] = imagePair(mapsFolder, id);
         if (flat.isEmpty()) {
-            modGlobal::LogMessage(QStringLiteral("Map missing: ") + name);
+            core::log::LogMessage(QStringLiteral("Map missing: ") + name);
             continue;
         }
-        modGlobal::LogMessage(QStringLiteral("Map available: ") + name + QStringLiteral(" (") + QFileInfo(flat).fileName()
+        core::log::LogMessage(QStringLiteral("Map available: ") + name + QStringLiteral(" (") + QFileInfo(flat).fileName()
                               + QStringLiteral(")"));
         Facets() << std::make_shared<MapFacet>(id, flat, rotated);
         App::instance()->enabledMaps << id;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace core::app;
+
 namespace UOFiles {
 
 namespace {

@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace modFacets {
 namespace {
 

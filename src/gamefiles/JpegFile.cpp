@@ -12,6 +12,8 @@
 
 #include <jpeglib.h>
 
+using namespace core::app;
+
 namespace {
 
 struct ErrorManager {

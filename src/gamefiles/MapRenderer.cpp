@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+using namespace core::app;
+
 namespace {
 
 constexpr qint64 kBlockBytes = 196;

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace modFacets {
 namespace {
 

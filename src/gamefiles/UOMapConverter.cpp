@@ -1,7 +1,7 @@
 #include "gamefiles/UOMapConverter.h"
 
 #include "core/app/RuntimeException.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 #include "gamefiles/FacetNames.h"
@@ -20,6 +20,8 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+
+using namespace core::app;
 
 namespace {
 
@@ -73,7 +75,7 @@ UOMapConverter::~UOMapConverter()
 {
     RequestCancel();
     if (!Wait(kStopWaitMs))
-        modGlobal::LogMessage(QStringLiteral("Waiting for the map converter to stop."));
+        core::log::LogMessage(QStringLiteral("Waiting for the map converter to stop."));
     if (mThread.joinable())
         mThread.join();
 }

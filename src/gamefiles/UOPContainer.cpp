@@ -13,6 +13,8 @@
 
 #include <limits>
 
+using namespace core::app;
+
 namespace UOFiles {
 
 namespace {

@@ -1,7 +1,7 @@
 #include "gamefiles/modFacets.h"
 
 #include "core/ui/DialogHelpers.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/wndMapBuild.h"
 #include "startup/wndSplash.h"
 
@@ -29,7 +29,7 @@ bool askToRedraw(const QList<qint64>& changed)
     QStringList names;
     for (const qint64 id : changed)
         names << DisplayName(id);
-    return modGlobal::AskYesNo(QStringLiteral("The Ultima Online map files have changed for: ") + names.join(QStringLiteral(", "))
+    return core::ui::AskYesNo(QStringLiteral("The Ultima Online map files have changed for: ") + names.join(QStringLiteral(", "))
                                    + QStringLiteral(".\n\nDo you want to redraw these maps now?"),
                                QStringLiteral("Map Files Changed"), false);
 }
@@ -38,12 +38,12 @@ bool askToRedraw(const QList<qint64>& changed)
 
 void CheckMapsAtStartup()
 {
-    modGlobal::LogMessage(QStringLiteral("Checking UO map files."));
+    core::log::LogMessage(QStringLiteral("Checking UO map files."));
     EnsureMapsFolder();
     if (!clientFolderKnown())
         clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
     if (!clientFolderKnown()) {
-        modGlobal::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
+        core::log::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
         wndSplash::instance()->show();
         return;
     }
@@ -56,7 +56,7 @@ void CheckMapsAtStartup()
         if (askToRedraw(changed))
             facets << changed;
         else
-            modGlobal::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
+            core::log::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
     }
     if (facets.isEmpty()) {
         wndSplash::instance()->show();

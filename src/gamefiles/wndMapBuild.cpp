@@ -4,7 +4,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/ui/Prompts.h"
 #include "core/app/RuntimeException.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
 #include "startup/wndSplash.h"
@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+
+using namespace core::app;
 
 namespace {
 
@@ -125,7 +127,7 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     mFacetOrder = facets;
     if (!makeFolders())
         return;
-    modGlobal::LogMessage(QStringLiteral("Drawing maps for facets: ") + QString::number(mFacetOrder.size()));
+    core::log::LogMessage(QStringLiteral("Drawing maps for facets: ") + QString::number(mFacetOrder.size()));
 
     mConverter = new UOMapConverter();
     mConverter->UOFolder = modFacets::FindUOFolder(false);
@@ -161,7 +163,7 @@ bool wndMapBuild::makeFolders()
         createFolder(maps);
         return true;
     } catch (const IOException& error) {
-        modGlobal::ShowMessage(QStringLiteral("Couldn't create the Maps folder:\n") + maps + QStringLiteral("\n\n")
+        core::ui::ShowMessage(QStringLiteral("Couldn't create the Maps folder:\n") + maps + QStringLiteral("\n\n")
                                + error.message());
         FinishUp();
         return false;
@@ -214,7 +216,7 @@ void wndMapBuild::Converter_Progress(qint64 facet, qint64 percent, const QString
     }
     if (percent < 0) {
         mErrors << name + QStringLiteral(": ") + message;
-        modGlobal::LogMessage(QStringLiteral("Map build failed for ") + name + QStringLiteral(": ") + message);
+        core::log::LogMessage(QStringLiteral("Map build failed for ") + name + QStringLiteral(": ") + message);
         return;
     }
     const qint64 position = std::max<qint64>(0, mFacetOrder.indexOf(facet));
@@ -238,7 +240,7 @@ void wndMapBuild::Converter_Finished()
     if (!converted.isEmpty())
         modFacets::SaveSignatures(converted);
     if (!mErrors.isEmpty())
-        modGlobal::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')));
+        core::ui::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')));
     FinishUp();
 }
 
@@ -284,7 +286,7 @@ void wndMapBuild::Event_CancelClosing()
     if (mConverter->IsRunning()) {
         mConverter->RequestCancel();
         if (!mConverter->Wait(kCloseWaitMs))
-            modGlobal::LogMessage(QStringLiteral("The map converter is still stopping."));
+            core::log::LogMessage(QStringLiteral("The map converter is still stopping."));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/links/StartupLinks.h"
 #include "core/app/Version.h"
 #include "core/ui/WindowExtensions.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "mapview/MapCanvas.h"
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
@@ -17,6 +17,11 @@
 #include <QCloseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using namespace core::app;
+using namespace core::links;
+using namespace core::model;
+using namespace core::ui;
 
 wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tmrLink(new QTimer(this)),
       mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
@@ -98,7 +103,7 @@ void wndMain::runStartSequence()
 
 void wndMain::hideSplash()
 {
-    modGlobal::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
+    core::log::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
     // Only the splash that is there: asking for a new one would start loading again.
     if (wndSplash* splash = wndSplash::existing())
         splash->hide();
@@ -111,7 +116,7 @@ void wndMain::placeStartupMarker()
 
 void wndMain::placeLinkMarker(const MarkerLink& link)
 {
-    auto marker = std::make_shared<MapMarker>(link.X, link.Y, modGlobal::MapFacetToMarkerFacet(link.Facet),
+    auto marker = std::make_shared<MapMarker>(link.X, link.Y, core::model::MapFacetToMarkerFacet(link.Facet),
                                               QStringLiteral("CORPSE"), link.Description, QStringLiteral("$Internal$"));
     cMap->myMarkers->append(marker);
     cMap->Destination = marker;

@@ -12,7 +12,7 @@ class QTimer;
 // hand-over from the splash window makes it ready, which shows it.
 //
 // Whether the window is minimised is QWidget::isMinimized(); the map draws nothing while it is.
-class wndMain : public QWidget, public ImplicitInstance<wndMain> {
+class wndMain : public QWidget, public core::ui::ImplicitInstance<wndMain> {
     Q_OBJECT
 public:
     wndMain();
@@ -54,9 +54,9 @@ private:
     /// The marker of a marker link given on the command line becomes the map's destination.
     void placeStartupMarker();
     /// A marker link's place joins the map's markers and becomes its destination.
-    void placeLinkMarker(const MarkerLink& link);
+    void placeLinkMarker(const core::links::MarkerLink& link);
 
-    HandOverReader mLinkReader;
+    core::links::HandOverReader mLinkReader;
     bool mIsReady = false;
     bool mIsOnTop = false;
 };

@@ -6,7 +6,7 @@
 #include "core/model/MapMembers.h"
 #include "core/model/MarkerFacet.h"
 #include "core/app/RuntimeException.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
@@ -29,6 +29,10 @@
 #include <cmath>
 #include <limits>
 
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
 namespace {
 
 bool acceptableZoom(double zoom)
@@ -47,7 +51,7 @@ qint64 listedOrFirst(qint64 id)
 
 void log(const QString& text)
 {
-    modGlobal::LogMessage(text);
+    core::log::LogMessage(text);
 }
 
 const platform::Keyboard& keyboard()
@@ -893,7 +897,7 @@ void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
         log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.x()).arg(at.y()));
     }
     const QString icon = settings().GetText(QStringLiteral("DestIcon"), QStringLiteral("OTHER"));
-    Destination = std::make_shared<MapMarker>(at.x(), at.y(), modGlobal::MapFacetToMarkerFacet(mFacet), icon,
+    Destination = std::make_shared<MapMarker>(at.x(), at.y(), core::model::MapFacetToMarkerFacet(mFacet), icon,
                                               QStringLiteral("Destination"), QStringLiteral("$Internal$"));
 }
 

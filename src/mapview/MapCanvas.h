@@ -14,11 +14,15 @@
 #include <optional>
 #include <vector>
 
+namespace core::settings {
 class AppSettings;
+}
 class ClientSocket;
 class MapFacet;
+namespace core::model {
 class MapMarker;
 class MapMembers;
+}
 class MapOverlayControls;
 class QTimer;
 
@@ -87,9 +91,9 @@ public:
     /// Switches between the flat and the rotated picture; the view is not moved.
     void setMapIsRotated(bool rotated);
 
-    std::shared_ptr<MapMembers> FollowPlayer() const { return mFollowPlayer; }
+    std::shared_ptr<core::model::MapMembers> FollowPlayer() const { return mFollowPlayer; }
     /// Keeps `member` centred from now on; null stops following and leaves the view.
-    void setFollowPlayer(std::shared_ptr<MapMembers> member);
+    void setFollowPlayer(std::shared_ptr<core::model::MapMembers> member);
 
     bool CenterOnPlayer() const { return mCenterOnPlayer; }
     void setCenterOnPlayer(bool on);
@@ -102,7 +106,7 @@ public:
     qint64 PlayerFontSize() const;
 
     /// The member whose panic flash runs; null when none.
-    std::shared_ptr<MapMembers> panicPlayer() const { return mpanicPlayer; }
+    std::shared_ptr<core::model::MapMembers> panicPlayer() const { return mpanicPlayer; }
 
     /// The on-map controls, made on first use.
     MapOverlayControls& Overlay_();
@@ -111,7 +115,7 @@ public:
     /// the rotation read.
     void LoadSettings();
     /// The colour stored under prefix + "_red", "_green", "_blue" and "_alpha".
-    Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
+    core::settings::Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
 
     // Moving the view.
     /// Puts map point `p` at the centre of the control and shows `facet`.
@@ -164,32 +168,32 @@ public:
     /// The context menu for what lies under canvas point (x, y).
     void ShowMenu(int x, int y);
     /// The marker drawn under canvas point `p`; null when none.
-    std::shared_ptr<MapMarker> MarkerFromXY(QPoint p) const;
+    std::shared_ptr<core::model::MapMarker> MarkerFromXY(QPoint p) const;
     /// The other member drawn under canvas point `p`, the nearest when several; null when none.
-    std::shared_ptr<MapMembers> PlayerFromXY(QPoint p) const;
+    std::shared_ptr<core::model::MapMembers> PlayerFromXY(QPoint p) const;
     /// Makes the destination `marker`'s point, or the marker under the pointer, or the map
     /// point under the pointer.
-    void SetDestination(std::shared_ptr<MapMarker> marker);
+    void SetDestination(std::shared_ptr<core::model::MapMarker> marker);
     void ClearDestination();
 
     /// True when the marker lies on facet `facet`: its MarkerFacet is that facet's number plus
     /// one, or 0 (Felucca and Trammel) for facet 0 or 1. False for a missing marker.
-    static bool MarkerOnFacet(const MapMarker* marker, qint64 facet);
+    static bool MarkerOnFacet(const core::model::MapMarker* marker, qint64 facet);
 
     // The map's data model that the main window, the layers and the tools read and write.
-    using MarkerList = QList<std::shared_ptr<MapMarker>>;
+    using MarkerList = QList<std::shared_ptr<core::model::MapMarker>>;
     /// The markers the map draws. The main window makes it App::Markers at its opening, so
     /// that the application and the map share one list; never null.
     MarkerList* myMarkers = &mOwnMarkers;
-    std::shared_ptr<MapMembers> UserMember;
-    QList<std::shared_ptr<MapMembers>> LocalCharacters;
+    std::shared_ptr<core::model::MapMembers> UserMember;
+    QList<std::shared_ptr<core::model::MapMembers>> LocalCharacters;
     ClientSocket* mySocket = nullptr; // the main window's, for the whole run
     QString FollowedCharacterName;
-    std::shared_ptr<MapMarker> Destination;
+    std::shared_ptr<core::model::MapMarker> Destination;
     bool WasCenterOnPlayer = false;
     bool isDrag = false;
-    std::shared_ptr<MapMarker> MarkerOver;
-    std::shared_ptr<MapMembers> PlayerOver;
+    std::shared_ptr<core::model::MapMarker> MarkerOver;
+    std::shared_ptr<core::model::MapMembers> PlayerOver;
     int LastX = 0;
     int LastY = 0;
     qint64 LastDblClick = 0;
@@ -205,23 +209,23 @@ public:
     qint64 ZoomDelta = 0;
     bool IdleEnabled = false;
     qint64 IdleTime = 5;
-    Colour IdleColor;
+    core::settings::Colour IdleColor;
     bool TrailEnabled = false;
     qint64 trailSize = 3;
     qint64 MaxTrailDistance = 50;
-    Colour ColorTrail;
-    Colour ColorTrailEnd;
+    core::settings::Colour ColorTrail;
+    core::settings::Colour ColorTrailEnd;
     bool ScaleMarkers = false;
     qint64 MarkerSize = 0;
     qint64 MarkerOpacity = 0;
     bool drawAllLabels = false;
     bool hideMarkersDrag = false;
     QString MarkerFontName = QStringLiteral("System");
-    Colour MarkerForegroundColor;
-    Colour MarkerBackgroundColor;
+    core::settings::Colour MarkerForegroundColor;
+    core::settings::Colour MarkerBackgroundColor;
     bool mRouteEnabled = true;
     qint64 mRouteSize = 3;
-    Colour mRouteColor;
+    core::settings::Colour mRouteColor;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -234,12 +238,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static AppSettings& settings();
+    static core::settings::AppSettings& settings();
     /// Loads facet `id`'s pictures for the rotation wanted; false, logged, when they fail.
     bool loadPictures(qint64 id);
     /// The first centring, or the centring that follows the own character or a member.
     void placeView();
-    bool centreOnMember(const MapMembers* member);
+    bool centreOnMember(const core::model::MapMembers* member);
     void dropNamelessMembers();
     void press(QMouseEvent* event);
     /// The point of the control's centre, as the view is centred and saved about it.
@@ -260,8 +264,8 @@ private:
     bool mShowPlayerHealth = false;
     bool mShowOthersHealth = false;
     bool mViewRestored = false;
-    std::shared_ptr<MapMembers> mFollowPlayer;
-    std::shared_ptr<MapMembers> mpanicPlayer;
+    std::shared_ptr<core::model::MapMembers> mFollowPlayer;
+    std::shared_ptr<core::model::MapMembers> mpanicPlayer;
     QHash<QString, QImage> mLabelCache;
     QHash<QString, QImage> mUserPicCache;
     std::unique_ptr<MapOverlayControls> mOverlay;

@@ -5,6 +5,8 @@
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
 
+using namespace core::model;
+
 namespace {
 
 QPoint tile(double x, double y)

@@ -5,8 +5,10 @@
 
 #include <optional>
 
+namespace core::model {
 class MapMarker;
 class MapMembers;
+}
 
 /// Where a member or a marker stands: its tile and its facet number (a FacetID for a member,
 /// a MarkerFacet for a marker).
@@ -20,10 +22,10 @@ struct MapPlace {
 namespace MapRecords {
 
 /// The member's place; nothing for a missing member.
-std::optional<MapPlace> memberPlace(const MapMembers* member);
+std::optional<MapPlace> memberPlace(const core::model::MapMembers* member);
 /// The marker's place; nothing for a missing marker.
-std::optional<MapPlace> markerPlace(const MapMarker* marker);
+std::optional<MapPlace> markerPlace(const core::model::MapMarker* marker);
 /// True for a missing member and for one whose name is empty or only white space.
-bool isNameless(const MapMembers* member);
+bool isNameless(const core::model::MapMembers* member);
 
 } // namespace MapRecords

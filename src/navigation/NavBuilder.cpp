@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 
+using namespace core::app;
+
 namespace {
 
 constexpr qint64 kBlockBytes = 196;

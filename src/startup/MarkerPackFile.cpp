@@ -6,6 +6,8 @@
 #include <QDomDocument>
 #include <QFile>
 
+using namespace core::app;
+
 namespace MarkerPackFile {
 
 QString UserPackName()

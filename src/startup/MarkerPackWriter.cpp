@@ -5,6 +5,7 @@
 #include "core/settings/SafeFile.h"
 #include "core/settings/XmlText.h"
 #include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "startup/MarkerPackFile.h"
 
 #include <QDir>
@@ -12,14 +13,18 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
 namespace modGlobal {
 namespace {
 
 // Logs a failure, hands it on as the writers always have, and tells the caller.
 bool fail(const QString& message, QString* error)
 {
-    LogMessage(message);
-    RaiseError(message);
+    core::log::LogMessage(message);
+    core::log::RaiseError(message);
     if (error)
         *error = message;
     return false;
@@ -69,7 +74,7 @@ bool writePack(const QString& path, const QDomDocument& document, QString* reaso
 
 bool sameNumber(const QDomElement& element, const char* name, qint64 value)
 {
-    return Val(element.attribute(QLatin1String(name))) == double(value);
+    return core::settings::Val(element.attribute(QLatin1String(name))) == double(value);
 }
 
 bool sameText(const QDomElement& element, const char* name, const QString& value)

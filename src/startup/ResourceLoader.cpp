@@ -10,6 +10,7 @@
 #include "core/model/Overlay.h"
 #include "core/app/RuntimeException.h"
 #include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "startup/LocalizedStrings.h"
@@ -20,6 +21,10 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QProcess>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -110,17 +115,17 @@ void ResourceLoader::Run()
         if (stopping())
             return;
         mProgress->setStatus(LocalizedStrings::LoadingNetworks());
-        app().Networks = modGlobal::LoadNetworks();
-        modGlobal::LogMessage(QStringLiteral("Signaling main window."));
+        app().Networks = core::model::LoadNetworks();
+        core::log::LogMessage(QStringLiteral("Signaling main window."));
         mProgress->setReady();
         LaunchAppSettings();
         return;
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + error.typeName() + QStringLiteral(": ") + error.message());
+        core::log::LogMessage(QStringLiteral("Loading failed: ") + error.typeName() + QStringLiteral(": ") + error.message());
     } catch (const std::exception& error) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + QString::fromLocal8Bit(error.what()));
+        core::log::LogMessage(QStringLiteral("Loading failed: ") + QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: unknown error"));
+        core::log::LogMessage(QStringLiteral("Loading failed: unknown error"));
     }
     if (!mProgress->isReady())
         ResourceError();
@@ -128,11 +133,11 @@ void ResourceLoader::Run()
 
 bool ResourceLoader::LoadMaps()
 {
-    modGlobal::LogMessage(QStringLiteral("Locating Map Files."));
+    core::log::LogMessage(QStringLiteral("Locating Map Files."));
     mProgress->setStatus(LocalizedStrings::LocatingMaps());
     RefreshFacetList();
     if (modFacets::Facets().isEmpty()) {
-        modGlobal::LogMessage(QStringLiteral("Error locating map files."));
+        core::log::LogMessage(QStringLiteral("Error locating map files."));
         ResourceError();
         return false;
     }
@@ -143,16 +148,16 @@ bool ResourceLoader::LoadMaps()
             if (stopping())
                 return false;
             mProgress->setStatus(LocalizedStrings::LoadingFacet() + QLatin1Char(' ') + facet->Name + QStringLiteral("..."));
-            modGlobal::LogMessage(QStringLiteral("Preloading ") + facet->Name);
+            core::log::LogMessage(QStringLiteral("Preloading ") + facet->Name);
             facet->Preload();
             if (!facet->isLoaded())
                 throw IOException(QStringLiteral("The pictures of ") + facet->Name + QStringLiteral(" cannot be read."));
         }
         return true;
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + error.message());
+        core::log::LogMessage(QStringLiteral("Preloading failed: ") + error.message());
     } catch (const std::exception& error) {
-        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + QString::fromLocal8Bit(error.what()));
+        core::log::LogMessage(QStringLiteral("Preloading failed: ") + QString::fromLocal8Bit(error.what()));
     }
     ResourceError();
     return false;
@@ -178,9 +183,9 @@ void ResourceLoader::loadHousesFrom(const QString& folder)
     HouseIconTable& table = *app().HouseIcons;
     for (qsizetype i = 0; i < entries.size() && !stopping(); ++i) {
         const QString name = entries.at(i).fileName();
-        modGlobal::LogMessage(QStringLiteral("Found House Icon: ") + name);
+        core::log::LogMessage(QStringLiteral("Found House Icon: ") + name);
         if (IsPictureName(name))
-            table.insert(NameField(name, 0), modGlobal::OpenPNG(nativePath(entries.at(i))));
+            table.insert(NameField(name, 0), core::model::OpenPNG(nativePath(entries.at(i))));
         mProgress->setProgress(i + 1);
     }
 }
@@ -198,10 +203,10 @@ void ResourceLoader::LoadIcons()
         // The double-size pictures belong to the icon of the same name without "_2x".
         if (name.contains(QLatin1String("_2x"), Qt::CaseInsensitive))
             continue;
-        modGlobal::LogMessage(QStringLiteral("Found Icon: ") + name);
+        core::log::LogMessage(QStringLiteral("Found Icon: ") + name);
         if (IsPictureName(name)) {
             const QString iconName = NameField(name, 0);
-            app().Icons.append(std::make_shared<MarkerIcon>(iconName, iconName, modGlobal::OpenPNG(nativePath(entries.at(i)))));
+            app().Icons.append(std::make_shared<MarkerIcon>(iconName, iconName, core::model::OpenPNG(nativePath(entries.at(i)))));
         }
         mProgress->setProgress(i + 1);
     }
@@ -213,7 +218,7 @@ void ResourceLoader::LoadMarkers()
     const QString folder = MarkerPackFile::MarkersFolder();
     if (!isFolder(folder))
         return;
-    modGlobal::LogMessage(QStringLiteral("Loading Markers from: ") + folder);
+    core::log::LogMessage(QStringLiteral("Loading Markers from: ") + folder);
     const QFileInfoList entries = Entries(folder);
     mProgress->setProgressMax(entries.size());
     for (qsizetype i = 0; i < entries.size() && !stopping(); ++i)
@@ -227,14 +232,14 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
         return;
     const QString path = nativePath(entry);
     const QString base = name.left(name.size() - 4);
-    modGlobal::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
+    core::log::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
     mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(']'));
 
     QDomDocument document;
     QString reason;
     if (!MarkerPackFile::Load(path, document, &reason)) {
-        modGlobal::LogMessage(QStringLiteral("Error loading marker file."));
-        modGlobal::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
+        core::log::LogMessage(QStringLiteral("Error loading marker file."));
+        core::log::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
                               + QLatin1Char(')'));
         mProgress->setProgress(position);
         return;
@@ -244,15 +249,15 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     qint64 children = 0;
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         ++children;
-    modGlobal::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
+    core::log::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
     mProgress->setStatus(QStringLiteral("Loading [%1 %2/%3]").arg(base).arg(position + 1).arg(count + 1));
 
     const bool userPack = name.compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
     App& a = app();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         auto marker = std::make_shared<MapMarker>(
-            modGlobal::ValInteger(e.attribute(QStringLiteral("X"))), modGlobal::ValInteger(e.attribute(QStringLiteral("Y"))),
-            modGlobal::ValInteger(e.attribute(QStringLiteral("Facet"))), e.attribute(QStringLiteral("Icon")),
+            core::settings::ValInteger(e.attribute(QStringLiteral("X"))), core::settings::ValInteger(e.attribute(QStringLiteral("Y"))),
+            core::settings::ValInteger(e.attribute(QStringLiteral("Facet"))), e.attribute(QStringLiteral("Icon")),
             e.attribute(QStringLiteral("Name")), pack);
         if (userPack) {
             marker->UserFile = true;
@@ -278,7 +283,7 @@ void ResourceLoader::LoadOverlays()
     if (resource.isEmpty())
         return;
     const QString folder = child(resource, QStringLiteral("Overlays"));
-    modGlobal::LogMessage(QStringLiteral("Loading Overlays from: ") + folder);
+    core::log::LogMessage(QStringLiteral("Loading Overlays from: ") + folder);
     const QFileInfoList entries = Entries(folder);
     mProgress->setProgressMax(entries.size());
     AppSettings& store = settings();
@@ -313,7 +318,7 @@ void ResourceLoader::ResourceError()
     try {
         modFacets::ResetUOFolderPrompt();
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Could not reset the Ultima Online folder question: ") + error.message());
+        core::log::LogMessage(QStringLiteral("Could not reset the Ultima Online folder question: ") + error.message());
     }
     mProgress->setError(false, QStringLiteral("No maps are available yet. Corvandel draws its maps from your Ultima Online "
                                               "Classic files. Please relaunch Corvandel and choose your Ultima Online "
@@ -334,7 +339,7 @@ void ResourceLoader::LaunchAppSettings()
             return;
         openItem(item.absoluteFilePath());
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Failed to launch additional application: ") + path
+        core::log::LogMessage(QStringLiteral("Failed to launch additional application: ") + path
                               + QStringLiteral(", Message: ") + error.message());
     }
 }

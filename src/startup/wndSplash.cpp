@@ -7,7 +7,7 @@
 #include "core/ui/NamedPictures.h"
 #include "core/ui/Prompts.h"
 #include "core/ui/WindowExtensions.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "mainwindow/wndMain.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
@@ -21,6 +21,10 @@
 
 #include <algorithm>
 #include <climits>
+
+using namespace core::app;
+using namespace core::settings;
+using namespace core::ui;
 
 namespace {
 
@@ -105,7 +109,7 @@ void wndSplash::Event_Opening()
                              ? App::instance()->mySettings->GetText(QStringLiteral("ResourcePath"), App::DefaultResourcePath())
                              : App::DefaultResourcePath();
     if (!App::IsSupportedNativePath(path))
-        modGlobal::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
+        core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
 }
 
 void wndSplash::tmrLoad_Action()
@@ -139,7 +143,7 @@ void wndSplash::handOver()
 {
     mtmrStatus->stop();
     wndMain::instance()->setIsReady(true);
-    modGlobal::LogMessage(QStringLiteral("Closing Splash Screen."));
+    core::log::LogMessage(QStringLiteral("Closing Splash Screen."));
     close();
 }
 
@@ -149,17 +153,17 @@ void wndSplash::showError()
     const QString message = mProgress->errorMessage();
     const QString quitting = QStringLiteral("Corvandel will now quit. If you wish to continue later, you may re-launch Corvandel.");
     if (!mProgress->errorResource()) {
-        modGlobal::ShowMessage(message);
-    } else if (!modGlobal::AskYesNo(message, QStringLiteral("Resource Error"), true)) {
-        modGlobal::ShowMessage(quitting);
+        core::ui::ShowMessage(message);
+    } else if (!core::ui::AskYesNo(message, QStringLiteral("Resource Error"), true)) {
+        core::ui::ShowMessage(quitting);
     } else {
-        const QString folder = modGlobal::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
+        const QString folder = core::ui::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
         if (folder.isEmpty()) {
-            modGlobal::ShowMessage(quitting);
+            core::ui::ShowMessage(quitting);
         } else {
             if (AppSettings* store = App::instance()->mySettings.get())
                 store->SetValue(QStringLiteral("ResourcePath"), folder);
-            modGlobal::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
+            core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
         }
     }
     close();

@@ -17,7 +17,7 @@ class SplashProgress;
 // which fills the application's lists (ResourceLoader); every 100 ms it shows the loader's
 // status and progress and, once the loader is ready, hands over to the main window and
 // closes. When loading fails it explains and quits.
-class wndSplash : public QWidget, public ImplicitInstance<wndSplash> {
+class wndSplash : public QWidget, public core::ui::ImplicitInstance<wndSplash> {
     Q_OBJECT
 public:
     wndSplash();

@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 const char* const kClassicKeys[] = {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 namespace {
 
 template <typename T> void add(QByteArray& out, T value)

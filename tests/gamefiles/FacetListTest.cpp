@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QImage>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 class FacetListTest : public ProfileTest {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 namespace {
 
 class FacetSourceFilesTest : public ProfileTest {

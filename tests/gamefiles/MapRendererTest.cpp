@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 using GameFileWriters::Cell;
 using GameFileWriters::Colour15;
 using GameFileWriters::StaticObject;

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 class MapsFolderTest : public ProfileTest {

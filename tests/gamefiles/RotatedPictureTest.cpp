@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 namespace {
 
 TEST(RotatedPictureTest, TheSideHoldsTheTurnedRectangle)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using namespace core::settings;
+
 namespace {
 
 class SourceFacetsTest : public ProfileTest {

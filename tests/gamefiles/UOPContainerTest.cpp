@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 using GameFileWriters::UOPRecord;
 
 namespace {

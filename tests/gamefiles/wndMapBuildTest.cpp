@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace core::app;
+
 namespace {
 
 class wndMapBuildTest : public GameFolderTest {

@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace core::app;
+using namespace core::links;
+
 namespace {
 
 const char* const kRole = "CORVANDEL_HANDOVER_SECOND_START";

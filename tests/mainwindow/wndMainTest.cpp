@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace core::settings;
+
 namespace {
 
 class wndMainTest : public ProfileTest {

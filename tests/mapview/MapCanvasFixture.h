@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         profile.useResourceFolder();
-        App::instance()->LogAll = true;
+        core::app::App::instance()->LogAll = true;
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
         facets.add(0, QSize(400, 400), Qt::red, Qt::blue);
@@ -78,17 +78,17 @@ protected:
     {
         for (const auto& [name, value] : store->Values()) {
             if (name.compare(key, Qt::CaseInsensitive) == 0)
-                return AppSettings::TextForm(value);
+                return core::settings::AppSettings::TextForm(value);
         }
         return QStringLiteral("<absent>");
     }
 
-    std::shared_ptr<MapMembers> member(const QString& record)
+    std::shared_ptr<core::model::MapMembers> member(const QString& record)
     {
-        return std::make_shared<MapMembers>(record);
+        return std::make_shared<core::model::MapMembers>(record);
     }
 
-    AppSettings* store = nullptr;
+    core::settings::AppSettings* store = nullptr;
     TestFacets facets{profile.temporary() + QStringLiteral("/facets")};
     platform::ScopedService<platform::Clock, platform::FakeClock> clock;
 

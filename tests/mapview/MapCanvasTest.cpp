@@ -10,6 +10,9 @@
 
 #include <limits>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 using Kind = MapLayer::Kind;

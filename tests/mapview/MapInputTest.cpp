@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+using namespace core::model;
+
 namespace {
 
 class MapInputTest : public MapCanvasFixture {

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QProcess>
 
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
 namespace {
 
 class MarkerPackWriterTest : public ProfileTest {

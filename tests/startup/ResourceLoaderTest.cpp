@@ -7,7 +7,7 @@
 #include "core/model/MarkerIcon.h"
 #include "core/model/Overlay.h"
 #include "core/app/RuntimeException.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "startup/ResourceLoader.h"
@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -337,7 +341,7 @@ TEST_F(ResourceLoaderTest, ErrorsEndLoadingWithTheMessageForTheFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        modGlobal::CloseLog();
+        core::log::CloseLog();
         App::instance()->setResource(c.folder);
         App::instance()->mySettings->SetValue("UOClassicPathAsked", true);
         auto published = std::make_shared<SplashProgress>();
@@ -389,7 +393,7 @@ TEST_F(ResourceLoaderTest, CompanionProgramStartsOnlyForAnExistingFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QFile::remove(profile.logFile());
-        modGlobal::CloseLog();
+        core::log::CloseLog();
         store.SetValue("LaunchApp", c.on);
         store.SetValue("LaunchAppPath", c.path);
         loader.LaunchAppSettings();

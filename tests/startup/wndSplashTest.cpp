@@ -21,6 +21,8 @@
 
 #include <atomic>
 
+using namespace core::app;
+
 namespace {
 
 class wndSplashTest : public ProfileTest {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

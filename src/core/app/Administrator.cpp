@@ -1,10 +1,11 @@
 #include "core/app/Administrator.h"
 
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "platform/Elevation.h"
 #include "platform/Services.h"
 
-namespace modGlobal {
+namespace core::app {
+
 namespace {
 
 // The shell's results of 32 or less are its error codes.
@@ -21,8 +22,8 @@ bool LaunchAsAdministrator(const QString& program, const QStringList& arguments)
 {
     const qint64 result = platform::service<platform::Elevation>().runElevated(
         program.toStdString(), arguments.join(QLatin1Char(' ')).toStdString());
-    LogMessage(QStringLiteral("Admin Check: ") + QString::number(result));
+    core::log::LogMessage(QStringLiteral("Admin Check: ") + QString::number(result));
     return result > kLastShellError;
 }
 
-} // namespace modGlobal
+} // namespace core::app

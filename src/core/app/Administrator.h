@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace core::app {
+
 // Administrator rights for the start-up's elevation step.
-namespace modGlobal {
 
 /// True when the process runs with administrator rights.
 bool API_IsAdmin();
@@ -13,4 +14,4 @@ bool API_IsAdmin();
 /// as its parameter text. True when the shell reports that it started (a result above 32).
 bool LaunchAsAdministrator(const QString& program, const QStringList& arguments);
 
-} // namespace modGlobal
+} // namespace core::app

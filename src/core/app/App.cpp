@@ -4,13 +4,15 @@
 #include "core/settings/AppSettings.h"
 #include "core/app/BackgroundThreads.h"
 #include "core/ui/DialogHelpers.h"
+#include "core/log/DebugLog.h"
+#include "updates/OSVersionInformation.h"
 #include "core/links/HandOverFile.h"
 #include "core/app/ErrorReport.h"
 #include "core/app/RuntimeException.h"
 #include "core/links/StartupLinks.h"
 #include "core/settings/TextDictionary.h"
 #include "core/app/Version.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/modFacets.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
@@ -29,6 +31,12 @@
 #include <QMessageBox>
 #include <QPainter>
 
+using namespace core::links;
+using namespace core::log;
+using namespace core::settings;
+
+namespace core::app {
+
 namespace {
 
 // A native path of a form this system can use: absolute, without characters a path cannot
@@ -42,8 +50,13 @@ bool isSupportedNativePath(const QString& text)
 
 } // namespace
 
-App::App(int& argc, char** argv) : QApplication(argc, argv)
+App::App(int& argc, char** argv) : QApplication(argc, argv), LogAll(DebugLog::instance().enabled())
 {
+    DebugLog::instance().setOpeningLines([] {
+        OSVersionInformation::Build();
+        return QStringList{QStringLiteral("Corvandel Version: ") + Version::LongText(),
+                           QStringLiteral("Windows Version: ") + OSVersionInformation::mVersionString()};
+    });
     setApplicationName(Version::ProductName());
     setApplicationVersion(Version::ShortVersion());
     // A rotated facet picture is about 8000 by 8000 pixels, beyond Qt's default limit.
@@ -76,8 +89,11 @@ QString App::fResource() const
 
 void App::setResource(const QString& nativePath)
 {
-    QMutexLocker locker(&mResourceLock);
-    mResource = nativePath;
+    {
+        QMutexLocker locker(&mResourceLock);
+        mResource = nativePath;
+    }
+    DebugLog::instance().setFolder(nativePath);
 }
 
 void App::Quit()
@@ -111,21 +127,21 @@ void App::readCommandLineLink()
 
 void App::logSettings()
 {
-    modGlobal::LogMessage(QStringLiteral("---------------Start Application Settings---------------"));
+    core::log::LogMessage(QStringLiteral("---------------Start Application Settings---------------"));
     for (const auto& [key, value] : mySettings->Values()) {
         // A network password from older versions; it never reaches the log.
         if (key.compare(QLatin1String("ConnectPass"), Qt::CaseInsensitive) == 0)
             continue;
-        modGlobal::LogMessage(key + QStringLiteral(" = ") + AppSettings::TextForm(value));
+        core::log::LogMessage(key + QStringLiteral(" = ") + AppSettings::TextForm(value));
     }
-    modGlobal::LogMessage(QStringLiteral("---------------End Application Settings---------------"));
+    core::log::LogMessage(QStringLiteral("---------------End Application Settings---------------"));
 }
 
 void App::checkForUpdates()
 {
     if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
         return;
-    modGlobal::LogMessage(QStringLiteral("Checking for App Updates."));
+    core::log::LogMessage(QStringLiteral("Checking for App Updates."));
     VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
     checker.UseActualFilename = true;
     checker.CheckForNewVersion(true);
@@ -133,8 +149,8 @@ void App::checkForUpdates()
 
 void App::checkElevation()
 {
-    modGlobal::LogMessage(QStringLiteral("Checking Admin"));
-    if (!modGlobal::API_IsAdmin()) {
+    core::log::LogMessage(QStringLiteral("Checking Admin"));
+    if (!API_IsAdmin()) {
         relaunchAsAdministrator();
         return;
     }
@@ -152,9 +168,9 @@ void App::relaunchAsAdministrator()
         Quit();
         return;
     }
-    modGlobal::LogMessage(QStringLiteral("Relaunching as admin."));
+    core::log::LogMessage(QStringLiteral("Relaunching as admin."));
     const QString program = QString::fromStdString(platform::service<platform::SystemInfo>().executablePath());
-    if (!modGlobal::LaunchAsAdministrator(program, QStringList{LinkText})) {
+    if (!LaunchAsAdministrator(program, QStringList{LinkText})) {
         QMessageBox::information(nullptr, Version::ProductName(), giveUp);
         Quit();
         return;
@@ -166,11 +182,11 @@ void App::relaunchAsAdministrator()
 
 void App::enterSingleInstance()
 {
-    modGlobal::LogMessage(QStringLiteral("Attempting to create application Mutex"));
+    core::log::LogMessage(QStringLiteral("Attempting to create application Mutex"));
     myMutex = platform::service<platform::InstanceLocks>().create("corvandel");
-    modGlobal::LogMessage(QStringLiteral("Attempting to enter mutex"));
+    core::log::LogMessage(QStringLiteral("Attempting to enter mutex"));
     if (!myMutex->tryLock()) {
-        modGlobal::LogMessage(QStringLiteral("Application is already running."));
+        core::log::LogMessage(QStringLiteral("Application is already running."));
         meetRunningInstance();
     }
 }
@@ -180,23 +196,23 @@ void App::enterSingleInstance()
 void App::meetRunningInstance()
 {
     if (!StartupLinks::CarriesLink()) {
-        const bool goOn = modGlobal::AskYesNo(QStringLiteral("You already have an instance of Corvandel running.\n"
+        const bool goOn = core::ui::AskYesNo(QStringLiteral("You already have an instance of Corvandel running.\n"
                                                              "Running multiple instances is not supported.\n\n"
                                                              "Do you wish to continue?"),
                                               QString(), false);
-        modGlobal::LogMessage(goOn ? QStringLiteral("Continuing.") : QStringLiteral("Quitting."));
+        core::log::LogMessage(goOn ? QStringLiteral("Continuing.") : QStringLiteral("Quitting."));
         if (!goOn)
             Quit();
         return;
     }
-    modGlobal::LogMessage(QStringLiteral("Creating Temp Marker File."));
+    core::log::LogMessage(QStringLiteral("Creating Temp Marker File."));
     try {
         HandOverFile::Write(LinkText);
-        modGlobal::LogMessage(QStringLiteral("Closing Temp Marker File."));
+        core::log::LogMessage(QStringLiteral("Closing Temp Marker File."));
     } catch (const RuntimeException& error) {
         Event_UnhandledException(error);
     }
-    modGlobal::LogMessage(QStringLiteral("Quitting."));
+    core::log::LogMessage(QStringLiteral("Quitting."));
     Quit();
 }
 
@@ -204,7 +220,7 @@ void App::Event_Opening()
 {
     switchLoggingOnWhenAsked();
 
-    modGlobal::LogMessage(QStringLiteral("Loading application settings."));
+    core::log::LogMessage(QStringLiteral("Loading application settings."));
     mySettings = std::make_unique<AppSettings>();
     mySettings->Load();
 
@@ -227,7 +243,7 @@ void App::Event_Opening()
     StartupLinks::AddServerLink();
 
     if (platform::service<platform::Keyboard>().controlDown()) {
-        modGlobal::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
+        core::log::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
         mySettings->SetValue(QStringLiteral("PreloadMaps"), false);
         mySettings->Save();
     }
@@ -259,11 +275,11 @@ bool App::Event_UnhandledException(const RuntimeException& error)
     box.exec();
 
     LogAll = true;
-    modGlobal::LogMessage(QStringLiteral("Exception: ") + error.typeName() + QStringLiteral("(")
+    core::log::LogMessage(QStringLiteral("Exception: ") + error.typeName() + QStringLiteral("(")
                           + QString::number(error.errorNumber()) + QStringLiteral("); Message: ") + error.message());
-    modGlobal::LogMessage(QStringLiteral("------------------Begin Stack Trace-------------------"));
-    modGlobal::LogMessage(report);
-    modGlobal::LogMessage(QStringLiteral("------------------End Stack Trace-------------------"));
+    core::log::LogMessage(QStringLiteral("------------------Begin Stack Trace-------------------"));
+    core::log::LogMessage(report);
+    core::log::LogMessage(QStringLiteral("------------------End Stack Trace-------------------"));
     LogAll = false;
 
     const QString folder = fResource();
@@ -293,11 +309,13 @@ bool App::HasID(const QString& id) const
 
 void App::getFontName()
 {
-    modGlobal::LogMessage(QStringLiteral("Validating system default font"));
+    core::log::LogMessage(QStringLiteral("Validating system default font"));
     QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&picture);
     if (painter.fontMetrics().horizontalAdvance(QStringLiteral("Corvandel")) < 1) {
-        modGlobal::LogMessage(QStringLiteral("Default system font supplied is invalid. Switching to 'Arial'."));
+        core::log::LogMessage(QStringLiteral("Default system font supplied is invalid. Switching to 'Arial'."));
         fontName = QStringLiteral("Arial");
     }
 }
+
+} // namespace core::app

@@ -11,16 +11,25 @@
 #include <memory>
 #include <optional>
 
+namespace core::settings {
 class AppSettings;
+}
+namespace core::model {
 class MapMarker;
 class MarkerIcon;
 class Overlay;
-class RuntimeException;
+}
 class ServerInfo;
+namespace core::model {
 struct HouseIconTable;
+}
 namespace platform {
 class InstanceLock;
 }
+
+namespace core::app {
+
+class RuntimeException;
 
 // The one application object. It holds the state every window shares and runs the start-up
 // sequence (Event_Opening) and the closing (Event_Closing). Windows and threads reach it
@@ -65,19 +74,19 @@ public:
 
     // The shared state. The loader thread fills the lists while the UI waits for it to finish;
     // windows read them afterwards.
-    QList<std::shared_ptr<Overlay>> AllOverlays;
+    QList<std::shared_ptr<core::model::Overlay>> AllOverlays;
     QList<qint64> enabledMaps;
     QString fontName = QStringLiteral("System");
-    std::shared_ptr<HouseIconTable> HouseIcons;
-    QList<std::shared_ptr<MarkerIcon>> Icons;
+    std::shared_ptr<core::model::HouseIconTable> HouseIcons;
+    QList<std::shared_ptr<core::model::MarkerIcon>> Icons;
     std::atomic<bool> isQuitting{false};
-    std::atomic<bool> LogAll{false};
-    std::shared_ptr<TextDictionary<QString>> MarkerIDs; // category -> pack file path
-    QList<std::shared_ptr<MapMarker>> Markers;
+    std::atomic<bool>& LogAll; // the debug log's switch
+    std::shared_ptr<core::settings::TextDictionary<QString>> MarkerIDs; // category -> pack file path
+    QList<std::shared_ptr<core::model::MapMarker>> Markers;
     std::unique_ptr<platform::InstanceLock> myMutex;
-    std::unique_ptr<AppSettings> mySettings;
+    std::unique_ptr<core::settings::AppSettings> mySettings;
     QList<std::shared_ptr<ServerInfo>> Networks;
-    std::optional<TextDictionary<QString>> OpenProtocol;
+    std::optional<core::settings::TextDictionary<QString>> OpenProtocol;
     std::shared_ptr<ServerInfo> SelectedNetwork;
     /// The link text that this start's command line carries; empty when none.
     QString LinkText;
@@ -97,3 +106,5 @@ private:
     QString mResource;
     bool mQuitRequested = false;
 };
+
+} // namespace core::app

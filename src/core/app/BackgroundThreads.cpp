@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThread>
 
+namespace core::app {
+
 namespace BackgroundThreads {
 namespace {
 
@@ -46,3 +48,5 @@ bool WaitForAll(int milliseconds)
 }
 
 } // namespace BackgroundThreads
+
+} // namespace core::app

@@ -2,6 +2,8 @@
 
 class QThread;
 
+namespace core::app {
+
 // Threads whose owner has gone while they still run their last step (the splash's loader may
 // still be starting the companion program when the splash closes). Each is deleted once it
 // has finished; at the end of the run the program waits for them, for a bounded time, so
@@ -16,3 +18,5 @@ void Keep(QThread* thread);
 bool WaitForAll(int milliseconds);
 
 } // namespace BackgroundThreads
+
+} // namespace core::app

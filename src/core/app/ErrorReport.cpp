@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace core::app {
+
 namespace ErrorReport {
 
 QString Text(const RuntimeException& error)
@@ -17,3 +19,5 @@ QString Text(const RuntimeException& error)
 }
 
 } // namespace ErrorReport
+
+} // namespace core::app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core::app {
+
 class RuntimeException;
 
 // The report of an error that nothing else caught, as the user's box and the log show it.
@@ -15,3 +17,5 @@ constexpr int StackEntries = 6;
 QString Text(const RuntimeException& error);
 
 } // namespace ErrorReport
+
+} // namespace core::app

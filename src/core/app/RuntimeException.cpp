@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace core::app {
+
 namespace {
 
 // backtrace_symbols gives "binary(mangled+0x1f) [0x...]"; the user is better served by the
@@ -52,3 +54,5 @@ const char* RuntimeException::what() const noexcept
         mWhat = (typeName() + QStringLiteral(": ") + mMessage).toUtf8();
     return mWhat.constData();
 }
+
+} // namespace core::app

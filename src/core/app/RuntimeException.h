@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <exception>
 
+namespace core::app {
+
 // The program's one family of failures. Every error carries its kind's name, an error number,
 // a message and the call stack where it was raised, so that the application-wide handler can
 // report it without knowing where it came from.
@@ -55,3 +57,5 @@ CORVANDEL_DECLARE_EXCEPTION(XmlException)
 
 /// The call stack of the calling thread, innermost caller first, without this function.
 QStringList captureStack(int skipFrames = 0);
+
+} // namespace core::app

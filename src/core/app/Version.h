@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core::app {
+
 // The program's version record.
 namespace Version {
 
@@ -30,3 +32,5 @@ inline QString LongText()
 inline bool IsBeta() { return StageCode == StageBeta; }
 
 } // namespace Version
+
+} // namespace core::app

@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace core::app;
+using namespace core::settings;
+
+namespace core::links {
+
 namespace HandOverFile {
 namespace {
 
@@ -52,3 +57,5 @@ std::optional<Contents> Take()
 }
 
 } // namespace HandOverFile
+
+} // namespace core::links

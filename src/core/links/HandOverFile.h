@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace core::links {
+
 // The file through which a second start hands its link to the running instance: the link
 // text and one line end, in the user's own application-data folder.
 namespace HandOverFile {
@@ -28,3 +30,5 @@ struct Contents {
 std::optional<Contents> Take();
 
 } // namespace HandOverFile
+
+} // namespace core::links

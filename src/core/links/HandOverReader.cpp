@@ -5,7 +5,11 @@
 #include "core/links/LinkText.h"
 #include "core/links/MarkerLink.h"
 #include "core/links/StartupLinks.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
+
+using namespace core::app;
+
+namespace core::links {
 
 HandOverReader::HandOverReader(std::function<void(const MarkerLink&)> placeMarker)
     : mPlaceMarker(std::move(placeMarker))
@@ -36,7 +40,7 @@ void HandOverReader::Handle(const HandOverFile::Contents& contents)
     const QString link = LinkText::FromCommandLine(contents.text);
     if (link.isEmpty())
         return;
-    modGlobal::LogMessage(QStringLiteral("Found Command-Line Parameter: ") + LinkText::ForLog(link));
+    core::log::LogMessage(QStringLiteral("Found Command-Line Parameter: ") + LinkText::ForLog(link));
     switch (LinkText::KindOf(link)) {
     case LinkText::LinkKind::Marker:
         App::instance()->OpenProtocol = MarkerLink::Parameters(link);
@@ -49,3 +53,5 @@ void HandOverReader::Handle(const HandOverFile::Contents& contents)
         break;
     }
 }
+
+} // namespace core::links

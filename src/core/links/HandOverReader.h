@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace core::links {
+
 class MarkerLink;
 
 // The running instance's side of the hand-over file: the main window's tmrLink calls Read
@@ -29,3 +31,5 @@ private:
     // The file last read that could not be deleted: its text and when it was written.
     std::optional<std::pair<QString, QDateTime>> mUndeletable;
 };
+
+} // namespace core::links

@@ -8,6 +8,10 @@
 #include <QByteArray>
 #include <QUrl>
 
+using namespace core::model;
+
+namespace core::links {
+
 namespace InviteLink {
 namespace {
 
@@ -30,7 +34,7 @@ ServerInfo Read(const QString& linkText)
         else if (name.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
             network.Address = value;
         else if (name.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0)
-            network.Port = modGlobal::ValInteger(value);
+            network.Port = core::settings::ValInteger(value);
         else if (name.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
             network.Password = passwordFrom(value);
     }
@@ -45,3 +49,5 @@ QString Write(const ServerInfo& network)
 }
 
 } // namespace InviteLink
+
+} // namespace core::links

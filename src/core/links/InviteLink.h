@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace core::links {
+
 // A "zvserver://" link: a group-server network to add, its password in Base64.
 namespace InviteLink {
 
@@ -16,3 +18,5 @@ ServerInfo Read(const QString& linkText);
 QString Write(const ServerInfo& network);
 
 } // namespace InviteLink
+
+} // namespace core::links

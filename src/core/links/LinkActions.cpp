@@ -8,6 +8,10 @@
 
 #include <QMessageBox>
 
+using namespace core::app;
+
+namespace core::links {
+
 namespace {
 
 // The user answers in message boxes.
@@ -15,7 +19,7 @@ class DialogLinkActions final : public LinkActions {
 public:
     bool askYesNo(const QString& question) override
     {
-        return modGlobal::AskYesNo(question, QString(), false);
+        return core::ui::AskYesNo(question, QString(), false);
     }
 
     void tell(const QString& message) override
@@ -25,19 +29,21 @@ public:
 
     QList<std::shared_ptr<ServerInfo>> loadNetworks() override
     {
-        return modGlobal::LoadNetworks();
+        return core::model::LoadNetworks();
     }
 
     void saveNetworks() override
     {
-        modGlobal::SaveNetworks();
+        core::model::SaveNetworks();
     }
 };
 
 } // namespace
 
+} // namespace core::links
+
 template <>
-std::unique_ptr<LinkActions> platform::makeDefaultService<LinkActions>()
+std::unique_ptr<core::links::LinkActions> platform::makeDefaultService<core::links::LinkActions>()
 {
-    return std::make_unique<DialogLinkActions>();
+    return std::make_unique<core::links::DialogLinkActions>();
 }

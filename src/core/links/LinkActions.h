@@ -7,6 +7,8 @@
 
 class ServerInfo;
 
+namespace core::links {
+
 // What handling a start-up or hand-over link asks of the rest of the program: a question and
 // a message for the user, and the network list file. Reached through platform::service so
 // that tests can stand in for the user and the file.
@@ -22,3 +24,5 @@ public:
     /// Writes App's Networks as the network list file.
     virtual void saveNetworks() = 0;
 };
+
+} // namespace core::links

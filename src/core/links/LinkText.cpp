@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace core::links {
+
 namespace LinkText {
 
 QString CommandLineFrom(const QString& program, const QStringList& arguments)
@@ -74,3 +76,5 @@ QString ForLog(const QString& linkText)
 }
 
 } // namespace LinkText
+
+} // namespace core::links

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace core::links {
+
 // The text of a start-up link: how it is taken from a command line or the hand-over file,
 // which kind of link it holds, its fields, and the form in which it may be logged.
 namespace LinkText {
@@ -38,3 +40,5 @@ QList<std::pair<QString, QString>> Fields(const QString& linkText, const QString
 QString ForLog(const QString& linkText);
 
 } // namespace LinkText
+
+} // namespace core::links

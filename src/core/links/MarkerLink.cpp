@@ -5,6 +5,10 @@
 
 #include <QUrl>
 
+using namespace core::settings;
+
+namespace core::links {
+
 namespace {
 
 const QString scheme = QStringLiteral("zvmarker://");
@@ -32,9 +36,9 @@ std::optional<MarkerLink> MarkerLink::FromParameters(const TextDictionary<QStrin
     }
     MarkerLink link;
     link.Description = parameters.value(QStringLiteral("name"));
-    link.Facet = modGlobal::ValInteger(parameters.value(QStringLiteral("facet")));
-    link.X = modGlobal::ValInteger(parameters.value(QStringLiteral("x")));
-    link.Y = modGlobal::ValInteger(parameters.value(QStringLiteral("y")));
+    link.Facet = core::settings::ValInteger(parameters.value(QStringLiteral("facet")));
+    link.X = core::settings::ValInteger(parameters.value(QStringLiteral("x")));
+    link.Y = core::settings::ValInteger(parameters.value(QStringLiteral("y")));
     return link;
 }
 
@@ -44,3 +48,5 @@ QString MarkerLink::Write(const QString& description, qint64 x, qint64 y, qint64
         + QStringLiteral("&x=") + QString::number(x) + QStringLiteral("&y=") + QString::number(y)
         + QStringLiteral("&facet=") + QString::number(facetId);
 }
+
+} // namespace core::links

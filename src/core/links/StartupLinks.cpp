@@ -5,13 +5,17 @@
 #include "core/links/LinkActions.h"
 #include "core/links/LinkText.h"
 #include "core/links/MarkerLink.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "groupserver/records/ServerInfo.h"
 #include "platform/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/SystemInfo.h"
 
 #include <QStringList>
+
+using namespace core::app;
+
+namespace core::links {
 
 namespace StartupLinks {
 namespace {
@@ -44,19 +48,19 @@ QString question(const ServerInfo& network)
 void ReadCommandLine()
 {
     App* app = App::instance();
-    modGlobal::LogMessage(QStringLiteral("Checking for Command-Line Parameters"));
+    core::log::LogMessage(QStringLiteral("Checking for Command-Line Parameters"));
     app->LinkText = LinkText::FromCommandLine(commandLine());
-    modGlobal::LogMessage(QStringLiteral("CLI: ") + LinkText::ForLog(app->LinkText));
+    core::log::LogMessage(QStringLiteral("CLI: ") + LinkText::ForLog(app->LinkText));
     if (app->LinkText.isEmpty())
         return;
-    modGlobal::LogMessage(QStringLiteral("Found Command-Line Parameter: ") + LinkText::ForLog(app->LinkText));
+    core::log::LogMessage(QStringLiteral("Found Command-Line Parameter: ") + LinkText::ForLog(app->LinkText));
     switch (LinkText::KindOf(app->LinkText)) {
     case LinkText::LinkKind::Marker:
-        modGlobal::LogMessage(QStringLiteral("Adding ZVMARKER"));
+        core::log::LogMessage(QStringLiteral("Adding ZVMARKER"));
         app->OpenProtocol = MarkerLink::Parameters(app->LinkText);
         break;
     case LinkText::LinkKind::Server:
-        modGlobal::LogMessage(QStringLiteral("Adding ZVSERVER"));
+        core::log::LogMessage(QStringLiteral("Adding ZVSERVER"));
         break;
     case LinkText::LinkKind::None:
         break;
@@ -84,11 +88,11 @@ void PlaceMarker(const std::function<void(const MarkerLink&)>& place)
     App* app = App::instance();
     if (!app->OpenProtocol)
         return;
-    modGlobal::LogMessage(QStringLiteral("Adding marker from URL Protocol."));
+    core::log::LogMessage(QStringLiteral("Adding marker from URL Protocol."));
     QString missing;
     const std::optional<MarkerLink> link = MarkerLink::FromParameters(*app->OpenProtocol, &missing);
     if (!link) {
-        modGlobal::LogMessage(QStringLiteral("Ignoring a marker link without '") + missing + QStringLiteral("'."));
+        core::log::LogMessage(QStringLiteral("Ignoring a marker link without '") + missing + QStringLiteral("'."));
         return;
     }
     place(*link);
@@ -112,3 +116,5 @@ void OfferNetwork(const ServerInfo& network)
 }
 
 } // namespace StartupLinks
+
+} // namespace core::links

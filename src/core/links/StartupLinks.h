@@ -2,8 +2,11 @@
 
 #include <functional>
 
-class MarkerLink;
 class ServerInfo;
+
+namespace core::links {
+
+class MarkerLink;
 
 // The start's link: read from the command line into App (LinkText, OpenProtocol), a server
 // link's network offered to the user, and a marker link handed to whoever places markers.
@@ -30,3 +33,5 @@ void PlaceMarker(const std::function<void(const MarkerLink&)>& place);
 void OfferNetwork(const ServerInfo& network);
 
 } // namespace StartupLinks
+
+} // namespace core::links

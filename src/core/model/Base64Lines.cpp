@@ -1,5 +1,7 @@
 #include "core/model/Base64Lines.h"
 
+namespace core::model {
+
 namespace Base64Lines {
 
 QByteArray encode(const QByteArray& data)
@@ -16,3 +18,5 @@ QByteArray encode(const QByteArray& data)
 }
 
 } // namespace Base64Lines
+
+} // namespace core::model

@@ -8,6 +8,10 @@
 
 #include <QStringList>
 
+using namespace core::app;
+
+namespace core::model {
+
 MapMarker::MapMarker(qint64 x, qint64 y, qint64 facet, const QString& icon, const QString& description,
                      const QString& identifier)
     : Description(description), Facet(facet), Identifier(identifier), X(x), Y(y), mstrIcon(icon)
@@ -32,9 +36,9 @@ void MapMarker::readTabLine(const QString& line)
         throw OutOfBoundsException(QStringLiteral("A marker line needs six fields; this one has ")
                                    + QString::number(fields.size()) + QStringLiteral("."));
     setStrIcon(fields.at(0));
-    X = modGlobal::ValInteger(fields.at(1));
-    Y = modGlobal::ValInteger(fields.at(2));
-    Facet = modGlobal::ValInteger(fields.at(3));
+    X = core::settings::ValInteger(fields.at(1));
+    Y = core::settings::ValInteger(fields.at(2));
+    Facet = core::settings::ValInteger(fields.at(3));
     Description = fields.at(4);
     Identifier = fields.at(5);
 }
@@ -57,9 +61,9 @@ void MapMarker::readLegacyLine(const QString& line)
     }
     const QString& icon = tokens[0];
     setStrIcon(icon.size() > 2 ? icon.mid(1, icon.size() - 2) : QString());
-    X = modGlobal::ValInteger(tokens[1]);
-    Y = modGlobal::ValInteger(tokens[2]);
-    Facet = modGlobal::ValInteger(tokens[3]);
+    X = core::settings::ValInteger(tokens[1]);
+    Y = core::settings::ValInteger(tokens[2]);
+    Facet = core::settings::ValInteger(tokens[3]);
     Description = blanks == 4 ? line.mid(start) : QString();
 }
 
@@ -86,3 +90,5 @@ void MapMarker::GetIcon()
             Icon = icon->Image;
     }
 }
+
+} // namespace core::model

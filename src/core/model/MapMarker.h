@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace core::model {
+
 // A named point on a facet, drawn with an icon and grouped by category. Shared by reference
 // between App::Markers, the map and the windows; its fields are read and written directly.
 class MapMarker {
@@ -43,3 +45,5 @@ private:
 
     QString mstrIcon;
 };
+
+} // namespace core::model

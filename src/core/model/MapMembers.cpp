@@ -4,6 +4,11 @@
 #include "core/settings/AppSettings.h"
 #include "core/model/MemberRecord.h"
 
+using namespace core::app;
+using namespace core::settings;
+
+namespace core::model {
+
 namespace {
 
 AppSettings* settings()
@@ -80,3 +85,5 @@ void MapMembers::setMemberFontSize(qint64 size)
     if (AppSettings* store = settings())
         store->SetValue(Username + QStringLiteral("_size"), size);
 }
+
+} // namespace core::model

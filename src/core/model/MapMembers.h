@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::model {
+
 // One character on the map: another group member, the user's own, or another of the user's
 // local characters. Made from and updated with a MemberRecord line. Its display style lives in
 // the settings under keys made from its name ("<name>_color", "_font", "_size", "_hbsize"), so
@@ -16,11 +18,11 @@ public:
     /// Takes the record's fields; with `withStyle` also loads the style from the settings.
     void Update(const QString& record, bool withStyle);
 
-    Colour MemberColor() const { return mMemberColor; }
+    core::settings::Colour MemberColor() const { return mMemberColor; }
     QString MemberFont() const { return mMemberFont; }
     qint64 MemberFontSize() const { return mMemberFontSize; }
     // Each stores the value and saves it under the member's name at once.
-    void setMemberColor(Colour colour);
+    void setMemberColor(core::settings::Colour colour);
     void setMemberFont(const QString& font);
     void setMemberFontSize(qint64 size);
 
@@ -37,7 +39,9 @@ public:
 private:
     void loadStyle();
 
-    Colour mMemberColor{0, 255, 0};
+    core::settings::Colour mMemberColor{0, 255, 0};
     QString mMemberFont;      // "System" is the platform's font
     qint64 mMemberFontSize = 0; // 0: the drawing surface's default size
 };
+
+} // namespace core::model

@@ -2,7 +2,8 @@
 
 #include <QImageReader>
 
-namespace modGlobal {
+namespace core::model {
+
 namespace {
 
 QImage readPicture(const QString& path)
@@ -33,4 +34,4 @@ QImage OpenPNG(const QString& path)
     return readPicture(path);
 }
 
-} // namespace modGlobal
+} // namespace core::model

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace core::model {
+
 // A point in map coordinates: game tiles, equal to pixels of a facet's unrotated picture.
 struct MapPoint {
     qint64 X = 0;
@@ -9,3 +11,5 @@ struct MapPoint {
 
     friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
+
+} // namespace core::model

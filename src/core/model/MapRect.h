@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace core::model {
+
 // A rectangle in map coordinates (game tiles): its top-left corner and its size.
 struct MapRect {
     qint64 Left = 0;
@@ -11,3 +13,5 @@ struct MapRect {
 
     friend bool operator==(const MapRect&, const MapRect&) = default;
 };
+
+} // namespace core::model

@@ -2,6 +2,8 @@
 
 #include "gamefiles/modFacets.h"
 
+namespace core::model {
+
 QString MarkerFacet::Name(qint64 markerFacet)
 {
     switch (markerFacet) {
@@ -19,8 +21,6 @@ QString MarkerFacet::Name(qint64 markerFacet)
     return modFacets::DisplayName(markerFacet - 1);
 }
 
-namespace modGlobal {
-
 qint64 MapFacetToMarkerFacet(qint64 facetId)
 {
     return facetId + 1;
@@ -36,4 +36,4 @@ qint64 MarkerFacetToMapFacet(qint64 markerFacet)
     }
 }
 
-} // namespace modGlobal
+} // namespace core::model

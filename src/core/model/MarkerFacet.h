@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::model {
+
 // The facet numbers that markers carry (marker packs, marker lines, the marker dialogs). The
 // map, routes and members number facets by FacetID instead; convert only through the two
 // functions below.
@@ -22,8 +24,6 @@ struct MarkerFacet {
     static QString Name(qint64 markerFacet);
 };
 
-namespace modGlobal {
-
 /// The MarkerFacet of a map facet: id + 1 (never FeluccaTrammel for a real facet).
 qint64 MapFacetToMarkerFacet(qint64 facetId);
 
@@ -31,4 +31,4 @@ qint64 MapFacetToMarkerFacet(qint64 facetId);
 /// any other value minus 1.
 qint64 MarkerFacetToMapFacet(qint64 markerFacet);
 
-} // namespace modGlobal
+} // namespace core::model

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+namespace core::model {
+
 // One marker icon picture; markers name it in strIcon. Made once at start-up, never changed.
 class MarkerIcon {
 public:
@@ -15,3 +17,5 @@ public:
     QImage Image;
     QString Name;    // what markers refer to
 };
+
+} // namespace core::model

@@ -17,6 +17,10 @@
 #include <mutex>
 #include <vector>
 
+using namespace core::app;
+
+namespace core::model {
+
 namespace {
 
 // Markers the worker gathers before it hands them over, and the most the owner's thread
@@ -236,3 +240,5 @@ void MarkerReader::deliverBatch()
         }
     }
 }
+
+} // namespace core::model

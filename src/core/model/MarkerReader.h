@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+namespace core::model {
+
 class MapMarker;
 
 // Reads marker text files (one marker line per line) on a worker thread and hands the markers
@@ -39,3 +41,5 @@ private:
     std::shared_ptr<State> mState;
     std::thread mThread;
 };
+
+} // namespace core::model

@@ -6,14 +6,16 @@
 
 #include <algorithm>
 
+namespace core::model {
+
 MemberRecord MemberRecord::parse(const QString& record)
 {
     MemberRecord r;
     const QStringList parts = record.split(QLatin1Char('|'));
     r.Username = parts.at(0);
     const QStringList fields = parts.size() > 1 ? parts.at(1).split(QLatin1Char(',')) : QStringList();
-    const auto number = [&fields](int i) { return i < fields.size() ? modGlobal::ValInteger(fields.at(i)) : 0; };
-    const auto flag = [&fields](int i) { return i < fields.size() && modGlobal::Val(fields.at(i)) > 0; };
+    const auto number = [&fields](int i) { return i < fields.size() ? core::settings::ValInteger(fields.at(i)) : 0; };
+    const auto flag = [&fields](int i) { return i < fields.size() && core::settings::Val(fields.at(i)) > 0; };
     r.X = number(0);
     r.Y = number(1);
     r.Facet = number(2);
@@ -23,3 +25,5 @@ MemberRecord MemberRecord::parse(const QString& record)
     r.IsDead = flag(5);
     return r;
 }
+
+} // namespace core::model

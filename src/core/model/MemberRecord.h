@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::model {
+
 // One member's line as the group server sends it: the name, "|", then x, y, facet, health,
 // in-battle flag and dead flag joined by ",". Every malformed or missing part reads as empty,
 // 0 or false.
@@ -18,3 +20,5 @@ struct MemberRecord {
     /// The record's fields; text after a second "|" and fields after the sixth are ignored.
     static MemberRecord parse(const QString& record);
 };
+
+} // namespace core::model

@@ -15,8 +15,12 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
+using namespace core::app;
+using namespace core::settings;
+
+namespace core::model {
+
 // Neither function logs: the list holds passwords, and its failures pass to the callers.
-namespace modGlobal {
 namespace {
 
 // The fields of one "network" element as the file holds them.
@@ -113,7 +117,7 @@ QList<std::shared_ptr<ServerInfo>> readNetworks(const QString& path)
             alias = name;
         auto network = std::make_shared<ServerInfo>(
             alias, name, XmlText::unescape(e.attribute(QStringLiteral("address"))),
-            ValInteger(XmlText::unescape(e.attribute(QStringLiteral("port")))),
+            core::settings::ValInteger(XmlText::unescape(e.attribute(QStringLiteral("port")))),
             NetworkPassword::decode(e.attribute(QStringLiteral("password"))));
         networks.append(network);
         selectWhenNamed(network);
@@ -133,7 +137,7 @@ QList<std::shared_ptr<ServerInfo>> migrate(const QString& path)
     old.password = NetworkPassword::encode(password);
     writeDocument(path, {old});
 
-    auto network = std::make_shared<ServerInfo>(old.alias, old.name, old.address, ValInteger(old.port), password);
+    auto network = std::make_shared<ServerInfo>(old.alias, old.name, old.address, core::settings::ValInteger(old.port), password);
     App::instance()->SelectedNetwork = network;
     if (AppSettings* store = settings())
         store->SetValue(QStringLiteral("ConnectPass"), QString()); // the password lives in the list now
@@ -166,4 +170,4 @@ void SaveNetworks()
     writeDocument(path, networks);
 }
 
-} // namespace modGlobal
+} // namespace core::model

@@ -8,6 +8,10 @@
 
 #include <QByteArray>
 
+using namespace core::app;
+
+namespace core::model {
+
 namespace NetworkPassword {
 
 QString encode(const QString& password)
@@ -30,3 +34,5 @@ QString decode(const QString& attribute)
 }
 
 } // namespace NetworkPassword
+
+} // namespace core::model

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core::model {
+
 // The "password" attribute of networks.xml: the password protected for the current user,
 // in Base64 lines of 76 characters. Only the file holds this form; in memory a password is
 // plain text.
@@ -17,3 +19,5 @@ QString encode(const QString& password);
 QString decode(const QString& attribute);
 
 } // namespace NetworkPassword
+
+} // namespace core::model

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+using namespace core::settings;
+
+namespace core::model {
+
 namespace {
 
 // The rules by which the file's attribute texts become values. Names are matched exactly.
@@ -18,9 +22,9 @@ struct PartAttributes {
     const QDomElement& element;
 
     QString text(const char* name) const { return element.attribute(QLatin1String(name)); }
-    qint64 number(const char* name) const { return modGlobal::ValInteger(text(name)); }
+    qint64 number(const char* name) const { return core::settings::ValInteger(text(name)); }
     qint64 pen(const char* name) const { return std::max<qint64>(1, number(name)); }
-    bool flag(const char* name) const { return modGlobal::CBool(text(name)); }
+    bool flag(const char* name) const { return core::settings::CBool(text(name)); }
     int component(const char* name) const { return int(std::clamp<qint64>(number(name), 0, 255)); }
 };
 
@@ -95,3 +99,5 @@ Overlay::Overlay(const QString& path) : Path(path)
         }
     }
 }
+
+} // namespace core::model

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace core::model {
+
 class OverlayPart;
 
 // One overlay file's shapes and the options the settings give it. The file is read once and
@@ -22,7 +24,9 @@ public:
     QString Name;   // the root's attribute "Name"
     qint64 Order = 0; // enabled overlays are drawn in ascending order
     bool OverrideColor = false;
-    Colour OverrideColorValue; // used for every part while OverrideColor is on
+    core::settings::Colour OverrideColorValue; // used for every part while OverrideColor is on
     QList<std::shared_ptr<OverlayPart>> Parts; // in document order
     QString Path;   // its file name keys the overlay's settings
 };
+
+} // namespace core::model

@@ -3,6 +3,8 @@
 #include "core/model/MapPoint.h"
 #include "core/model/OverlayPart.h"
 
+namespace core::model {
+
 // A line of an overlay; the only kind drawn repeatedly along RepeatAxis.
 class OverlayLine final : public OverlayPart {
 public:
@@ -12,3 +14,5 @@ public:
     MapPoint p2;
     qint64 RepeatMax = -1; // where the copies stop along the axis; negative: the whole picture
 };
+
+} // namespace core::model

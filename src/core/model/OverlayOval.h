@@ -3,6 +3,8 @@
 #include "core/model/MapPoint.h"
 #include "core/model/OverlayPart.h"
 
+namespace core::model {
+
 // A circle of Radius tiles around Position: filled, or only its outline PenWidth wide.
 class OverlayOval final : public OverlayPart {
 public:
@@ -15,3 +17,5 @@ public:
     MapPoint Position;
     qint64 Radius = 0;
 };
+
+} // namespace core::model

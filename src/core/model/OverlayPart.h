@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::model {
+
 // The facet value of an overlay part: a FacetID shows the part on that facet only.
 struct OverlayFacet {
     enum : qint64 {
@@ -27,7 +29,7 @@ public:
 
     QString Description;
     qint64 Facet = 0;     // an OverlayFacet
-    Colour ForeColor;     // opaque black unless the file says otherwise
+    core::settings::Colour ForeColor;     // opaque black unless the file says otherwise
     qint64 PenHeight = 1; // at least 1
     qint64 PenWidth = 1;  // at least 1
     bool Relative = false; // offsets from the user's own character
@@ -37,3 +39,5 @@ public:
 protected:
     OverlayPart() = default;
 };
+
+} // namespace core::model

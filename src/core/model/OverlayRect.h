@@ -3,6 +3,8 @@
 #include "core/model/MapRect.h"
 #include "core/model/OverlayPart.h"
 
+namespace core::model {
+
 // A rectangle of an overlay, drawn with a square pen as large as the larger pen size.
 class OverlayRect final : public OverlayPart {
 public:
@@ -10,3 +12,5 @@ public:
 
     MapRect Bounds;
 };
+
+} // namespace core::model

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+namespace core::model {
+
 // One point of the trail drawn behind the user's character; the map keeps them newest first.
 class TrailPosition {
 public:
@@ -13,3 +15,5 @@ public:
     qint64 Opacity = 0; // the map fades each point by its place in the trail instead
     MapPoint Point;
 };
+
+} // namespace core::model

@@ -3,6 +3,7 @@
 #include "core/settings/SafeFile.h"
 #include "core/settings/XmlText.h"
 #include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 
@@ -13,6 +14,8 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+
+namespace core::settings {
 
 namespace {
 
@@ -114,14 +117,14 @@ void AppSettings::saveLocked()
     if (mKeepBadCopy) {
         const QString copy = SafeFile::keepBadCopy(path);
         if (!copy.isEmpty())
-            modGlobal::LogMessage(QStringLiteral("Settings file could not be read; kept it as ") + copy);
+            core::log::LogMessage(QStringLiteral("Settings file could not be read; kept it as ") + copy);
         mKeepBadCopy = false;
     }
     QString error;
     if (!SafeFile::write(path, buildDocument(mValues), &error)) {
         const QString text = QStringLiteral("Could Not Save XML File: ") + path + QStringLiteral("\n\nError: ") + error;
-        modGlobal::LogMessage(text);
-        modGlobal::RaiseError(text);
+        core::log::LogMessage(text);
+        core::log::RaiseError(text);
     }
 }
 
@@ -129,19 +132,19 @@ void AppSettings::Load()
 {
     QMutexLocker locker(&mLock);
     mValues.clear();
-    modGlobal::LogMessage(QStringLiteral("Locating Settings File"));
+    core::log::LogMessage(QStringLiteral("Locating Settings File"));
     const QString path = SettingsFilePath();
     if (path.isEmpty())
         return;
-    modGlobal::LogMessage(path);
+    core::log::LogMessage(path);
     if (!QFileInfo::exists(path)) {
         SetValue(QStringLiteral("UpdateCheck"), true);
         SetValue(QStringLiteral("DisplayName"), QStringLiteral("NewUser"));
         SetValue(QStringLiteral("SaveMapSettings"), true);
         SetValue(QStringLiteral("CenterOnPlayer"), true);
     }
-    modGlobal::LogMessage(QStringLiteral("Settings File Exists"));
-    modGlobal::LogMessage(QStringLiteral("Loading Settings to XMLDocument"));
+    core::log::LogMessage(QStringLiteral("Settings File Exists"));
+    core::log::LogMessage(QStringLiteral("Loading Settings to XMLDocument"));
 
     QFile file(path);
     ParsedSettings parsed;
@@ -154,14 +157,14 @@ void AppSettings::Load()
     if (!parsed.error.isEmpty()) {
         const QString text = QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: ")
             + QString::number(parsed.errorNumber);
-        modGlobal::LogMessage(text);
-        modGlobal::RaiseError(text);
+        core::log::LogMessage(text);
+        core::log::RaiseError(text);
         mKeepBadCopy = true;
     }
-    modGlobal::LogMessage(QStringLiteral("Reading Settings Data to Object"));
+    core::log::LogMessage(QStringLiteral("Reading Settings Data to Object"));
     for (const auto& entry : parsed.entries)
         mValues.insert(entry.first, entry.second);
-    modGlobal::LogMessage(QStringLiteral("Finished Loading Settings to XMLDocument"));
+    core::log::LogMessage(QStringLiteral("Finished Loading Settings to XMLDocument"));
 }
 
 QList<std::pair<QString, QVariant>> AppSettings::Values() const
@@ -212,9 +215,9 @@ qint64 AppSettings::ToInteger(const QVariant& value)
         return value.toLongLong();
     case QMetaType::Double:
     case QMetaType::Float:
-        return modGlobal::TruncateToInteger(value.toDouble());
+        return TruncateToInteger(value.toDouble());
     default:
-        return modGlobal::ValInteger(TextForm(value));
+        return ValInteger(TextForm(value));
     }
 }
 
@@ -232,7 +235,7 @@ double AppSettings::ToReal(const QVariant& value)
         return std::isfinite(d) ? d : 0.0;
     }
     default:
-        return modGlobal::Val(TextForm(value));
+        return Val(TextForm(value));
     }
 }
 
@@ -255,3 +258,5 @@ QString AppSettings::GetText(const QString& key, const QString& defaultText)
 {
     return TextForm(GetValue(key, defaultText));
 }
+
+} // namespace core::settings

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace core::settings {
+
 // The settings store: every option of the program as a named value in memory, persisted
 // whole as "Corvandel Client.xml" in the preferences folder. A read of a missing key records
 // the reader's default, which then holds for the rest of the run; every change rewrites the
@@ -55,3 +57,5 @@ private:
     // The file on disk could not be read; copy it aside before the first overwrite.
     bool mKeepBadCopy = false;
 };
+
+} // namespace core::settings

@@ -1,5 +1,7 @@
 #include "core/settings/Colour.h"
 
+namespace core::settings {
+
 QString Colour::toText() const
 {
     QString text = QStringLiteral("&c%1%2%3")
@@ -36,3 +38,5 @@ bool Colour::fromText(const QString& text, Colour* result)
     *result = Colour((alpha << 24) | rgb);
     return true;
 }
+
+} // namespace core::settings

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::settings {
+
 // A colour as the program stores it: one 32-bit value with alpha in bits 24 to 31, red, green
 // and blue below. Alpha here is transparency (0 opaque, 255 clear), the opposite of Qt's; the
 // conversion happens only in toQColor and fromQColor.
@@ -43,4 +45,6 @@ private:
     quint32 mValue = 0;
 };
 
-Q_DECLARE_METATYPE(Colour)
+} // namespace core::settings
+
+Q_DECLARE_METATYPE(core::settings::Colour)

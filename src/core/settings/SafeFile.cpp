@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace core::settings {
+
 namespace SafeFile {
 
 namespace {
@@ -66,3 +68,5 @@ QString keepBadCopy(const QString& path)
 }
 
 } // namespace SafeFile
+
+} // namespace core::settings

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace core::settings {
+
 // Every file the program writes goes through here: written whole under a temporary name and
 // renamed over the old one, so a crash or a full disk never leaves half a file behind.
 namespace SafeFile {
@@ -21,3 +23,5 @@ bool writePrivate(const QString& path, const QByteArray& data, QString* error = 
 QString keepBadCopy(const QString& path);
 
 } // namespace SafeFile
+
+} // namespace core::settings

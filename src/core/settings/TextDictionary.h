@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace core::settings {
+
 // A dictionary keyed by text in which keys that differ only in letter case are one key.
 // It keeps its entries in the order they were first added (a replaced value keeps its
 // place), and the key keeps the spelling it was first added with.
@@ -83,3 +85,5 @@ private:
     QList<Entry> mEntries;
     QHash<QString, int> mIndex;
 };
+
+} // namespace core::settings

@@ -1,95 +1,9 @@
 #include "core/settings/ValueText.h"
 
-#include "core/app/App.h"
-#include "core/app/Version.h"
-#include "updates/OSVersionInformation.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QLocale>
-#include <QMutex>
-
 #include <cmath>
 #include <limits>
-#include <memory>
 
-namespace modGlobal {
-namespace {
-
-// One lock from the test of the open file to the flush of the entry, so the file is opened
-// once per run and lines of two threads never interleave. Re-entrant: the version lines are
-// logged from inside it while the file is being opened.
-QRecursiveMutex& logLock()
-{
-    static QRecursiveMutex lock;
-    return lock;
-}
-
-std::unique_ptr<QFile>& txtLog()
-{
-    static std::unique_ptr<QFile> file;
-    return file;
-}
-
-bool openLog()
-{
-    App* app = App::instance();
-    const QString folder = app ? app->fResource() : QString();
-    if (folder.isEmpty())
-        return false;
-    if (!QDir().mkpath(folder))
-        return false;
-    auto file = std::make_unique<QFile>(QDir(folder).filePath(QStringLiteral("debug.log")));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    txtLog() = std::move(file);
-    WriteSystemInfo();
-    return true;
-}
-
-QString entryText(const QString& message)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale = QLocale::system();
-    return QStringLiteral("[") + locale.toString(now.date(), QLocale::ShortFormat)
-        + QLatin1Char(' ') + locale.toString(now.time(), QLocale::ShortFormat)
-        + QStringLiteral("] ") + message + QLatin1Char('\n');
-}
-
-} // namespace
-
-void LogMessage(const QString& message)
-{
-    App* app = App::instance();
-    if (!app || !app->LogAll.load())
-        return;
-    if (message.isEmpty())
-        return;
-    QMutexLocker locker(&logLock());
-    if (!txtLog() && !openLog())
-        return;
-    const QByteArray bytes = entryText(message).toUtf8();
-    txtLog()->write(bytes);
-    txtLog()->flush();
-}
-
-void WriteSystemInfo()
-{
-    OSVersionInformation::Build();
-    LogMessage(QStringLiteral("Corvandel Version: ") + Version::LongText());
-    LogMessage(QStringLiteral("Windows Version: ") + OSVersionInformation::mVersionString());
-}
-
-void CloseLog()
-{
-    QMutexLocker locker(&logLock());
-    txtLog().reset();
-}
-
-void RaiseError(const QString&)
-{
-}
+namespace core::settings {
 
 bool CBool(const QString& text)
 {
@@ -203,4 +117,4 @@ qint64 ValInteger(const QString& text)
     return TruncateToInteger(Val(text));
 }
 
-} // namespace modGlobal
+} // namespace core::settings

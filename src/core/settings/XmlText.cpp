@@ -1,5 +1,7 @@
 #include "core/settings/XmlText.h"
 
+namespace core::settings {
+
 namespace XmlText {
 namespace {
 
@@ -94,3 +96,5 @@ QString dropForbidden(const QString& text)
 }
 
 } // namespace XmlText
+
+} // namespace core::settings

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core::settings {
+
 // XML 1.0 cannot hold most control characters (and U+FFFE, U+FFFF) even as character
 // references. Texts that may carry them (keys made from server-sent names, lists joined by
 // the characters 30 and 31) go through these helpers on their way into and out of a file.
@@ -19,3 +21,5 @@ QString unescape(const QString& text);
 QString dropForbidden(const QString& text);
 
 } // namespace XmlText
+
+} // namespace core::settings

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-namespace modGlobal {
+using namespace core::app;
+
+namespace core::ui {
 
 bool AskYesNo(const QString& question, const QString& title, bool stopIcon)
 {
@@ -40,4 +42,4 @@ QStringList GetFontArray()
     return FontArrayFrom(QFontDatabase::families());
 }
 
-} // namespace modGlobal
+} // namespace core::ui

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace core::ui {
+
 // The program's one yes-or-no question and the list of installed fonts for the font menus.
 // UI thread only.
-namespace modGlobal {
 
 /// Asks `question` modally, titled `title` ("Corvandel" when empty), with the stop icon when
 /// `stopIcon` is set and the question icon otherwise. True for Yes; No, Escape and closing
@@ -18,4 +19,4 @@ QStringList GetFontArray();
 /// The font list as GetFontArray makes it from the families the system lists, in its order.
 QStringList FontArrayFrom(const QStringList& families);
 
-} // namespace modGlobal
+} // namespace core::ui

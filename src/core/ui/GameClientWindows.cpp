@@ -4,7 +4,10 @@
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 
-namespace modGlobal {
+using namespace core::model;
+
+namespace core::ui {
+
 namespace {
 
 struct ClientKind {
@@ -42,4 +45,4 @@ QList<WindowInstance> GetWindowInstances()
     return list;
 }
 
-} // namespace modGlobal
+} // namespace core::ui

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+namespace core::ui {
+
 // Windows that the program reaches "through their implicit instance": asking for the window
 // makes it when there is none. The window deletes itself when closed (Qt::WA_DeleteOnClose)
 // and the next request makes a fresh one.
@@ -25,3 +27,5 @@ private:
         return window;
     }
 };
+
+} // namespace core::ui

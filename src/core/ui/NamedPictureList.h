@@ -1,5 +1,7 @@
 #pragma once
 
+namespace core::ui {
+
 // The program's own pictures: the name of each accessor and the file it reads, in one list
 // that the accessors and the build's picture drawer share. Each entry is X(name, "file").
 #define CORVANDEL_NAMED_PICTURES(X) \
@@ -75,3 +77,5 @@
     X(map_nav_over, "map_nav_over.png") \
     X(map_start, "map_start.png") \
     X(map_start_over, "map_start_over.png")
+
+} // namespace core::ui

@@ -5,6 +5,8 @@
 
 #include <QLatin1String>
 
+namespace core::ui {
+
 namespace NamedPictures {
 namespace {
 
@@ -62,3 +64,5 @@ void ResetCache()
 }
 
 } // namespace NamedPictures
+
+} // namespace core::ui

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace core::ui {
+
 // The program's 72 named pictures. Each accessor reads its PNG file from the pictures that
 // ship beside the program on first use and then returns the cached picture; while a read
 // gives no picture, the next call reads again. UI thread only.
@@ -17,3 +19,5 @@ CORVANDEL_NAMED_PICTURES(CORVANDEL_DECLARE_PICTURE)
 void ResetCache();
 
 } // namespace NamedPictures
+
+} // namespace core::ui

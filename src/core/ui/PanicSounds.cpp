@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace modGlobal {
+using namespace core::app;
+using namespace core::settings;
+
+namespace core::ui {
+
 namespace {
 
 QString panicPath(const QString& pathKey)
@@ -60,4 +64,4 @@ void PlayPanicRemote()
     playPanic(QStringLiteral("PanicSoundRemote"), QStringLiteral("PanicSoundRemotePath"));
 }
 
-} // namespace modGlobal
+} // namespace core::ui

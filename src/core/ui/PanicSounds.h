@@ -2,9 +2,10 @@
 
 #include <QString>
 
+namespace core::ui {
+
 // The sounds of the panic alarm: the local one when the user raises it, the remote one when
 // another member's call arrives. Each reads its settings afresh at every call. UI thread.
-namespace modGlobal {
 
 /// The file to play for the local alarm (native path): the user's own file when
 /// PanicSoundLocalPath names one, otherwise "alert.mp3" in the resource folder that
@@ -19,4 +20,4 @@ void PlayPanicLocal();
 /// The same for the remote alarm, with PanicSoundRemote.
 void PlayPanicRemote();
 
-} // namespace modGlobal
+} // namespace core::ui

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace modGlobal {
+using namespace core::app;
+
+namespace core::ui {
 
 void ShowMessage(const QString& message)
 {
@@ -24,4 +26,4 @@ QString SelectFolder(const QString& title, const QString& preset)
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-} // namespace modGlobal
+} // namespace core::ui

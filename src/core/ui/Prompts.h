@@ -2,9 +2,10 @@
 
 #include <QString>
 
+namespace core::ui {
+
 // The modal notices and folder choices the program puts to the user (its yes-or-no question
 // is AskYesNo in DialogHelpers.h). UI thread only.
-namespace modGlobal {
 
 /// A notice with an OK button, titled "Corvandel".
 void ShowMessage(const QString& message);
@@ -13,4 +14,4 @@ void ShowMessage(const QString& message);
 /// path, or the empty text when cancelled.
 QString SelectFolder(const QString& title, const QString& preset = QString());
 
-} // namespace modGlobal
+} // namespace core::ui

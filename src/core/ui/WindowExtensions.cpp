@@ -3,6 +3,10 @@
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
 
+using namespace core::settings;
+
+namespace core::ui {
+
 namespace WindowExtensions {
 namespace {
 
@@ -106,3 +110,5 @@ qint64 ColorToInt(Colour colour)
 }
 
 } // namespace WindowExtensions
+
+} // namespace core::ui

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+using namespace core::settings;
+
 namespace {
 
 using platform::Elevation;

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::app;
+using namespace core::links;
+
 namespace {
 
 using platform::FakeInstanceLocks;

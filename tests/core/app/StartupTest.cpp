@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 
@@ -17,7 +19,6 @@ protected:
         if (wndSplash* splash = wndSplash::existing())
             delete splash;
     }
-
 
     void writeSettings(const QByteArray& elements)
     {

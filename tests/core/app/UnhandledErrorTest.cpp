@@ -2,12 +2,14 @@
 
 #include "core/app/App.h"
 #include "core/app/RuntimeException.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+using namespace core::app;
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST_F(UnhandledErrorTest, LoggingStaysOffAfterwards)
     App::instance()->LogAll = true;
     report(StackedError("x", 1, 1));
     EXPECT_FALSE(App::instance()->LogAll);
-    modGlobal::LogMessage("after the report");
+    core::log::LogMessage("after the report");
     EXPECT_FALSE(logMessages().contains("after the report"));
 }
 

@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+using namespace core::app;
+using namespace core::links;
+
 namespace {
 
 const QString gateLink = QStringLiteral("zvmarker://name=Gate%20Key&x=1496&y=1720&facet=1");
@@ -36,7 +39,6 @@ protected:
         if (wndSplash* splash = wndSplash::existing())
             delete splash;
     }
-
 
     QString handOverPath() const { return QDir::fromNativeSeparators(HandOverFile::Path()); }
 

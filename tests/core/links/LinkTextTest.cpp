@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::links;
+using namespace core::settings;
+
 namespace {
 
 using LinkText::LinkKind;

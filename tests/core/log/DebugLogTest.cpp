@@ -1,11 +1,13 @@
 #include "TestProfile.h"
 
 #include "core/app/App.h"
-#include "core/settings/ValueText.h"
+#include "core/log/DebugLog.h"
 
 #include <QFileInfo>
 
 #include <thread>
+
+using namespace core::app;
 
 namespace {
 
@@ -19,7 +21,7 @@ TEST_F(DebugLogTest, FirstEntryStartsWithTheVersionAndSystemLines)
 {
     profile.useResourceFolder();
     writeFile(profile.logFile(), "an earlier run\n");
-    modGlobal::LogMessage("First step");
+    core::log::LogMessage("First step");
     const QStringList expected{"Corvandel Version: 3.0.4 (BUILD 162)",
                                "Windows Version: Test OS 10.0.19045 ", "First step"};
     EXPECT_EQ(profile.logMessages(), expected);
@@ -29,9 +31,9 @@ TEST_F(DebugLogTest, FirstEntryStartsWithTheVersionAndSystemLines)
 
 TEST_F(DebugLogTest, EntriesBeforeTheResourceFolderIsKnownAreDropped)
 {
-    modGlobal::LogMessage("Loading application settings.");
+    core::log::LogMessage("Loading application settings.");
     profile.useResourceFolder();
-    modGlobal::LogMessage("Known now");
+    core::log::LogMessage("Known now");
     EXPECT_FALSE(profile.logMessages().contains("Loading application settings."));
     EXPECT_EQ(profile.logMessages().value(2), "Known now");
 }
@@ -40,23 +42,23 @@ TEST_F(DebugLogTest, NothingIsWrittenWhileLoggingIsOffOrForAnEmptyMessage)
 {
     profile.useResourceFolder();
     writeFile(profile.logFile(), "an earlier run\n");
-    modGlobal::LogMessage("");
+    core::log::LogMessage("");
     App::instance()->LogAll = false;
-    modGlobal::LogMessage("hidden");
+    core::log::LogMessage("hidden");
     EXPECT_EQ(readFile(profile.logFile()), QByteArray("an earlier run\n"));
 }
 
 TEST_F(DebugLogTest, MissingResourceFolderIsCreated)
 {
     App::instance()->setResource(profile.resourceFolder() + "/deeper");
-    modGlobal::LogMessage("made it");
+    core::log::LogMessage("made it");
     EXPECT_TRUE(QFileInfo::exists(profile.resourceFolder() + "/deeper/debug.log"));
 }
 
 TEST_F(DebugLogTest, EmbeddedLineEndGivesOneStampAndTwoLines)
 {
     profile.useResourceFolder();
-    modGlobal::LogMessage("one\ntwo");
+    core::log::LogMessage("one\ntwo");
     const QStringList lines = readLines(profile.logFile());
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[2].endsWith("] one"));
@@ -70,7 +72,7 @@ TEST_F(DebugLogTest, TwoThreadsNeverInterleaveTheirLines)
     auto writer = [](char tag) {
         const QString line = QString(120, QLatin1Char(tag));
         for (int i = 0; i < perThread; ++i)
-            modGlobal::LogMessage(line);
+            core::log::LogMessage(line);
     };
     std::thread a(writer, 'a');
     std::thread b(writer, 'b');

@@ -5,6 +5,9 @@
 #include "core/model/MarkerIcon.h"
 #include "core/app/RuntimeException.h"
 
+using namespace core::app;
+using namespace core::model;
+
 namespace {
 
 struct MarkerFields {
@@ -69,11 +72,11 @@ TEST(MarkerFacetTest, NamesAndConversionsFollowTheMarkerNumbering)
     for (const auto& [markerFacet, name, mapFacet] : cases) {
         MapMarker m(0, 0, markerFacet, "", "", "");
         EXPECT_EQ(m.FacetName(), name) << markerFacet;
-        EXPECT_EQ(modGlobal::MarkerFacetToMapFacet(markerFacet), mapFacet) << markerFacet;
+        EXPECT_EQ(core::model::MarkerFacetToMapFacet(markerFacet), mapFacet) << markerFacet;
     }
     const std::pair<qint64, qint64> toMarker[] = {{0, 1}, {1, 2}, {5, 6}, {6, 7}, {-1, 0}};
     for (const auto& [mapFacet, markerFacet] : toMarker)
-        EXPECT_EQ(modGlobal::MapFacetToMarkerFacet(mapFacet), markerFacet) << mapFacet;
+        EXPECT_EQ(core::model::MapFacetToMarkerFacet(mapFacet), markerFacet) << mapFacet;
 }
 
 class MarkerIconTest : public ProfileTest {

@@ -3,6 +3,9 @@
 #include "core/model/MapMembers.h"
 #include "core/model/TrailPosition.h"
 
+using namespace core::model;
+using namespace core::settings;
+
 namespace {
 
 class MapMembersTest : public ProfileTest {

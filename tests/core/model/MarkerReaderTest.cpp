@@ -11,6 +11,9 @@
 #include <chrono>
 #include <thread>
 
+using namespace core::app;
+using namespace core::model;
+
 namespace {
 
 // What the reader's owner sees, in order: "M <description>" per marker, "F" per Finished.

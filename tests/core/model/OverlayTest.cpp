@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+using namespace core::model;
+using namespace core::settings;
+
 namespace {
 
 class OverlayTest : public ProfileTest {

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace core::settings;
+
 namespace {
 
 using Entries = QList<std::pair<QString, QString>>;
@@ -162,7 +164,7 @@ TEST(CBoolTest, TrueExactlyForTheFiveWords)
         {"yes!", false}, {"2", false},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(modGlobal::CBool(QString::fromLatin1(text)), expected) << '"' << text << '"';
+        EXPECT_EQ(core::settings::CBool(QString::fromLatin1(text)), expected) << '"' << text << '"';
 }
 
 TEST(SettingReadersTest, BooleanAndNumberRules)

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace core::links;
+using namespace core::settings;
+
 namespace {
 
 TEST(SafeFileTest, APrivateFileIsTheOwnersAloneAndReplacesTheOldOne)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 TEST(TextDictionaryTest, KeysIgnoreCaseAndKeepOrderAndFirstSpelling)

@@ -15,17 +15,17 @@ TEST(ValTest, ReadsTheLeadingNumberLeniently)
         {"1e999", 0},       {"nan", 0},           {"inf", 0},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_DOUBLE_EQ(modGlobal::Val(QString::fromLatin1(text)), expected) << '"' << text << '"';
+        EXPECT_DOUBLE_EQ(core::settings::Val(QString::fromLatin1(text)), expected) << '"' << text << '"';
 }
 
 TEST(ValTest, IntegersTruncateTowardZero)
 {
-    EXPECT_EQ(modGlobal::ValInteger("12000.9"), 12000);
-    EXPECT_EQ(modGlobal::ValInteger("-2.7"), -2);
-    EXPECT_EQ(modGlobal::ValInteger("9223372036854775807"), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(modGlobal::ValInteger("123456789012345678"), 123456789012345678LL);
-    EXPECT_EQ(modGlobal::TruncateToInteger(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(modGlobal::TruncateToInteger(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(core::settings::ValInteger("12000.9"), 12000);
+    EXPECT_EQ(core::settings::ValInteger("-2.7"), -2);
+    EXPECT_EQ(core::settings::ValInteger("9223372036854775807"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(core::settings::ValInteger("123456789012345678"), 123456789012345678LL);
+    EXPECT_EQ(core::settings::TruncateToInteger(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(core::settings::TruncateToInteger(std::numeric_limits<double>::infinity()), 0);
 }
 
 } // namespace

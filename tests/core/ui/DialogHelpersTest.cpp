@@ -24,7 +24,7 @@ TEST(AskYesNoTest, KeysAnswerAndTheBoxShowsTitleAndIcon)
     };
     for (const Case& c : cases) {
         MessageBoxAnswer answer(c.key);
-        EXPECT_EQ(modGlobal::AskYesNo("Go on?", c.title, c.stopIcon), c.answer);
+        EXPECT_EQ(core::ui::AskYesNo("Go on?", c.title, c.stopIcon), c.answer);
         ASSERT_EQ(answer.seen.size(), 1);
         EXPECT_EQ(answer.seen[0].title, c.shownTitle);
         EXPECT_EQ(answer.seen[0].text, "Go on?");
@@ -35,9 +35,9 @@ TEST(AskYesNoTest, KeysAnswerAndTheBoxShowsTitleAndIcon)
 
 TEST(FontArrayTest, SkipsVerticalVariantsAndSorts)
 {
-    EXPECT_EQ(modGlobal::FontArrayFrom({"Verdana", "@MS Gothic", "arial", "Me@Font", "Courier", "Courier"}),
+    EXPECT_EQ(core::ui::FontArrayFrom({"Verdana", "@MS Gothic", "arial", "Me@Font", "Courier", "Courier"}),
               QStringList({"arial", "Courier", "Courier", "Me@Font", "Verdana"}));
-    EXPECT_TRUE(modGlobal::FontArrayFrom({}).isEmpty());
+    EXPECT_TRUE(core::ui::FontArrayFrom({}).isEmpty());
 }
 
 } // namespace

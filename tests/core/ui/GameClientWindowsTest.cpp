@@ -36,7 +36,7 @@ TEST(GetWindowInstancesTest, TitlesGiveNamesAndTypes)
     for (const TitleCase& c : cases) {
         platform::ScopedService<Desktop, SimulatedDesktop> desktop;
         const platform::WindowHandle handle = desktop->addWindow(c.windowClass, c.title);
-        const QList<WindowInstance> list = modGlobal::GetWindowInstances();
+        const QList<WindowInstance> list = core::ui::GetWindowInstances();
         ASSERT_EQ(list.size(), c.listed ? 1 : 0) << c.title;
         if (!c.listed)
             continue;
@@ -49,7 +49,7 @@ TEST(GetWindowInstancesTest, TitlesGiveNamesAndTypes)
 TEST(GetWindowInstancesTest, ClassicWindowsComeFirstFrontToBack)
 {
     platform::ScopedService<Desktop, SimulatedDesktop> desktop;
-    EXPECT_TRUE(modGlobal::GetWindowInstances().isEmpty());
+    EXPECT_TRUE(core::ui::GetWindowInstances().isEmpty());
     desktop->addWindow("UOWIN", "UOSA - Enhanced");
     desktop->addWindow("Ultima Online", "Ultima Online - Older");
     const auto closed = desktop->addWindow("Ultima Online", "Ultima Online - Gone");
@@ -57,7 +57,7 @@ TEST(GetWindowInstancesTest, ClassicWindowsComeFirstFrontToBack)
     desktop->removeWindow(closed);
 
     QStringList names;
-    for (const WindowInstance& w : modGlobal::GetWindowInstances())
+    for (const WindowInstance& w : core::ui::GetWindowInstances())
         names << w.Name;
     EXPECT_EQ(names, QStringList({"Newest", "Older", "Enhanced"}));
 }

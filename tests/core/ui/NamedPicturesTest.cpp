@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::ui;
+
 namespace {
 
 using platform::FakeResourcePictures;
@@ -93,10 +95,10 @@ TEST_F(ProfileTest, OpenMapChoosesTheReaderByTheLastThreeCharacters)
         {"Ilshenar.bmp", false}, {"Tokuno", false}, {"Missing.png", false},
     };
     for (const auto& [file, read] : cases)
-        EXPECT_EQ(modGlobal::OpenMap(dir.filePath(QLatin1String(file))).isNull(), !read) << file;
-    EXPECT_TRUE(modGlobal::OpenMap(QString()).isNull());
-    EXPECT_EQ(modGlobal::OpenPNG(dir.filePath("Felucca.PNG")).size(), QSize(3, 2));
-    EXPECT_TRUE(modGlobal::OpenPNG(QString()).isNull());
+        EXPECT_EQ(core::model::OpenMap(dir.filePath(QLatin1String(file))).isNull(), !read) << file;
+    EXPECT_TRUE(core::model::OpenMap(QString()).isNull());
+    EXPECT_EQ(core::model::OpenPNG(dir.filePath("Felucca.PNG")).size(), QSize(3, 2));
+    EXPECT_TRUE(core::model::OpenPNG(QString()).isNull());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace core::settings;
+
 namespace {
 
 enum class Heard { Nothing, Default, Own, Beep };
@@ -75,8 +77,8 @@ TEST_F(PanicSoundTest, WhichSoundEachAlarmMakes)
         settings.SetValue("PanicSoundLocalPath", own);
         settings.SetValue("PanicSoundRemotePath", own);
 
-        EXPECT_EQ(heard(modGlobal::PlayPanicLocal), c.local) << c.name;
-        EXPECT_EQ(heard(modGlobal::PlayPanicRemote), c.remote) << c.name;
+        EXPECT_EQ(heard(core::ui::PlayPanicLocal), c.local) << c.name;
+        EXPECT_EQ(heard(core::ui::PlayPanicRemote), c.remote) << c.name;
     }
 }
 
@@ -86,11 +88,11 @@ TEST_F(PanicSoundTest, FindsTheFileInTheFolderResourcePathNamesNow)
     const QString other = QDir(profile.root()).filePath("Other");
     QDir().mkpath(other);
     settings.SetValue("ResourcePath", other);
-    EXPECT_EQ(modGlobal::GetPanicPathLocal(), QDir(other).filePath("alert.mp3"));
+    EXPECT_EQ(core::ui::GetPanicPathLocal(), QDir(other).filePath("alert.mp3"));
     settings.SetValue("ResourcePath", QDir(profile.root()).filePath("Gone"));
-    EXPECT_EQ(modGlobal::GetPanicPathRemote(), QString());
+    EXPECT_EQ(core::ui::GetPanicPathRemote(), QString());
     settings.SetValue("PanicSoundRemotePath", "/nowhere/own.mp3");
-    EXPECT_EQ(modGlobal::GetPanicPathRemote(), "/nowhere/own.mp3");
+    EXPECT_EQ(core::ui::GetPanicPathRemote(), "/nowhere/own.mp3");
 }
 
 TEST(AlertSoundTest, ShippedAlertDecodes)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+using namespace core::ui;
+
 namespace {
 
 using namespace platform;
