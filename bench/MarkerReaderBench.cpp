@@ -31,7 +31,7 @@ void BM_MarkerReader(benchmark::State& state)
     const int lines = int(state.range(0));
     QTemporaryDir dir;
     const QString path = writeMarkerFile(dir, lines);
-    MarkerReader reader;
+    MarkerReader reader{MarkerIconList()};
     qint64 found = 0;
     QEventLoop loop;
     QObject::connect(&reader, &MarkerReader::MarkerFound, [&](std::shared_ptr<MapMarker>) { ++found; });

@@ -117,7 +117,8 @@ void wndMain::placeStartupMarker()
 void wndMain::placeLinkMarker(const MarkerLink& link)
 {
     auto marker = std::make_shared<MapMarker>(link.X, link.Y, core::model::MapFacetToMarkerFacet(link.Facet),
-                                              QStringLiteral("CORPSE"), link.Description, QStringLiteral("$Internal$"));
+                                              QStringLiteral("CORPSE"), link.Description, InternalCategory,
+                                              App::instance()->Icons);
     cMap->myMarkers->append(marker);
     cMap->Destination = marker;
     cMap->update();

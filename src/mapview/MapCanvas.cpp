@@ -533,7 +533,8 @@ bool MapCanvas::MarkerOnFacet(const MapMarker* marker, qint64 facet)
     const auto place = MapRecords::markerPlace(marker);
     if (!place)
         return false;
-    return (place->Facet == 0 && (facet == 0 || facet == 1)) || place->Facet == facet + 1;
+    return (place->Facet == MarkerFacet::FeluccaTrammel && (facet == 0 || facet == 1))
+        || place->Facet == MapFacetToMarkerFacet(facet);
 }
 
 // Qt's events, turned into the map's own. A double press arrives in Qt in place of the second
@@ -898,7 +899,7 @@ void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
     }
     const QString icon = settings().GetText(QStringLiteral("DestIcon"), QStringLiteral("OTHER"));
     Destination = std::make_shared<MapMarker>(at.x(), at.y(), core::model::MapFacetToMarkerFacet(mFacet), icon,
-                                              QStringLiteral("Destination"), QStringLiteral("$Internal$"));
+                                              QStringLiteral("Destination"), InternalCategory, App::instance()->Icons);
 }
 
 void MapCanvas::ClearDestination()

@@ -18,18 +18,18 @@ QPoint tile(double x, double y)
 
 namespace MapRecords {
 
-std::optional<MapPlace> memberPlace(const MapMembers* member)
+std::optional<MemberPlace> memberPlace(const MapMembers* member)
 {
     if (!member)
         return std::nullopt;
-    return MapPlace{tile(double(member->X), double(member->Y)), qint64(member->Facet)};
+    return MemberPlace{tile(double(member->X), double(member->Y)), member->Facet};
 }
 
-std::optional<MapPlace> markerPlace(const MapMarker* marker)
+std::optional<MarkerPlace> markerPlace(const MapMarker* marker)
 {
     if (!marker)
         return std::nullopt;
-    return MapPlace{tile(double(marker->X), double(marker->Y)), qint64(marker->Facet)};
+    return MarkerPlace{tile(double(marker->X), double(marker->Y)), marker->Facet};
 }
 
 bool isNameless(const MapMembers* member)

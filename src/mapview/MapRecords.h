@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/MarkerFacet.h"
+
 #include <QPoint>
 #include <QtGlobal>
 
@@ -10,11 +12,16 @@ class MapMarker;
 class MapMembers;
 }
 
-/// Where a member or a marker stands: its tile and its facet number (a FacetID for a member,
-/// a MarkerFacet for a marker).
-struct MapPlace {
+/// Where a member stands: its tile and its facet.
+struct MemberPlace {
     QPoint Position;
-    qint64 Facet = 0;
+    core::model::FacetID Facet = 0;
+};
+
+/// Where a marker stands: its tile and the facet number it carries.
+struct MarkerPlace {
+    QPoint Position;
+    core::model::MarkerFacet Facet;
 };
 
 // The few fields of the shared member and marker records that the canvas itself reads, read
@@ -22,9 +29,9 @@ struct MapPlace {
 namespace MapRecords {
 
 /// The member's place; nothing for a missing member.
-std::optional<MapPlace> memberPlace(const core::model::MapMembers* member);
+std::optional<MemberPlace> memberPlace(const core::model::MapMembers* member);
 /// The marker's place; nothing for a missing marker.
-std::optional<MapPlace> markerPlace(const core::model::MapMarker* marker);
+std::optional<MarkerPlace> markerPlace(const core::model::MapMarker* marker);
 /// True for a missing member and for one whose name is empty or only white space.
 bool isNameless(const core::model::MapMembers* member);
 

@@ -62,7 +62,7 @@ QDomElement markerElement(QDomDocument& document, const MapMarker& marker)
     element.setAttribute(QStringLiteral("X"), QString::number(marker.X));
     element.setAttribute(QStringLiteral("Y"), QString::number(marker.Y));
     element.setAttribute(QStringLiteral("Icon"), XmlText::dropForbidden(marker.strIcon()));
-    element.setAttribute(QStringLiteral("Facet"), QString::number(marker.Facet));
+    element.setAttribute(QStringLiteral("Facet"), QString::number(marker.Facet.value()));
     element.setAttribute(QStringLiteral("Identifier"), XmlText::dropForbidden(marker.Identifier));
     return element;
 }
@@ -85,7 +85,7 @@ bool sameText(const QDomElement& element, const char* name, const QString& value
 bool matches(const QDomElement& element, const MapMarker& marker)
 {
     return sameNumber(element, "X", marker.X) && sameNumber(element, "Y", marker.Y)
-           && sameNumber(element, "Facet", marker.Facet) && sameText(element, "Icon", marker.strIcon())
+           && sameNumber(element, "Facet", marker.Facet.value()) && sameText(element, "Icon", marker.strIcon())
            && sameText(element, "Name", marker.Description);
 }
 

@@ -115,7 +115,7 @@ void ResourceLoader::Run()
         if (stopping())
             return;
         mProgress->setStatus(LocalizedStrings::LoadingNetworks());
-        app().Networks = core::model::LoadNetworks();
+        app().Networks = core::model::LoadNetworks(app().fResource(), app().mySettings.get(), app().SelectedNetwork);
         core::log::LogMessage(QStringLiteral("Signaling main window."));
         mProgress->setReady();
         LaunchAppSettings();
@@ -257,8 +257,8 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         auto marker = std::make_shared<MapMarker>(
             core::settings::ValInteger(e.attribute(QStringLiteral("X"))), core::settings::ValInteger(e.attribute(QStringLiteral("Y"))),
-            core::settings::ValInteger(e.attribute(QStringLiteral("Facet"))), e.attribute(QStringLiteral("Icon")),
-            e.attribute(QStringLiteral("Name")), pack);
+            MarkerFacet(core::settings::ValInteger(e.attribute(QStringLiteral("Facet")))), e.attribute(QStringLiteral("Icon")),
+            e.attribute(QStringLiteral("Name")), pack, a.Icons);
         if (userPack) {
             marker->UserFile = true;
             const QString id = e.attribute(QStringLiteral("Identifier"));

@@ -85,7 +85,7 @@ protected:
 
     std::shared_ptr<core::model::MapMembers> member(const QString& record)
     {
-        return std::make_shared<core::model::MapMembers>(record);
+        return std::make_shared<core::model::MapMembers>(record, store);
     }
 
     core::settings::AppSettings* store = nullptr;

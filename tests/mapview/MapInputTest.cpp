@@ -348,7 +348,7 @@ TEST_F(MapInputTest, DestinationIsTheMapPointUnderThePointerWithoutAMarker)
     ASSERT_NE(canvas().Destination, nullptr);
     const MapMarker& destination = *canvas().Destination;
     EXPECT_EQ(QPoint(int(destination.X), int(destination.Y)), QPoint(12, 34));
-    EXPECT_EQ(destination.Facet, 3);
+    EXPECT_EQ(destination.Facet, MarkerFacet::Ilshenar);
     EXPECT_EQ(destination.Description, "Destination");
     EXPECT_EQ(destination.Identifier, "$Internal$");
     EXPECT_EQ(destination.strIcon(), "OTHER");

@@ -173,7 +173,7 @@ TEST_F(ResourceLoaderTest, MarkerPacksFillTheListAndTheCategories)
         EXPECT_EQ(m.Description, e.description);
         EXPECT_EQ(m.X, e.x) << e.description;
         EXPECT_EQ(m.Y, e.y) << e.description;
-        EXPECT_EQ(m.Facet, e.facet) << e.description;
+        EXPECT_EQ(m.Facet.value(), e.facet) << e.description;
         EXPECT_EQ(m.Identifier, e.identifier) << e.description;
         EXPECT_EQ(m.UserFile, e.user) << e.description;
         EXPECT_EQ(m.Info, e.info) << e.description;

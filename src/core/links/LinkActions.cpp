@@ -2,6 +2,7 @@
 
 #include "core/ui/DialogHelpers.h"
 #include "core/model/NetworkList.h"
+#include "core/app/App.h"
 #include "core/app/Version.h"
 #include "groupserver/records/ServerInfo.h"
 #include "platform/Services.h"
@@ -29,12 +30,14 @@ public:
 
     QList<std::shared_ptr<ServerInfo>> loadNetworks() override
     {
-        return core::model::LoadNetworks();
+        App& app = *App::instance();
+        return core::model::LoadNetworks(app.fResource(), app.mySettings.get(), app.SelectedNetwork);
     }
 
     void saveNetworks() override
     {
-        core::model::SaveNetworks();
+        const App& app = *App::instance();
+        core::model::SaveNetworks(app.fResource(), app.Networks);
     }
 };
 

@@ -1,21 +1,13 @@
 #include "core/model/MapMembers.h"
 
-#include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "core/model/MemberRecord.h"
 
-using namespace core::app;
 using namespace core::settings;
 
 namespace core::model {
 
 namespace {
-
-AppSettings* settings()
-{
-    App* app = App::instance();
-    return app ? app->mySettings.get() : nullptr;
-}
 
 Colour toColour(const QVariant& value, Colour fallback)
 {
@@ -29,7 +21,7 @@ const Colour kDefaultColour(0, 255, 0);
 
 } // namespace
 
-MapMembers::MapMembers(const QString& record)
+MapMembers::MapMembers(const QString& record, AppSettings* settings) : mSettings(settings)
 {
     Update(record, true);
 }
@@ -50,7 +42,7 @@ void MapMembers::Update(const QString& record, bool withStyle)
 
 void MapMembers::loadStyle()
 {
-    AppSettings* store = settings();
+    AppSettings* store = mSettings;
     if (!store) {
         mMemberColor = kDefaultColour;
         mMemberFont = QStringLiteral("System");
@@ -68,21 +60,21 @@ void MapMembers::loadStyle()
 void MapMembers::setMemberColor(Colour colour)
 {
     mMemberColor = colour;
-    if (AppSettings* store = settings())
+    if (AppSettings* store = mSettings)
         store->SetValue(Username + QStringLiteral("_color"), QVariant::fromValue(colour));
 }
 
 void MapMembers::setMemberFont(const QString& font)
 {
     mMemberFont = font;
-    if (AppSettings* store = settings())
+    if (AppSettings* store = mSettings)
         store->SetValue(Username + QStringLiteral("_font"), font);
 }
 
 void MapMembers::setMemberFontSize(qint64 size)
 {
     mMemberFontSize = size;
-    if (AppSettings* store = settings())
+    if (AppSettings* store = mSettings)
         store->SetValue(Username + QStringLiteral("_size"), size);
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core::settings {
+class AppSettings;
+}
+
 namespace core::model {
 
 // One character on the map: another group member, the user's own, or another of the user's
@@ -13,7 +17,9 @@ namespace core::model {
 // every character of one name shares it. Used on the UI thread only.
 class MapMembers {
 public:
-    explicit MapMembers(const QString& record);
+    /// A member made from `record`, its style read from and saved into `settings` (which must
+    /// outlive it); without a store the style is the default one and nothing is saved.
+    MapMembers(const QString& record, core::settings::AppSettings* settings);
 
     /// Takes the record's fields; with `withStyle` also loads the style from the settings.
     void Update(const QString& record, bool withStyle);
@@ -38,6 +44,8 @@ public:
 
 private:
     void loadStyle();
+
+    core::settings::AppSettings* mSettings;
 
     core::settings::Colour mMemberColor{0, 255, 0};
     QString mMemberFont;      // "System" is the platform's font

@@ -1,12 +1,10 @@
 #include "core/model/MarkerFacet.h"
 
-#include "gamefiles/modFacets.h"
-
 namespace core::model {
 
-QString MarkerFacet::Name(qint64 markerFacet)
+QString MarkerFacet::Name() const
 {
-    switch (markerFacet) {
+    switch (mValue) {
     case FeluccaTrammel: return QStringLiteral("Fel/Tram");
     case Felucca: return QStringLiteral("Felucca");
     case Trammel: return QStringLiteral("Trammel");
@@ -16,23 +14,24 @@ QString MarkerFacet::Name(qint64 markerFacet)
     case TerMur: return QStringLiteral("TerMur");
     default: break;
     }
-    if (markerFacet < 0)
+    if (mValue < 0)
         return QStringLiteral("Unknown");
-    return modFacets::DisplayName(markerFacet - 1);
+    // The facet list names every facet beyond Ter Mur (5) by its number.
+    return QStringLiteral("Facet ") + QString::number(MarkerFacetToMapFacet(*this));
 }
 
-qint64 MapFacetToMarkerFacet(qint64 facetId)
+MarkerFacet MapFacetToMarkerFacet(FacetID facetId)
 {
-    return facetId + 1;
+    return MarkerFacet(facetId + 1);
 }
 
-qint64 MarkerFacetToMapFacet(qint64 markerFacet)
+FacetID MarkerFacetToMapFacet(MarkerFacet markerFacet)
 {
-    switch (markerFacet) {
+    switch (markerFacet.value()) {
     case MarkerFacet::FeluccaTrammel:
     case MarkerFacet::Trammel: return 1;
     case MarkerFacet::Felucca: return 0;
-    default: return markerFacet - 1;
+    default: return markerFacet.value() - 1;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "core/model/MarkerReader.h"
 
-#include "core/app/App.h"
+#include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
-#include "core/app/RuntimeException.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +16,6 @@
 #include <mutex>
 #include <vector>
 
-using namespace core::app;
 
 namespace core::model {
 
@@ -46,6 +44,7 @@ struct MarkerReader::State {
     std::deque<QStringList> jobs;
     std::deque<Delivery> pending;
     QStringList currFiles;
+    MarkerIconList icons; // the worker's copy
     MarkerReader* owner = nullptr;
     bool running = false;
     bool deliveryPosted = false;
@@ -99,7 +98,7 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
         if (!line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('\t')))
             continue; // headers, the export's "4", empty lines
         try {
-            auto marker = std::make_shared<MapMarker>(line);
+            auto marker = std::make_shared<MapMarker>(line, state.icons);
             marker->UserFile = userPack;
             batch.push_back({Delivery::Marker, std::move(marker), {}});
         } catch (...) {
@@ -158,9 +157,11 @@ void work(std::shared_ptr<MarkerReader::State> state)
 
 } // namespace
 
-MarkerReader::MarkerReader(QObject* parent) : QObject(parent), mState(std::make_shared<State>())
+MarkerReader::MarkerReader(const MarkerIconList& icons, QObject* parent)
+    : QObject(parent), mState(std::make_shared<State>())
 {
     mState->owner = this;
+    mState->icons = icons;
 }
 
 MarkerReader::~MarkerReader()
@@ -227,9 +228,8 @@ void MarkerReader::deliverBatch()
                 emit MarkerFound(d.marker);
                 break;
             case Delivery::Failure:
-                // The application's handler logs and reports it; the list still finishes.
-                if (App* app = App::instance())
-                    app->Event_UnhandledException(IOException(d.error));
+                core::log::LogMessage(d.error);
+                emit Failed(d.error);
                 break;
             case Delivery::Finished:
                 emit Finished();

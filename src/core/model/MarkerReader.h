@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/MapMarker.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -8,16 +10,15 @@
 
 namespace core::model {
 
-class MapMarker;
-
 // Reads marker text files (one marker line per line) on a worker thread and hands the markers
 // to the thread that owns the reader, in file and line order and in batches, so that a large
 // file never holds up the window. Every LoadFiles call ends with one Finished, also when a
-// file cannot be read.
+// file cannot be read; such a file is logged and reported through Failed.
 class MarkerReader : public QObject {
     Q_OBJECT
 public:
-    explicit MarkerReader(QObject* parent = nullptr);
+    /// A reader whose markers take their pictures from `icons` (a copy is kept for the worker).
+    explicit MarkerReader(const MarkerIconList& icons, QObject* parent = nullptr);
     /// Asks the worker to stop and waits for it (bounded); nothing is raised afterwards.
     ~MarkerReader() override;
 
@@ -32,6 +33,9 @@ public:
 signals:
     /// One new marker per marker line, in file and line order.
     void MarkerFound(std::shared_ptr<MapMarker> marker);
+    /// A file of the list could not be read (`message` names it and says why); the rest of
+    /// that list is not read, and its Finished still follows.
+    void Failed(const QString& message);
     /// Once per LoadFiles call, after its last marker.
     void Finished();
 

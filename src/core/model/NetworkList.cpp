@@ -1,6 +1,5 @@
 #include "core/model/NetworkList.h"
 
-#include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "core/model/NetworkPassword.h"
 #include "core/app/RuntimeException.h"
@@ -32,24 +31,15 @@ struct NetworkAttributes {
     QString password; // already in its file form
 };
 
-QString networksFilePath()
+QString networksFilePath(const QString& folder)
 {
-    App* app = App::instance();
-    const QString folder = app ? app->fResource() : QString();
     if (folder.isEmpty())
         return {};
     return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("networks.xml")));
 }
 
-AppSettings* settings()
+QString settingText(AppSettings* store, const char* key, const char* defaultText)
 {
-    App* app = App::instance();
-    return app ? app->mySettings.get() : nullptr;
-}
-
-QString settingText(const char* key, const char* defaultText)
-{
-    AppSettings* store = settings();
     return store ? store->GetText(QLatin1String(key), QLatin1String(defaultText)) : QLatin1String(defaultText);
 }
 
@@ -95,14 +85,16 @@ void writeDocument(const QString& path, const QList<NetworkAttributes>& networks
         throw IOException(QStringLiteral("Could not save the network list ") + path + QStringLiteral(": ") + error);
 }
 
-void selectWhenNamed(const std::shared_ptr<ServerInfo>& network)
+void selectWhenNamed(AppSettings* store, const std::shared_ptr<ServerInfo>& network,
+                     std::shared_ptr<ServerInfo>& selected)
 {
-    const QString selected = settingText("SelectedNetwork", "");
-    if (selected.compare(network->Name, Qt::CaseInsensitive) == 0)
-        App::instance()->SelectedNetwork = network;
+    const QString name = settingText(store, "SelectedNetwork", "");
+    if (name.compare(network->Name, Qt::CaseInsensitive) == 0)
+        selected = network;
 }
 
-QList<std::shared_ptr<ServerInfo>> readNetworks(const QString& path)
+QList<std::shared_ptr<ServerInfo>> readNetworks(const QString& path, AppSettings* store,
+                                                std::shared_ptr<ServerInfo>& selected)
 {
     QList<std::shared_ptr<ServerInfo>> networks;
     QFile file(path);
@@ -120,49 +112,51 @@ QList<std::shared_ptr<ServerInfo>> readNetworks(const QString& path)
             core::settings::ValInteger(XmlText::unescape(e.attribute(QStringLiteral("port")))),
             NetworkPassword::decode(e.attribute(QStringLiteral("password"))));
         networks.append(network);
-        selectWhenNamed(network);
+        selectWhenNamed(store, network, selected);
     }
     return networks;
 }
 
 // The single network of older versions, from its settings keys, becomes the first list.
-QList<std::shared_ptr<ServerInfo>> migrate(const QString& path)
+QList<std::shared_ptr<ServerInfo>> migrate(const QString& path, AppSettings* store,
+                                           std::shared_ptr<ServerInfo>& selected)
 {
     NetworkAttributes old;
-    old.name = settingText("NetworkName", "");
-    old.alias = settingText("NetworkAlias", "");
-    old.address = settingText("ConnectServer", "");
-    old.port = settingText("ConnectPort", "12000");
-    const QString password = settingText("ConnectPass", "");
+    old.name = settingText(store, "NetworkName", "");
+    old.alias = settingText(store, "NetworkAlias", "");
+    old.address = settingText(store, "ConnectServer", "");
+    old.port = settingText(store, "ConnectPort", "12000");
+    const QString password = settingText(store, "ConnectPass", "");
     old.password = NetworkPassword::encode(password);
     writeDocument(path, {old});
 
     auto network = std::make_shared<ServerInfo>(old.alias, old.name, old.address, core::settings::ValInteger(old.port), password);
-    App::instance()->SelectedNetwork = network;
-    if (AppSettings* store = settings())
+    selected = network;
+    if (store)
         store->SetValue(QStringLiteral("ConnectPass"), QString()); // the password lives in the list now
     return {network};
 }
 
 } // namespace
 
-QList<std::shared_ptr<ServerInfo>> LoadNetworks()
+QList<std::shared_ptr<ServerInfo>> LoadNetworks(const QString& resourceFolder, AppSettings* settings,
+                                                std::shared_ptr<ServerInfo>& selected)
 {
-    const QString path = networksFilePath();
+    const QString path = networksFilePath(resourceFolder);
     if (path.isEmpty())
         return {};
     if (QFileInfo::exists(path))
-        return readNetworks(path);
-    return migrate(path);
+        return readNetworks(path, settings, selected);
+    return migrate(path, settings, selected);
 }
 
-void SaveNetworks()
+void SaveNetworks(const QString& resourceFolder, const QList<std::shared_ptr<ServerInfo>>& list)
 {
-    const QString path = networksFilePath();
+    const QString path = networksFilePath(resourceFolder);
     if (path.isEmpty())
         return;
     QList<NetworkAttributes> networks;
-    for (const auto& n : App::instance()->Networks) {
+    for (const auto& n : list) {
         if (!n)
             continue;
         networks.append({n->Name, n->Alias, n->Address, QString::number(n->Port), NetworkPassword::encode(n->Password)});

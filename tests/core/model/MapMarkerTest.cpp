@@ -23,7 +23,7 @@ void expectFields(const MapMarker& m, const MarkerFields& e, const QString& line
     EXPECT_EQ(m.strIcon(), e.icon) << where;
     EXPECT_EQ(m.X, e.x) << where;
     EXPECT_EQ(m.Y, e.y) << where;
-    EXPECT_EQ(m.Facet, e.facet) << where;
+    EXPECT_EQ(m.Facet.value(), e.facet) << where;
     EXPECT_EQ(m.Description, e.description) << where;
     EXPECT_EQ(m.Identifier, e.identifier) << where;
 }
@@ -38,13 +38,13 @@ TEST(MarkerLineTest, TabLinesGiveSixFieldsAsTheyStand)
         {"moon\tabc\t7px\t-1\tnowhere\tc", {"moon", 0, 7, -1, "nowhere", "c"}},
     };
     for (const auto& [line, expected] : cases)
-        expectFields(MapMarker(QString::fromUtf8(line)), expected, QString::fromUtf8(line));
+        expectFields(MapMarker(QString::fromUtf8(line), {}), expected, QString::fromUtf8(line));
 }
 
 TEST(MarkerLineTest, ATabLineOfFewerThanSixFieldsGivesNoMarker)
 {
     for (const char* line : {"bank\t1500\t1600\t1\tBank", "bank\t1", "\t"})
-        EXPECT_THROW(MapMarker(QString::fromUtf8(line)), OutOfBoundsException) << line;
+        EXPECT_THROW(MapMarker(QString::fromUtf8(line), {}), OutOfBoundsException) << line;
 }
 
 TEST(MarkerLineTest, LegacyLinesTakeTheIconBetweenItsMarksAndTheRestAsDescription)
@@ -59,7 +59,7 @@ TEST(MarkerLineTest, LegacyLinesTakeTheIconBetweenItsMarksAndTheRestAsDescriptio
         {"note:", {"ote", 0, 0, 0, "", ""}},
     };
     for (const auto& [line, expected] : cases)
-        expectFields(MapMarker(QString::fromUtf8(line)), expected, QString::fromUtf8(line));
+        expectFields(MapMarker(QString::fromUtf8(line), {}), expected, QString::fromUtf8(line));
 }
 
 TEST(MarkerFacetTest, NamesAndConversionsFollowTheMarkerNumbering)
@@ -70,13 +70,13 @@ TEST(MarkerFacetTest, NamesAndConversionsFollowTheMarkerNumbering)
         {5, "Tokuno", 4},   {6, "TerMur", 5},  {7, "Facet 6", 6}, {-1, "Unknown", -2},
     };
     for (const auto& [markerFacet, name, mapFacet] : cases) {
-        MapMarker m(0, 0, markerFacet, "", "", "");
+        MapMarker m(0, 0, MarkerFacet(markerFacet), "", "", "", {});
         EXPECT_EQ(m.FacetName(), name) << markerFacet;
-        EXPECT_EQ(core::model::MarkerFacetToMapFacet(markerFacet), mapFacet) << markerFacet;
+        EXPECT_EQ(core::model::MarkerFacetToMapFacet(MarkerFacet(markerFacet)), mapFacet) << markerFacet;
     }
     const std::pair<qint64, qint64> toMarker[] = {{0, 1}, {1, 2}, {5, 6}, {6, 7}, {-1, 0}};
     for (const auto& [mapFacet, markerFacet] : toMarker)
-        EXPECT_EQ(core::model::MapFacetToMarkerFacet(mapFacet), markerFacet) << mapFacet;
+        EXPECT_EQ(core::model::MapFacetToMarkerFacet(mapFacet).value(), markerFacet) << mapFacet;
 }
 
 class MarkerIconTest : public ProfileTest {
@@ -93,20 +93,20 @@ TEST_F(MarkerIconTest, TheLastIconOfTheNameWinsWhateverTheCase)
 {
     const QImage first = picture(qRgb(255, 0, 0));
     const QImage last = picture(qRgb(0, 0, 255));
-    App::instance()->Icons = {std::make_shared<MarkerIcon>("bank", "bank", first),
-                              std::make_shared<MarkerIcon>("moongate", "moongate", picture(qRgb(0, 255, 0))),
-                              std::make_shared<MarkerIcon>("Bank", "Bank", last)};
-    MapMarker marker(1, 2, 1, "BANK", "", "");
+    const MarkerIconList icons{std::make_shared<MarkerIcon>("bank", "bank", first),
+                               std::make_shared<MarkerIcon>("moongate", "moongate", picture(qRgb(0, 255, 0))),
+                               std::make_shared<MarkerIcon>("Bank", "Bank", last)};
+    MapMarker marker(1, 2, MarkerFacet::Felucca, "BANK", "", "", icons);
     EXPECT_EQ(marker.Icon, last);
 
-    marker.setStrIcon("moongate");
+    marker.setStrIcon("moongate", icons);
     EXPECT_EQ(marker.Icon.pixel(0, 0), qRgb(0, 255, 0));
 
     // No icon of that name: the picture stays as it was.
-    marker.setStrIcon("nothing");
+    marker.setStrIcon("nothing", icons);
     EXPECT_EQ(marker.strIcon(), "nothing");
     EXPECT_EQ(marker.Icon.pixel(0, 0), qRgb(0, 255, 0));
-    EXPECT_TRUE(MapMarker(1, 2, 1, "nothing", "", "").Icon.isNull());
+    EXPECT_TRUE(MapMarker(1, 2, MarkerFacet::Felucca, "nothing", "", "", icons).Icon.isNull());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TestProfile.h"
+#include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "core/model/MapMembers.h"
 #include "core/model/TrailPosition.h"
@@ -11,6 +12,8 @@ namespace {
 class MapMembersTest : public ProfileTest {
 protected:
     void SetUp() override { settings = &profile.loadSettings(); }
+    /// The application's store as it is now (a restart replaces it).
+    static AppSettings* store() { return core::app::App::instance()->mySettings.get(); }
     AppSettings* settings = nullptr;
 };
 
@@ -31,7 +34,7 @@ TEST_F(MapMembersTest, RecordsGiveTheirFields)
         {"|1,2,3,4,-1,2", "", 1, 2, 3, 4, false, true},
     };
     for (const auto& c : cases) {
-        const MapMembers m(QString::fromUtf8(c.record));
+        const MapMembers m(QString::fromUtf8(c.record), store());
         EXPECT_EQ(m.Username, c.name) << c.record;
         EXPECT_EQ(m.X, c.x) << c.record;
         EXPECT_EQ(m.Y, c.y) << c.record;
@@ -45,7 +48,7 @@ TEST_F(MapMembersTest, RecordsGiveTheirFields)
 
 TEST_F(MapMembersTest, LaterRecordsNeverGiveANegativeHealthEither)
 {
-    MapMembers m("Anna|1,1,1,50,0,0");
+    MapMembers m("Anna|1,1,1,50,0,0", store());
     m.Update("Anna|1,1,1,-20,0,0", false);
     EXPECT_EQ(m.HP, 0);
 }
@@ -53,7 +56,7 @@ TEST_F(MapMembersTest, LaterRecordsNeverGiveANegativeHealthEither)
 TEST_F(MapMembersTest, ANewNameGetsTheDefaultStyleWrittenUnderItsName)
 {
     settings->SetValue("HBSize", "14");
-    const MapMembers m("Anna|1,1,1,100,0,0");
+    const MapMembers m("Anna|1,1,1,100,0,0", store());
     EXPECT_EQ(m.MemberColor(), Colour(0, 255, 0));
     EXPECT_EQ(m.MemberFont(), "System");
     EXPECT_EQ(m.MemberFontSize(), 0);
@@ -66,21 +69,21 @@ TEST_F(MapMembersTest, ANewNameGetsTheDefaultStyleWrittenUnderItsName)
 
 TEST_F(MapMembersTest, MembersOfOneNameShareAStyleThatSurvivesARestart)
 {
-    MapMembers first("Anna|1,1,1,100,0,0");
+    MapMembers first("Anna|1,1,1,100,0,0", store());
     first.setMemberColor(Colour(10, 20, 30, 40));
     first.setMemberFont("Serif");
     first.setMemberFontSize(12);
-    MapMembers other("Ben|1,1,1,100,0,0");
+    MapMembers other("Ben|1,1,1,100,0,0", store());
 
     profile.loadSettings(); // what the next run reads from the file
-    const MapMembers again("Anna|5,5,1,100,0,0");
+    const MapMembers again("Anna|5,5,1,100,0,0", store());
     EXPECT_EQ(again.MemberColor(), Colour(10, 20, 30, 40));
     EXPECT_EQ(again.MemberFont(), "Serif");
     EXPECT_EQ(again.MemberFontSize(), 12);
-    EXPECT_EQ(MapMembers("Ben|1,1,1,100,0,0").MemberColor(), Colour(0, 255, 0));
+    EXPECT_EQ(MapMembers("Ben|1,1,1,100,0,0", store()).MemberColor(), Colour(0, 255, 0));
 
     // An update without style keeps what the member shows.
-    MapMembers kept("Anna|1,1,1,100,0,0");
+    MapMembers kept("Anna|1,1,1,100,0,0", store());
     profile.loadSettings().SetValue("Anna_font", "Mono");
     kept.Update("Anna|2,2,1,100,0,0", false);
     EXPECT_EQ(kept.MemberFont(), "Serif");

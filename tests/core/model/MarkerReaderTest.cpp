@@ -1,4 +1,3 @@
-#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
@@ -25,6 +24,7 @@ protected:
             events << QStringLiteral("M ") + m->Description;
             markers.push_back(m);
         });
+        QObject::connect(&reader, &MarkerReader::Failed, [this](const QString& message) { failures << message; });
         QObject::connect(&reader, &MarkerReader::Finished, [this] {
             events << QStringLiteral("F");
             ++finished;
@@ -40,8 +40,9 @@ protected:
 
     bool waitForFinished(int count) { return QTest::qWaitFor([&] { return finished >= count; }, 20000); }
 
-    MarkerReader reader;
+    MarkerReader reader{MarkerIconList()};
     QStringList events;
+    QStringList failures;
     std::vector<std::shared_ptr<MapMarker>> markers;
     int finished = 0;
 };
@@ -83,7 +84,6 @@ TEST_F(MarkerReaderTest, EachListIsReadOnceAndFinishesAfterItsOwnMarkers)
 
 TEST_F(MarkerReaderTest, AFileThatCannotBeReadIsLoggedAndStillFinishes)
 {
-    MessageBoxAnswer reportSeen; // the error is reported to the user as well
     profile.useResourceFolder();
     App::instance()->LogAll = true;
     const QString missing = QDir(profile.temporary()).filePath("missing.txt");
@@ -91,7 +91,8 @@ TEST_F(MarkerReaderTest, AFileThatCannotBeReadIsLoggedAndStillFinishes)
     ASSERT_TRUE(waitForFinished(1));
     EXPECT_EQ(events, QStringList({"F"}));
     EXPECT_TRUE(readFile(profile.logFile()).contains("missing.txt"));
-    EXPECT_FALSE(reportSeen.seen.isEmpty());
+    ASSERT_EQ(failures.size(), 1); // reported to the reader's owner as well
+    EXPECT_TRUE(failures.first().contains("missing.txt"));
 
     // A folder in place of a file fails the same way.
     reader.LoadFiles({profile.temporary()});
@@ -134,7 +135,7 @@ TEST_F(MarkerReaderTest, AReaderThatGoesWhileReadingRaisesNothingMore)
     const QString big = file("big.txt", content);
     int found = 0;
     {
-        MarkerReader shortLived;
+        MarkerReader shortLived{MarkerIconList()};
         QObject::connect(&shortLived, &MarkerReader::MarkerFound, [&](std::shared_ptr<MapMarker>) { ++found; });
         shortLived.LoadFiles({big});
     }

@@ -17,6 +17,18 @@ using namespace core::settings;
 
 namespace {
 
+// The list of the application's resource folder, as the program reads and writes it.
+QList<std::shared_ptr<ServerInfo>> loadNetworks()
+{
+    App& app = *App::instance();
+    return core::model::LoadNetworks(app.fResource(), app.mySettings.get(), app.SelectedNetwork);
+}
+
+void saveNetworks()
+{
+    core::model::SaveNetworks(App::instance()->fResource(), App::instance()->Networks);
+}
+
 class NetworkListTest : public ProfileTest {
 protected:
     void SetUp() override
@@ -57,7 +69,7 @@ TEST_F(NetworkListTest, SaveThenLoadKeepsOrderAndFieldsAndAliasFallsBackToName)
         std::make_shared<ServerInfo>("", "beta", "10.0.0.2", -1, ""),
         std::make_shared<ServerInfo>("Long", "gamma \x01<&>\"", "g", 65535, longPassword),
     };
-    core::model::SaveNetworks();
+    saveNetworks();
     ASSERT_TRUE(xmllintAccepts(networksFile()));
     const QByteArray content = readFile(networksFile());
     EXPECT_FALSE(content.contains("first secret"));
@@ -69,7 +81,7 @@ TEST_F(NetworkListTest, SaveThenLoadKeepsOrderAndFieldsAndAliasFallsBackToName)
     EXPECT_EQ(elements[1].attribute("port"), "-1");
     EXPECT_GT(elements[2].attribute("password").count('\n'), 0) << "Base64 in lines of 76";
 
-    const auto networks = core::model::LoadNetworks();
+    const auto networks = loadNetworks();
     ASSERT_EQ(networks.size(), 3);
     const struct {
         const char* alias;
@@ -100,7 +112,7 @@ TEST_F(NetworkListTest, ReadingIsLenientAboutNamesPortsAndAliases)
                               "<net name=\"c\" alias=\"Cee\" port=\"abc\" address=\"host\"/>"
                               "<net name=\"d\" port=\"-7x\"/>"
                               "</list>");
-    const auto networks = core::model::LoadNetworks();
+    const auto networks = loadNetworks();
     ASSERT_EQ(networks.size(), 4);
     const std::tuple<const char*, qint64> expected[] = {{"a", 12000}, {"b", 0}, {"Cee", 0}, {"d", -7}};
     for (int i = 0; i < 4; ++i) {
@@ -115,14 +127,14 @@ TEST_F(NetworkListTest, TheLastNetworkNamedLikeTheSettingIsSelectedWhateverTheCa
     writeNetworks("<network name=\"Guild\" address=\"first\"/><network name=\"other\"/>"
                   "<network name=\"GUILD\" address=\"second\"/>");
     settings->SetValue("SelectedNetwork", "guild");
-    core::model::LoadNetworks();
+    loadNetworks();
     ASSERT_TRUE(app().SelectedNetwork);
     EXPECT_EQ(app().SelectedNetwork->Address, "second");
 
     // No match leaves the choice as it was.
     const auto before = app().SelectedNetwork;
     settings->SetValue("SelectedNetwork", "nobody");
-    core::model::LoadNetworks();
+    loadNetworks();
     EXPECT_EQ(app().SelectedNetwork, before);
 }
 
@@ -136,7 +148,7 @@ TEST_F(NetworkListTest, WithoutAFileOlderKeysBecomeTheOneSelectedNetwork)
     settings->SetValue("ConnectPass", "old secret");
     settings->SetValue("SelectedNetwork", "Elsewhere");
 
-    const auto networks = core::model::LoadNetworks();
+    const auto networks = loadNetworks();
     ASSERT_EQ(networks.size(), 1);
     EXPECT_EQ(networks[0]->Name, "Guild");
     EXPECT_EQ(networks[0]->Alias, "") << "the migrated alias stays as the key held it";
@@ -151,7 +163,7 @@ TEST_F(NetworkListTest, WithoutAFileOlderKeysBecomeTheOneSelectedNetwork)
     ASSERT_EQ(elements.size(), 1);
     EXPECT_EQ(elements[0].attribute("port"), "12500");
     EXPECT_FALSE(readFile(networksFile()).contains("old secret"));
-    EXPECT_EQ(core::model::LoadNetworks().at(0)->Password, "old secret");
+    EXPECT_EQ(loadNetworks().at(0)->Password, "old secret");
 
     const QByteArray log = readFile(profile.logFile());
     EXPECT_FALSE(log.contains("old secret"));
@@ -161,7 +173,7 @@ TEST_F(NetworkListTest, WithoutAFileOlderKeysBecomeTheOneSelectedNetwork)
 
 TEST_F(NetworkListTest, WithoutFileOrKeysTheMigratedNetworkIsEmptyOnPort12000)
 {
-    const auto networks = core::model::LoadNetworks();
+    const auto networks = loadNetworks();
     ASSERT_EQ(networks.size(), 1);
     EXPECT_EQ(networks[0]->Name, "");
     EXPECT_EQ(networks[0]->Port, 12000);
@@ -177,18 +189,18 @@ TEST_F(NetworkListTest, AFailedMigrationWriteKeepsTheOldPassword)
     writeFile(QDir(profile.root()).filePath("blocker"), "a file, not a folder");
     App::instance()->setResource(QDir(profile.root()).filePath("blocker/Corvandel"));
     settings->SetValue("ConnectPass", "old secret");
-    EXPECT_THROW(core::model::LoadNetworks(), IOException);
+    EXPECT_THROW(loadNetworks(), IOException);
     EXPECT_EQ(settings->GetText("ConnectPass", ""), "old secret");
 }
 
 TEST_F(NetworkListTest, AnUnprotectedPasswordIsReadAndSavedBackProtected)
 {
     writeNetworks("<network name=\"a\" password=\"" + QByteArray("plain secret").toBase64() + "\"/>");
-    app().Networks = core::model::LoadNetworks();
+    app().Networks = loadNetworks();
     ASSERT_EQ(app().Networks.size(), 1);
     EXPECT_EQ(app().Networks[0]->Password, "plain secret");
 
-    core::model::SaveNetworks();
+    saveNetworks();
     const QString stored = fileElements().at(0).attribute("password");
     EXPECT_NE(stored.toLatin1(), QByteArray("plain secret").toBase64());
     const auto opened = protection->unprotect(QByteArray::fromBase64(stored.toLatin1()).toStdString());
@@ -200,11 +212,11 @@ TEST_F(NetworkListTest, ABlockOfAnotherUserReadsAsItsBytesNotAsThePassword)
 {
     protection->user = "anna";
     app().Networks = {std::make_shared<ServerInfo>("", "a", "h", 1, "annas secret")};
-    core::model::SaveNetworks();
+    saveNetworks();
     const QByteArray block = QByteArray::fromBase64(fileElements().at(0).attribute("password").toLatin1());
 
     protection->user = "ben";
-    const auto networks = core::model::LoadNetworks();
+    const auto networks = loadNetworks();
     ASSERT_EQ(networks.size(), 1);
     EXPECT_NE(networks[0]->Password, "annas secret");
     EXPECT_EQ(networks[0]->Password, QString::fromUtf8(block));
@@ -214,37 +226,37 @@ TEST_F(NetworkListTest, AnUnreadableFileReadsAsNothingAndIsKeptBeforeTheNextSave
 {
     for (const QByteArray& content : {QByteArray(), QByteArray("<networks><network name=\"a\"")}) {
         writeFile(networksFile(), content);
-        EXPECT_TRUE(core::model::LoadNetworks().isEmpty());
+        EXPECT_TRUE(loadNetworks().isEmpty());
         EXPECT_EQ(readFile(networksFile()), content) << "left untouched";
 
         app().Networks = {std::make_shared<ServerInfo>("", "new", "h", 1, "")};
-        core::model::SaveNetworks();
+        saveNetworks();
         EXPECT_EQ(readFile(networksFile() + ".bad"), content);
         EXPECT_TRUE(xmllintAccepts(networksFile()));
     }
     // A readable file is replaced without a copy.
     QFile::remove(networksFile() + ".bad");
-    core::model::SaveNetworks();
+    saveNetworks();
     EXPECT_FALSE(QFile::exists(networksFile() + ".bad"));
 }
 
 TEST_F(NetworkListTest, APasswordThatCannotBeProtectedIsNeverWritten)
 {
     app().Networks = {std::make_shared<ServerInfo>("", "old", "h", 1, "")};
-    core::model::SaveNetworks();
+    saveNetworks();
     const QByteArray before = readFile(networksFile());
     protection->unavailable = true;
     app().Networks = {std::make_shared<ServerInfo>("", "a", "h", 1, "secret")};
-    EXPECT_THROW(core::model::SaveNetworks(), IOException);
+    EXPECT_THROW(saveNetworks(), IOException);
     EXPECT_EQ(readFile(networksFile()), before);
 }
 
 TEST_F(NetworkListTest, AnEmptyListWritesARootWithoutChildren)
 {
-    core::model::SaveNetworks();
+    saveNetworks();
     EXPECT_TRUE(xmllintAccepts(networksFile()));
     EXPECT_TRUE(fileElements().isEmpty());
-    EXPECT_TRUE(core::model::LoadNetworks().isEmpty());
+    EXPECT_TRUE(loadNetworks().isEmpty());
 }
 
 } // namespace
