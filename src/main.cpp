@@ -1,4 +1,5 @@
 #include "core/app/App.h"
+#include "mainwindow/ProgramParts.h"
 
 #include <QImageReader>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     App app(argc, argv);
+    ProgramParts::Connect(app);
     app.Event_Opening();
     int result = 0;
     if (!app.quitRequested())

@@ -1,6 +1,4 @@
 #include "gamefiles/modFacets.h"
-#include "mainwindow/wndMain.h"
-#include "mapview/MapCanvas.h"
 
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
@@ -132,8 +130,6 @@ void ReloadMaps()
     }
     if (reloadFacetMapHook())
         reloadFacetMapHook()();
-    else if (wndMain* main = wndMain::existing())
-        main->cMap->ReloadFacetMap();
 }
 
 void SetReloadFacetMap(std::function<void()> reloadFacetMap)

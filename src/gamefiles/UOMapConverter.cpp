@@ -10,8 +10,7 @@
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapRenderer.h"
 #include "gamefiles/UOPContainer.h"
-#include "navigation/NavBuilder.h"
-#include "navigation/NavGridFile.h"
+#include "gamefiles/RouteGridStep.h"
 
 #include <QFileInfo>
 
@@ -84,6 +83,7 @@ void UOMapConverter::Start()
 {
     if (mThread.joinable())
         return;
+    mRouteGrids = RouteGridStep::Installed();
     mRunning = true;
     try {
         startThread();
@@ -276,7 +276,7 @@ void UOMapConverter::ConvertFacet(qint64 facet)
     if (!FacetPictureWriter::Write(facet, word, std::move(picture), job, *this))
         return; // cancelled before the turn: the flat file stands, the turned one is not made
 
-    if (BuildRoutes && !CancelRequested() && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+    if (BuildRoutes && mRouteGrids && !CancelRequested() && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
         BuildNavigation(facet);
     PostUpdate(facet, 100, word + QStringLiteral(" finished (from ") + source + QStringLiteral(")."), -1);
 }
@@ -301,8 +301,8 @@ void UOMapConverter::BuildNavigation(qint64 facet)
         if (height == 0)
             return;
         const qint64 width = (blocks / (height / 8)) * 8;
-        NavBuilder().Build(map, staticIndex, statics, tileData, width, height,
-                           outputFile(NavGridFile::FileName(word)), *this, facet);
+        mRouteGrids->Build(map, staticIndex, statics, tileData, width, height, outputFile(mRouteGrids->FileName(word)),
+                           *this, facet);
     } catch (...) {
         PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
     }

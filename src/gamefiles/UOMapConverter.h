@@ -10,13 +10,16 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+class RouteGridStep;
 
 // The thread that makes the map images: for each facet of `Facets` it finds a source picture in
 // the client folders (the Enhanced Client's image, the classic facet image, or the map data
 // drawn by the renderer), writes the flat and the turned JPEG files into `OutputFolder` and,
-// when asked, has the route-grid builder build the facet's grid.
+// when asked, has the installed route-grid step (RouteGridStep) build the facet's grid.
 //
 // Every stage is a progress record ("facet", "percent", "message", "step"; the last one of a run
 // is "done") queued to the UI thread, where Progress and Finished are raised in the order
@@ -84,6 +87,7 @@ private:
     void deliverUpdates();
     QString outputFile(const QString& name) const;
 
+    std::shared_ptr<RouteGridStep> mRouteGrids; // taken at Start()
     std::atomic<bool> mCancelRequested{false};
     std::atomic<bool> mRunning{false};
 

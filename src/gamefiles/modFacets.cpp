@@ -3,7 +3,6 @@
 #include "core/ui/DialogHelpers.h"
 #include "core/log/DebugLog.h"
 #include "gamefiles/wndMapBuild.h"
-#include "startup/wndSplash.h"
 
 #include <QStringList>
 
@@ -16,6 +15,12 @@ std::function<bool()>& clientFolderPrompt()
 {
     static std::function<bool()> prompt;
     return prompt;
+}
+
+std::function<void()>& startupContinuation()
+{
+    static std::function<void()> next;
+    return next;
 }
 
 bool clientFolderKnown()
@@ -44,7 +49,7 @@ void CheckMapsAtStartup()
         clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
     if (!clientFolderKnown()) {
         core::log::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
-        wndSplash::instance()->show();
+        ContinueStartup();
         return;
     }
 
@@ -59,11 +64,22 @@ void CheckMapsAtStartup()
             core::log::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
     }
     if (facets.isEmpty()) {
-        wndSplash::instance()->show();
+        ContinueStartup();
         return;
     }
     std::sort(facets.begin(), facets.end());
     StartBuild(facets, true);
+}
+
+void SetStartupContinuation(std::function<void()> next)
+{
+    startupContinuation() = std::move(next);
+}
+
+void ContinueStartup()
+{
+    if (startupContinuation())
+        startupContinuation()();
 }
 
 void SetClientFolderPrompt(std::function<bool()> prompt)

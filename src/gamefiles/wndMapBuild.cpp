@@ -7,7 +7,6 @@
 #include "core/log/DebugLog.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
-#include "startup/wndSplash.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -251,7 +250,7 @@ void wndMapBuild::FinishUp()
     releaseConverter();
     close();
     if (showSplash)
-        wndSplash::instance()->show();
+        modFacets::ContinueStartup();
     else
         modFacets::ReloadMaps();
 }

@@ -9,6 +9,7 @@
 #include "core/app/Version.h"
 #include "core/ui/WindowExtensions.h"
 #include "core/log/DebugLog.h"
+#include "gamefiles/modFacets.h"
 #include "mapview/MapCanvas.h"
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
@@ -51,10 +52,17 @@ QString wndMain::Title()
     return title;
 }
 
+wndMain::~wndMain()
+{
+    modFacets::SetReloadFacetMap({});
+}
+
 void wndMain::Event_Opening()
 {
     setWindowTitle(Title());
     shareMarkerList();
+    // A rebuild of the facet list shows this window's map anew.
+    modFacets::SetReloadFacetMap([this] { cMap->ReloadFacetMap(); });
 }
 
 void wndMain::shareMarkerList()

@@ -16,6 +16,7 @@ class wndMain : public QWidget, public core::ui::ImplicitInstance<wndMain> {
     Q_OBJECT
 public:
     wndMain();
+    ~wndMain() override;
 
     /// "Corvandel 3.0.4 (Build 162)", with " BETA" for a beta build.
     static QString Title();

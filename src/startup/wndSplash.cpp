@@ -8,7 +8,6 @@
 #include "core/ui/Prompts.h"
 #include "core/ui/WindowExtensions.h"
 #include "core/log/DebugLog.h"
-#include "mainwindow/wndMain.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
 
@@ -31,6 +30,12 @@ namespace {
 // How long closing waits for a loader that is still loading.
 constexpr int kLoaderStopWait = 5000;
 
+std::function<void()>& handOverStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 QString documentsFolder()
 {
     return QFileInfo(App::DefaultResourcePath()).absolutePath();
@@ -47,6 +52,11 @@ wndSplash::wndSplash()
     setFixedSize(512, 288);
     buildControls();
     Event_Opening();
+}
+
+void wndSplash::SetHandOver(std::function<void()> handOver)
+{
+    handOverStep() = std::move(handOver);
 }
 
 wndSplash::~wndSplash()
@@ -142,7 +152,8 @@ void wndSplash::tmrStatus_Action()
 void wndSplash::handOver()
 {
     mtmrStatus->stop();
-    wndMain::instance()->setIsReady(true);
+    if (handOverStep())
+        handOverStep()();
     core::log::LogMessage(QStringLiteral("Closing Splash Screen."));
     close();
 }

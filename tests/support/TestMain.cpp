@@ -1,5 +1,6 @@
 // The main of every test program: one application object for the whole run, offscreen.
 #include "core/app/App.h"
+#include "mainwindow/ProgramParts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     App app(argc, argv);
+    // The tests run the program's parts joined as the program joins them.
+    ProgramParts::Connect(app);
     return RUN_ALL_TESTS();
 }

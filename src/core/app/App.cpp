@@ -5,7 +5,6 @@
 #include "core/app/BackgroundThreads.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/log/DebugLog.h"
-#include "updates/OSVersionInformation.h"
 #include "core/links/HandOverFile.h"
 #include "core/app/ErrorReport.h"
 #include "core/app/RuntimeException.h"
@@ -13,7 +12,6 @@
 #include "core/settings/TextDictionary.h"
 #include "core/app/Version.h"
 #include "core/log/DebugLog.h"
-#include "gamefiles/modFacets.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceLocks.h"
@@ -21,7 +19,6 @@
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
-#include "updates/VersionChecker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,10 +49,10 @@ bool isSupportedNativePath(const QString& text)
 
 App::App(int& argc, char** argv) : QApplication(argc, argv), LogAll(DebugLog::instance().enabled())
 {
-    DebugLog::instance().setOpeningLines([] {
-        OSVersionInformation::Build();
+    DebugLog::instance().setOpeningLines([this] {
+        const QString system = mUpperSteps.SystemVersion ? mUpperSteps.SystemVersion() : QString();
         return QStringList{QStringLiteral("Corvandel Version: ") + Version::LongText(),
-                           QStringLiteral("Windows Version: ") + OSVersionInformation::mVersionString()};
+                           QStringLiteral("Windows Version: ") + system};
     });
     setApplicationName(Version::ProductName());
     setApplicationVersion(Version::ShortVersion());
@@ -63,7 +60,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), LogAll(DebugLog::in
     QImageReader::setAllocationLimit(1024);
 }
 
-App::~App() = default;
+App::~App()
+{
+    DebugLog::instance().setOpeningLines({});
+}
+
+void App::setUpperSteps(UpperSteps steps)
+{
+    mUpperSteps = std::move(steps);
+}
 
 bool App::IsSupportedNativePath(const QString& text)
 {
@@ -142,9 +147,8 @@ void App::checkForUpdates()
     if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
         return;
     core::log::LogMessage(QStringLiteral("Checking for App Updates."));
-    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
-    checker.UseActualFilename = true;
-    checker.CheckForNewVersion(true);
+    if (mUpperSteps.CheckForUpdates)
+        mUpperSteps.CheckForUpdates();
 }
 
 void App::checkElevation()
@@ -254,7 +258,8 @@ void App::Event_Opening()
     getFontName();
     if (mQuitRequested)
         return;
-    modFacets::CheckMapsAtStartup();
+    if (mUpperSteps.Opened)
+        mUpperSteps.Opened();
 }
 
 void App::Event_Closing()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,19 @@ public:
     QString fResource() const;
     void setResource(const QString& nativePath);
 
+    /// What the start-up asks of the folders above core. The program sets them before the
+    /// opening (mainwindow/ProgramParts); a step left empty is skipped.
+    struct UpperSteps {
+        /// The update check, run when "UpdateCheck" is on.
+        std::function<void()> CheckForUpdates;
+        /// The operating system's version, for the debug log's second line.
+        std::function<QString()> SystemVersion;
+        /// The opening has finished and the start goes on: the start-up map check and the
+        /// windows that follow it.
+        std::function<void()> Opened;
+    };
+    void setUpperSteps(UpperSteps steps);
+
     // Events that escape a handler are reported instead of ending the program.
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -102,6 +116,7 @@ private:
     void enterSingleInstance();
     void meetRunningInstance();
 
+    UpperSteps mUpperSteps;
     mutable QMutex mResourceLock;
     QString mResource;
     bool mQuitRequested = false;

@@ -1,0 +1,46 @@
+#include "mainwindow/ProgramParts.h"
+
+#include "core/app/App.h"
+#include "core/app/Version.h"
+#include "gamefiles/RouteGridStep.h"
+#include "gamefiles/modFacets.h"
+#include "mainwindow/wndMain.h"
+#include "navigation/NavRouteGridStep.h"
+#include "startup/wndSplash.h"
+#include "updates/OSVersionInformation.h"
+#include "updates/VersionChecker.h"
+
+#include <QImage>
+
+using core::app::App;
+
+namespace ProgramParts {
+namespace {
+
+void checkForUpdates()
+{
+    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
+    checker.UseActualFilename = true;
+    checker.CheckForNewVersion(true);
+}
+
+QString systemVersion()
+{
+    OSVersionInformation::Build();
+    return OSVersionInformation::mVersionString();
+}
+
+} // namespace
+
+void Connect(App& app)
+{
+    // The start-up road.
+    app.setUpperSteps({checkForUpdates, systemVersion, [] { modFacets::CheckMapsAtStartup(); }});
+    modFacets::SetStartupContinuation([] { wndSplash::instance()->show(); });
+    wndSplash::SetHandOver([] { wndMain::instance()->setIsReady(true); });
+
+    // The map converter's route grids.
+    RouteGridStep::Install(std::make_shared<NavRouteGridStep>());
+}
+
+} // namespace ProgramParts
