@@ -425,6 +425,9 @@ ListColumn* lbBody::ColumnAt(qint64 column) const
 
 std::vector<int> lbBody::ColumnWidthsActual() const
 {
+    const int available = RowAreaWidth();
+    if (mWidthsValid && mWidthsFor == available)
+        return mWidths;
     std::vector<QString> expressions;
     std::vector<double> minimum, maximum;
     expressions.reserve(mColumns.size());
@@ -433,7 +436,10 @@ std::vector<int> lbBody::ColumnWidthsActual() const
         minimum.push_back(c->mMinimumWidth);
         maximum.push_back(c->mMaximumWidth);
     }
-    return ColumnWidths::compute(expressions, RowAreaWidth(), minimum, maximum);
+    mWidths = ColumnWidths::compute(expressions, available, minimum, maximum);
+    mWidthsFor = available;
+    mWidthsValid = true;
+    return mWidths;
 }
 
 double lbBody::ColumnWidthActual(qint64 column) const
@@ -445,6 +451,7 @@ double lbBody::ColumnWidthActual(qint64 column) const
 
 void lbBody::columnsChanged()
 {
+    mWidthsValid = false;
     requestLayout();
     viewport()->update();
 }
@@ -513,6 +520,8 @@ QFont lbBody::ListFont() const
     void lbBody::Setter(Type value)              \
     {                                            \
         member = value;                          \
+        mRowHeight = -1;                         \
+        mWidthsValid = false;                    \
         requestLayout();                         \
         viewport()->update();                    \
     }
@@ -533,8 +542,11 @@ int lbBody::RowHeight() const
 {
     if (mDefaultRowHeight > 0)
         return mDefaultRowHeight;
-    const QFontMetricsF metrics(ListFont());
-    return std::max(kWidgetSize + 2, int(std::ceil(metrics.height())) + 6);
+    if (mRowHeight < 0) {
+        const QFontMetricsF metrics(ListFont());
+        mRowHeight = std::max(kWidgetSize + 2, int(std::ceil(metrics.height())) + 6);
+    }
+    return mRowHeight;
 }
 
 // ---- scrolling --------------------------------------------------------------------------
@@ -713,13 +725,14 @@ int lbBody::contentLeft(qint64 row, qint64 column) const
 
 void lbBody::RefreshCell(qint64 row, qint64 column)
 {
-    if (row < mScrollRow || row > mScrollRow + visibleRowCount())
+    if (row < mScrollRow || row > mScrollRow + visibleRowCount() || !updatesEnabled())
         return;
     viewport()->update(cellRect(row, column));
 }
 
 void lbBody::paintEvent(QPaintEvent*)
 {
+    ++mPaintSerial;
     QPainter p(viewport());
     const int h = RowHeight();
     const std::vector<int> widths = ColumnWidthsActual();

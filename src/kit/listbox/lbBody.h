@@ -273,6 +273,8 @@ public:
     /// The cell style slot, for the list box that keeps its records there.
     CellStyle* StyleSlot(qint64 row, qint64 column) const;
     CellStyle& MakeStyleSlot(qint64 row, qint64 column);
+    /// Counts the list's paints: what a paint looks up once can be kept for its cells.
+    quint64 PaintSerial() const { return mPaintSerial; }
     /// Called by the columns when a width changes.
     void columnsChanged();
 
@@ -366,4 +368,10 @@ private:
     const QMimeData* mDragData = nullptr;
     int mDropLine = -1;
     qint64 mAnchorRow = -1;
+    // Worked out on demand and kept until what they depend on changes.
+    quint64 mPaintSerial = 0;
+    mutable int mRowHeight = -1;
+    mutable std::vector<int> mWidths;
+    mutable int mWidthsFor = -1;
+    mutable bool mWidthsValid = false;
 };
