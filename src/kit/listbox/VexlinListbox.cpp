@@ -511,61 +511,61 @@ void VexlinListbox::leaveEvent(QEvent*)
 
 namespace {
 template <class F, class... Args>
-bool answer(const F& f, Args&&... args)
+bool askHost(const F& f, Args&&... args)
 {
     return f ? f(std::forward<Args>(args)...) : false;
 }
 template <class F, class... Args>
-void raise(const F& f, Args&&... args)
+void notifyHost(const F& f, Args&&... args)
 {
     if (f)
         f(std::forward<Args>(args)...);
 }
 } // namespace
 
-void VexlinListbox::CellAction(qint64 row, qint64 column) { raise(events.CellAction, row, column); }
-bool VexlinListbox::CellBackgroundPaint(KitGraphics& g, qint64 row, qint64 column) { return answer(events.CellBackgroundPaint, g, row, column); }
-bool VexlinListbox::CellClick(qint64 row, qint64 column, int x, int y) { return answer(events.CellClick, row, column, x, y); }
-void VexlinListbox::CellGotFocus(qint64 row, qint64 column) { raise(events.CellGotFocus, row, column); }
-bool VexlinListbox::CellKeyDown(qint64 row, qint64 column, const QString& key) { return answer(events.CellKeyDown, row, column, key); }
-void VexlinListbox::CellLostFocus(qint64 row, qint64 column) { raise(events.CellLostFocus, row, column); }
-void VexlinListbox::CellTextChange(qint64 row, qint64 column) { raise(events.CellTextChange, row, column); }
-bool VexlinListbox::CellTextPaint(KitGraphics& g, qint64 row, qint64 column, int x, int y) { return answer(events.CellTextPaint, g, row, column, x, y); }
-void VexlinListbox::Change() { raise(events.Change); }
-void VexlinListbox::CollapseRow(qint64 row) { raise(events.CollapseRow, row); }
-void VexlinListbox::ColumnResized(qint64 column) { raise(events.ColumnResized, column); }
-void VexlinListbox::ColumnResizing(qint64 column) { raise(events.ColumnResizing, column); }
-bool VexlinListbox::CompareRows(qint64 row1, qint64 row2, qint64 column, qint64& result) { return answer(events.CompareRows, row1, row2, column, result); }
-bool VexlinListbox::ConstructContextualMenu(QMenu& base, int x, int y) { return answer(events.ConstructContextualMenu, base, x, y); }
-bool VexlinListbox::ContextualMenuItemSelected(QAction* item) { return answer(events.ContextualMenuItemSelected, item); }
-bool VexlinListbox::DisclosureWidgetPaint(KitGraphics& g, qint64 row, int& x, int& y, int& width, int& height) { return answer(events.DisclosureWidgetPaint, g, row, x, y, width, height); }
-void VexlinListbox::DoubleClick() { raise(events.DoubleClick); }
-bool VexlinListbox::DragEnter(const QMimeData& item, Qt::DropAction action) { return answer(events.DragEnter, item, action); }
-void VexlinListbox::DragExit(const QMimeData* item, Qt::DropAction action) { raise(events.DragExit, item, action); }
-bool VexlinListbox::DragOver(int x, int y, const QMimeData& item, Qt::DropAction action) { return answer(events.DragOver, x, y, item, action); }
-bool VexlinListbox::DragOverRow(int x, int y, const QMimeData& item, Qt::DropAction action, qint64& row, qint64& parentRow, int& location) { return answer(events.DragOverRow, x, y, item, action, row, parentRow, location); }
-bool VexlinListbox::DragReorderRows(qint64 newPosition, qint64 parentRow) { return answer(events.DragReorderRows, newPosition, parentRow); }
-bool VexlinListbox::DragRow(QMimeData& item, qint64 row) { return answer(events.DragRow, item, row); }
-void VexlinListbox::DropObject(const QMimeData& item, Qt::DropAction action) { raise(events.DropObject, item, action); }
-void VexlinListbox::DropObjectOnRow(int x, int y, const QMimeData& item, Qt::DropAction action, qint64 row, qint64 parentRow, int location) { raise(events.DropObjectOnRow, x, y, item, action, row, parentRow, location); }
-void VexlinListbox::EnableMenuItems() { raise(events.EnableMenuItems); }
-void VexlinListbox::ExpandRow(qint64 row) { raise(events.ExpandRow, row); }
-void VexlinListbox::GotFocus() { raise(events.GotFocus); }
-bool VexlinListbox::HeaderBackgroundPaint(KitGraphics& g, qint64 column) { return answer(events.HeaderBackgroundPaint, g, column); }
-bool VexlinListbox::HeaderContentPaint(KitGraphics& g, qint64 column) { return answer(events.HeaderContentPaint, g, column); }
-void VexlinListbox::HeaderMenuAction(qint64 column, QMenu* menu, QAction* entry) { raise(events.HeaderMenuAction, column, menu, entry); }
-void VexlinListbox::HeaderMouseEnter(qint64 column) { raise(events.HeaderMouseEnter, column); }
-void VexlinListbox::HeaderMouseExit(qint64 column) { raise(events.HeaderMouseExit, column); }
-bool VexlinListbox::HeaderPressed(qint64 column, bool contextual) { return answer(events.HeaderPressed, column, contextual); }
-bool VexlinListbox::KeyDown(const QString& key) { return answer(events.KeyDown, key); }
-void VexlinListbox::KeyUp(const QString& key) { raise(events.KeyUp, key); }
-void VexlinListbox::LostFocus() { raise(events.LostFocus); }
-bool VexlinListbox::MouseDown(int x, int y) { return answer(events.MouseDown, x, y); }
-void VexlinListbox::MouseDrag(int x, int y) { raise(events.MouseDrag, x, y); }
-void VexlinListbox::MouseEnter() { raise(events.MouseEnter); }
-void VexlinListbox::MouseExit() { raise(events.MouseExit); }
-void VexlinListbox::MouseMove(int x, int y) { raise(events.MouseMove, x, y); }
-void VexlinListbox::MouseUp(int x, int y) { raise(events.MouseUp, x, y); }
-bool VexlinListbox::MouseWheel(int x, int y, int deltaX, int deltaY) { return answer(events.MouseWheel, x, y, deltaX, deltaY); }
-void VexlinListbox::Opening() { raise(events.Opening); }
-bool VexlinListbox::SortColumn(qint64 column) { return answer(events.SortColumn, column); }
+void VexlinListbox::CellAction(qint64 row, qint64 column) { notifyHost(events.CellAction, row, column); }
+bool VexlinListbox::CellBackgroundPaint(KitGraphics& g, qint64 row, qint64 column) { return askHost(events.CellBackgroundPaint, g, row, column); }
+bool VexlinListbox::CellClick(qint64 row, qint64 column, int x, int y) { return askHost(events.CellClick, row, column, x, y); }
+void VexlinListbox::CellGotFocus(qint64 row, qint64 column) { notifyHost(events.CellGotFocus, row, column); }
+bool VexlinListbox::CellKeyDown(qint64 row, qint64 column, const QString& key) { return askHost(events.CellKeyDown, row, column, key); }
+void VexlinListbox::CellLostFocus(qint64 row, qint64 column) { notifyHost(events.CellLostFocus, row, column); }
+void VexlinListbox::CellTextChange(qint64 row, qint64 column) { notifyHost(events.CellTextChange, row, column); }
+bool VexlinListbox::CellTextPaint(KitGraphics& g, qint64 row, qint64 column, int x, int y) { return askHost(events.CellTextPaint, g, row, column, x, y); }
+void VexlinListbox::Change() { notifyHost(events.Change); }
+void VexlinListbox::CollapseRow(qint64 row) { notifyHost(events.CollapseRow, row); }
+void VexlinListbox::ColumnResized(qint64 column) { notifyHost(events.ColumnResized, column); }
+void VexlinListbox::ColumnResizing(qint64 column) { notifyHost(events.ColumnResizing, column); }
+bool VexlinListbox::CompareRows(qint64 row1, qint64 row2, qint64 column, qint64& result) { return askHost(events.CompareRows, row1, row2, column, result); }
+bool VexlinListbox::ConstructContextualMenu(QMenu& base, int x, int y) { return askHost(events.ConstructContextualMenu, base, x, y); }
+bool VexlinListbox::ContextualMenuItemSelected(QAction* item) { return askHost(events.ContextualMenuItemSelected, item); }
+bool VexlinListbox::DisclosureWidgetPaint(KitGraphics& g, qint64 row, int& x, int& y, int& width, int& height) { return askHost(events.DisclosureWidgetPaint, g, row, x, y, width, height); }
+void VexlinListbox::DoubleClick() { notifyHost(events.DoubleClick); }
+bool VexlinListbox::DragEnter(const QMimeData& item, Qt::DropAction action) { return askHost(events.DragEnter, item, action); }
+void VexlinListbox::DragExit(const QMimeData* item, Qt::DropAction action) { notifyHost(events.DragExit, item, action); }
+bool VexlinListbox::DragOver(int x, int y, const QMimeData& item, Qt::DropAction action) { return askHost(events.DragOver, x, y, item, action); }
+bool VexlinListbox::DragOverRow(int x, int y, const QMimeData& item, Qt::DropAction action, qint64& row, qint64& parentRow, int& location) { return askHost(events.DragOverRow, x, y, item, action, row, parentRow, location); }
+bool VexlinListbox::DragReorderRows(qint64 newPosition, qint64 parentRow) { return askHost(events.DragReorderRows, newPosition, parentRow); }
+bool VexlinListbox::DragRow(QMimeData& item, qint64 row) { return askHost(events.DragRow, item, row); }
+void VexlinListbox::DropObject(const QMimeData& item, Qt::DropAction action) { notifyHost(events.DropObject, item, action); }
+void VexlinListbox::DropObjectOnRow(int x, int y, const QMimeData& item, Qt::DropAction action, qint64 row, qint64 parentRow, int location) { notifyHost(events.DropObjectOnRow, x, y, item, action, row, parentRow, location); }
+void VexlinListbox::EnableMenuItems() { notifyHost(events.EnableMenuItems); }
+void VexlinListbox::ExpandRow(qint64 row) { notifyHost(events.ExpandRow, row); }
+void VexlinListbox::GotFocus() { notifyHost(events.GotFocus); }
+bool VexlinListbox::HeaderBackgroundPaint(KitGraphics& g, qint64 column) { return askHost(events.HeaderBackgroundPaint, g, column); }
+bool VexlinListbox::HeaderContentPaint(KitGraphics& g, qint64 column) { return askHost(events.HeaderContentPaint, g, column); }
+void VexlinListbox::HeaderMenuAction(qint64 column, QMenu* menu, QAction* entry) { notifyHost(events.HeaderMenuAction, column, menu, entry); }
+void VexlinListbox::HeaderMouseEnter(qint64 column) { notifyHost(events.HeaderMouseEnter, column); }
+void VexlinListbox::HeaderMouseExit(qint64 column) { notifyHost(events.HeaderMouseExit, column); }
+bool VexlinListbox::HeaderPressed(qint64 column, bool contextual) { return askHost(events.HeaderPressed, column, contextual); }
+bool VexlinListbox::KeyDown(const QString& key) { return askHost(events.KeyDown, key); }
+void VexlinListbox::KeyUp(const QString& key) { notifyHost(events.KeyUp, key); }
+void VexlinListbox::LostFocus() { notifyHost(events.LostFocus); }
+bool VexlinListbox::MouseDown(int x, int y) { return askHost(events.MouseDown, x, y); }
+void VexlinListbox::MouseDrag(int x, int y) { notifyHost(events.MouseDrag, x, y); }
+void VexlinListbox::MouseEnter() { notifyHost(events.MouseEnter); }
+void VexlinListbox::MouseExit() { notifyHost(events.MouseExit); }
+void VexlinListbox::MouseMove(int x, int y) { notifyHost(events.MouseMove, x, y); }
+void VexlinListbox::MouseUp(int x, int y) { notifyHost(events.MouseUp, x, y); }
+bool VexlinListbox::MouseWheel(int x, int y, int deltaX, int deltaY) { return askHost(events.MouseWheel, x, y, deltaX, deltaY); }
+void VexlinListbox::Opening() { notifyHost(events.Opening); }
+bool VexlinListbox::SortColumn(qint64 column) { return askHost(events.SortColumn, column); }

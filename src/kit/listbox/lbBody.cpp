@@ -1,6 +1,7 @@
 #include "kit/listbox/lbBody.h"
 
 #include "core/RuntimeException.h"
+#include "kit/KitKeys.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -26,26 +27,6 @@ constexpr int kIndent = 16;      // points per folder depth
 constexpr int kWidgetSize = 16;  // the disclosure widget's square
 constexpr int kTextInset = 4;    // between a cell's edge and its text
 constexpr int kCheckSize = 14;
-
-// The key as the kit's key events name it: one character.
-QString keyText(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_Tab: return QString(QChar(9));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: break;
-    }
-    const QString text = event->text();
-    return text.isEmpty() ? QString() : text.left(1);
-}
 
 } // namespace
 
@@ -893,7 +874,7 @@ void lbBody::moveSelection(int step)
 
 void lbBody::keyPressEvent(QKeyEvent* event)
 {
-    const QString key = keyText(event);
+    const QString key = KitKeys::KeyText(event);
     if (!key.isEmpty() && notify.KeyDown && notify.KeyDown(key)) {
         event->accept();
         return;
@@ -918,7 +899,7 @@ void lbBody::keyPressEvent(QKeyEvent* event)
 
 void lbBody::keyReleaseEvent(QKeyEvent* event)
 {
-    const QString key = keyText(event);
+    const QString key = KitKeys::KeyText(event);
     if (!key.isEmpty() && notify.KeyUp)
         notify.KeyUp(key);
     QAbstractScrollArea::keyReleaseEvent(event);
@@ -1155,7 +1136,7 @@ bool lbBody::eventFilter(QObject* watched, QEvent* event)
         return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const QString key = keyText(keyEvent);
+        const QString key = KitKeys::KeyText(keyEvent);
         if (!key.isEmpty() && notify.CellKeyDown && notify.CellKeyDown(mEditRow, mEditColumn, key))
             return true;
         switch (keyEvent->key()) {
