@@ -43,7 +43,13 @@ VexlinListbox::VexlinListbox(QWidget* parent) : QWidget(parent)
     popupMenu = [](QMenu& menu, QPoint at) { return menu.exec(at); };
 }
 
-VexlinListbox::~VexlinListbox() = default;
+VexlinListbox::~VexlinListbox()
+{
+    // The children outlive this part of the list box: their last notifications (the focus
+    // leaving them) must not reach it.
+    mBody->notify = {};
+    mHeader->notify = {};
+}
 
 void VexlinListbox::wireBody()
 {
