@@ -236,8 +236,9 @@ void VexlinSearchCanvas::detach()
 
 void VexlinSearchCanvas::setField(QLineEdit* field)
 {
-    if (mField && HandleEvents)
-        detach();
+    // The field given before is let go whatever HandleEvents says now, so that no field the
+    // box no longer hosts is still completed.
+    detach();
     mField = field;
     if (field && HandleEvents) {
         mTextChanged = connect(field, &QLineEdit::textChanged, this, [this, field] { TextChangeHandler(field); });
