@@ -10,11 +10,17 @@
 #include "kit/colorpicker/VexlinColorWheel.h"
 #include "kit/colorpicker/VexlinGradientSlider.h"
 #include "kit/colors/VexlinColors.h"
+#include "kit/colors/VexlinColorsNamed.h"
+#include "kit/colors/VexlinColorsSystemAware.h"
+#include "kit/listbox/KitGraphics.h"
+#include "kit/listbox/VexlinListbox.h"
+#include "kit/listbox/lbBody.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -72,13 +78,11 @@ void VexlinColorPickerWindow::buildControls()
     gtbMain->setGeometry(12, 15, 367, 33);
     PagePanel1 = new QStackedWidget(this);
     PagePanel1->setGeometry(12, 48, 367, 234);
-    lstRecent = new QWidget;
-    lstNamed = new QWidget;
-    lstSys = new QWidget;
+    buildLists();
     gcwWheel = new VexlinColorWheel;
     VexlinColorSpectrum1 = new VexlinColorSpectrum;
-    for (QWidget* page : {lstRecent, lstNamed, lstSys, static_cast<QWidget*>(gcwWheel),
-                          static_cast<QWidget*>(VexlinColorSpectrum1)})
+    const QList<QWidget*> pages{lstRecent, lstNamed, lstSys, gcwWheel, VexlinColorSpectrum1};
+    for (QWidget* page : pages)
         PagePanel1->addWidget(page);
     PagePanel1->setCurrentIndex(0);
 
@@ -146,6 +150,50 @@ void VexlinColorPickerWindow::buildControls()
     connect(VexlinColorSpectrum1, &VexlinColorSpectrum::Changed, VexlinColorPicker1,
             &VexlinColorPicker::setColorValue);
     connect(gtbMain, &VexlinColorPickerTabBar::Changed, PagePanel1, &QStackedWidget::setCurrentIndex);
+}
+
+void VexlinColorPickerWindow::buildLists()
+{
+    lstRecent = new lbBody;
+    lstRecent->setColumnCount(9);
+    lstRecent->setDefaultRowHeight(30);
+    lstRecent->setHasVerticalScrollbar(true);
+    lstRecent->setHasHorizontalScrollbar(false);
+    lstRecent->setScrollbarsAutoHide(true);
+    lstRecent->setAllowFocusRing(false);
+    lstRecent->setSelectionType(lbBody::SelectSingle);
+    lstRecent->setRequiresSelection(false);
+    lstRecent->notify.CellPressed = [this](qint64 row, qint64 column, int, int) {
+        return lstRecent_CellPressed(row, column);
+    };
+    lstRecent->notify.PaintCellBackground = [this](KitGraphics& g, qint64 row, qint64 column) {
+        return lstRecent_PaintCellBackground(g, row, column);
+    };
+
+    lstNamed = new VexlinListbox;
+    lstSys = new VexlinListbox;
+    for (VexlinListbox* list : {lstNamed, lstSys}) {
+        list->setColumnCount(2);
+        list->setColumnWidths(QStringLiteral("30"));
+        list->setDefaultRowHeight(30);
+        list->setHasHeading(false);
+        list->setAlternateRowColors(true);
+        list->setBorder(true);
+        list->setScrollbarVertical(true);
+        list->setScrollbarHorizontal(false);
+        list->setAutoHideScrollBars(true);
+        list->setTabStop(false);
+        list->setFocusPolicy(Qt::NoFocus);
+        list->setAllowFocusRing(false);
+        list->HoverEffect = VexlinListbox::HoverEffects::Highlight;
+        list->setSelectionType(0);
+        list->setSortedColumn(-1);
+        list->setTextFont(QStringLiteral("System"));
+        list->events.CellBackgroundPaint = [this, list](KitGraphics& g, qint64 row, qint64 column) {
+            return lstColors_CellBackgroundPaint(list, g, row, column);
+        };
+        list->events.CellClick = [this, list](qint64 row, qint64, int, int) { return lstColors_CellClick(list, row); };
+    }
 }
 
 void VexlinColorPickerWindow::Event_Opening()
@@ -365,12 +413,124 @@ void VexlinColorPickerWindow::SaveRecentColors()
 void VexlinColorPickerWindow::LoadColors()
 {
     RemoveNil();
+    lstRecent->RemoveAllRows();
+    if (RecentColors.isEmpty())
+        return;
+    lstRecent->AddRow({QString()});
+    qint64 column = 0;
+    for (int i = 0; i < RecentColors.size(); ++i) {
+        lstRecent->MakeStyleSlot(lstRecent->LastRowIndex(), column).tag = RecentColors[i];
+        ++column;
+        if (column == 9 && i + 1 < RecentColors.size()) {
+            lstRecent->AddRow({QString()});
+            column = 0;
+        }
+    }
 }
 
 void VexlinColorPickerWindow::LoadNamedColors()
 {
+    const auto named = VexlinColors::Named::toDictionary();
+    lstNamed->LockUpdate(true);
+    for (const auto& [name, colour] : named.entries()) {
+        lstNamed->AddRow(QString());
+        lstNamed->CellTag(lstNamed->LastIndex(), 0, QVariant::fromValue(colour));
+        lstNamed->Cell(lstNamed->LastIndex(), 1, name);
+    }
+    lstNamed->LockUpdate(false);
 }
 
 void VexlinColorPickerWindow::LoadSystemColors()
 {
+    const auto system = VexlinColors::SystemAware::toDictionary();
+    lstSys->LockUpdate(true);
+    for (const auto& [key, colour] : system.entries()) {
+        lstSys->AddRow(QString());
+        lstSys->CellTag(lstSys->LastIndex(), 0, QVariant::fromValue(colour));
+        lstSys->Cell(lstSys->LastIndex(), 1, SpacedName(key));
+    }
+    lstSys->LockUpdate(false);
+}
+
+// A capital with the capitals after it that are each followed by a capital or the end is one
+// match; every match gets a space in front.
+QString VexlinColorPickerWindow::SpacedName(const QString& key)
+{
+    static const QRegularExpression word(QStringLiteral("(?-i)[A-Z](?:[A-Z](?![^A-Z]))*"));
+    QString spaced;
+    qsizetype done = 0;
+    auto matches = word.globalMatch(key);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        spaced += key.mid(done, match.capturedStart() - done) + QLatin1Char(' ') + match.captured();
+        done = match.capturedEnd();
+    }
+    spaced += key.mid(done);
+    return spaced.trimmed();
+}
+
+void VexlinColorPickerWindow::DrawGrid(KitGraphics& g, int left) const
+{
+    VexlinGradientSlider::DrawGrid(g.painter(), int(g.Width()), int(g.Height()), left, devicePixelRatioF());
+}
+
+void VexlinColorPickerWindow::DrawColorCell(KitGraphics& g, Colour colour) const
+{
+    DrawGrid(g, 0);
+    g.setDrawingColor(colour);
+    g.FillRectangle(0, 0, g.Width(), g.Height());
+    g.setDrawingColor(VexlinColors::SystemAware::BevelDark());
+    g.DrawLine(g.Width() - 1, 0, g.Width() - 1, g.Height());
+    g.DrawLine(0, g.Height() - 1, g.Width() - 1, g.Height() - 1);
+}
+
+QString VexlinColorPickerWindow::recentTag(qint64 row, qint64 column) const
+{
+    const CellStyle* slot = lstRecent->StyleSlot(row, column);
+    return slot && slot->tag ? slot->tag->toString() : QString();
+}
+
+// An empty cell after the last colour picks nothing.
+bool VexlinColorPickerWindow::lstRecent_CellPressed(qint64 row, qint64 column)
+{
+    if (row < 0 || row > lstRecent->LastRowIndex())
+        return false;
+    const QString tag = recentTag(row, column);
+    if (tag.isEmpty())
+        return false;
+    SelRow = row;
+    SelColumn = column;
+    VexlinColorPicker1->setColorValue(HexToRGB(tag));
+    return false;
+}
+
+bool VexlinColorPickerWindow::lstRecent_PaintCellBackground(KitGraphics& g, qint64 row, qint64 column)
+{
+    if (row > lstRecent->LastRowIndex())
+        return true;
+    const QString tag = recentTag(row, column);
+    if (!tag.isEmpty())
+        DrawColorCell(g, HexToRGB(tag));
+    if (row == SelRow && column == SelColumn) {
+        g.setDrawingColor(VexlinColors::ComplementReadable(HexToRGB(tag)));
+        g.DrawRectangle(1, 1, g.Width() - 3, g.Height() - 3);
+    }
+    return true;
+}
+
+bool VexlinColorPickerWindow::lstColors_CellBackgroundPaint(VexlinListbox* list, KitGraphics& g, qint64 row,
+                                                            qint64 column)
+{
+    if (row >= list->ListCount() || column != 0)
+        return false;
+    DrawColorCell(g, list->CellTag(row, 0).value<Colour>());
+    return true;
+}
+
+// Whichever column was clicked, the row's colour; the list then selects the row as usual.
+bool VexlinColorPickerWindow::lstColors_CellClick(VexlinListbox* list, qint64 row)
+{
+    if (row >= 0 && row < list->ListCount())
+        VexlinColorPicker1->setColorValue(list->CellTag(row, 0).value<Colour>());
+    return false;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class KitGraphics;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,8 @@ class VexlinColorPickerTabBar;
 class VexlinColorSpectrum;
 class VexlinColorWheel;
 class VexlinGradientSlider;
+class VexlinListbox;
+class lbBody;
 
 // The kit's colour selector: one floating window, shared by every swatch, in which the user
 // picks the colour of the swatch that opened it. Its preview swatch holds the colour being
@@ -52,16 +55,25 @@ public:
     void LoadColors();
     void LoadNamedColors();
     void LoadSystemColors();
+    /// A colour cell: the checkerboard, the colour over it, and its right and bottom edges.
+    void DrawColorCell(KitGraphics& g, Colour colour) const;
+    /// The transparency checkerboard from `left` to the cell's right edge.
+    void DrawGrid(KitGraphics& g, int left) const;
+    /// The system list's text of a colour's key: a space before every word ("Text Window Title").
+    static QString SpacedName(const QString& key);
 
     VexlinColorPicker* MyCaller() const { return mMyCaller.data(); }
     QStringList RecentColors;
+    /// The recent cell pressed last, framed; -1 before any.
+    qint64 SelRow = -1;
+    qint64 SelColumn = -1;
 
     // The controls, for the window's own handlers and for tests.
     VexlinColorPickerTabBar* gtbMain = nullptr;
     QStackedWidget* PagePanel1 = nullptr;
-    QWidget* lstRecent = nullptr;
-    QWidget* lstNamed = nullptr;
-    QWidget* lstSys = nullptr;
+    lbBody* lstRecent = nullptr;
+    VexlinListbox* lstNamed = nullptr;
+    VexlinListbox* lstSys = nullptr;
     VexlinColorWheel* gcwWheel = nullptr;
     VexlinColorSpectrum* VexlinColorSpectrum1 = nullptr;
     QLabel* StaticText1 = nullptr;
@@ -80,6 +92,12 @@ protected:
 
 private:
     void buildControls();
+    void buildLists();
+    QString recentTag(qint64 row, qint64 column) const;
+    bool lstRecent_CellPressed(qint64 row, qint64 column);
+    bool lstRecent_PaintCellBackground(KitGraphics& g, qint64 row, qint64 column);
+    bool lstColors_CellBackgroundPaint(VexlinListbox* list, KitGraphics& g, qint64 row, qint64 column);
+    bool lstColors_CellClick(VexlinListbox* list, qint64 row);
     void Event_Opening();
     void VexlinColorPicker1_ColorChange();
     void colorSlider_ValueChange(int index, int value);
