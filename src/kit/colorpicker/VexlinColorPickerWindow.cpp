@@ -16,12 +16,14 @@
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/listbox/lbBody.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -81,7 +83,13 @@ void VexlinColorPickerWindow::buildControls()
     buildLists();
     gcwWheel = new VexlinColorWheel;
     VexlinColorSpectrum1 = new VexlinColorSpectrum;
-    const QList<QWidget*> pages{lstRecent, lstNamed, lstSys, gcwWheel, VexlinColorSpectrum1};
+    // The platform list draws no border of its own; its page does.
+    auto* recentPage = new QFrame;
+    recentPage->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* recentLayout = new QVBoxLayout(recentPage);
+    recentLayout->setContentsMargins(1, 1, 1, 1);
+    recentLayout->addWidget(lstRecent);
+    const QList<QWidget*> pages{recentPage, lstNamed, lstSys, gcwWheel, VexlinColorSpectrum1};
     for (QWidget* page : pages)
         PagePanel1->addWidget(page);
     PagePanel1->setCurrentIndex(0);

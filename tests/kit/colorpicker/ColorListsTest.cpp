@@ -69,7 +69,7 @@ protected:
 TEST_F(ColorListsTest, WithoutAFileTheRecentPageIsEmpty)
 {
     VexlinColorPickerWindow* w = open();
-    EXPECT_EQ(w->PagePanel1->currentWidget(), w->lstRecent);
+    EXPECT_TRUE(w->PagePanel1->currentWidget()->isAncestorOf(w->lstRecent));
     EXPECT_EQ(w->lstRecent->RowCount(), 0);
     EXPECT_EQ(w->lstRecent->ColumnCount(), 9);
     Pointer::click(w->lstRecent->viewport(), QPoint(20, 15));
