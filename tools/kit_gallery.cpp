@@ -2,12 +2,15 @@
 // them in (headings, sorting, a header menu, each cell border, folders, hover, selection, a
 // search field mid-completion), for looking at them in the light and the dark palette.
 //
-//   kit_gallery [--dark] [--shot file.png]
+//   kit_gallery [--dark] [--colors PAGE] [--shot file.png]
 //
+// With --colors the gallery shows the colour swatches and the colour selector on its page
+// PAGE (0 recent, 1 named, 2 system, 3 wheel, 4 spectrum) instead.
 // With --shot the gallery grabs the whole screen (the header menu is a window of its own) once
 // it is shown, writes the picture and quits.
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/searchfield/VexlinSearchCanvas.h"
+#include "kit_gallery_colours.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,6 +69,9 @@ int main(int argc, char** argv)
         QApplication::setPalette(darkPalette());
     const qsizetype shotAt = args.indexOf(QStringLiteral("--shot"));
     const QString shot = shotAt > 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+    const qsizetype coloursAt = args.indexOf(QStringLiteral("--colors"));
+    if (coloursAt > 0 && coloursAt + 1 < args.size())
+        return showColourGallery(args[coloursAt + 1].toInt(), shot);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Control kit"));

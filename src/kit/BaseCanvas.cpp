@@ -21,8 +21,20 @@ void BaseCanvas::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void BaseCanvas::Refresh()
+{
+    if (!mPainting)
+        repaint();
+}
+
+// Qt tells a widget of a new scale factor only through its window, so the paint compares.
 void BaseCanvas::paintEvent(QPaintEvent*)
 {
+    mPainting = true;
+    struct EndOfPaint {
+        bool& painting;
+        ~EndOfPaint() { painting = false; }
+    } endOfPaint{mPainting};
     const double scale = ScaleFactor();
     if (mPaintedScale != 0 && scale != mPaintedScale) {
         mPaintedScale = scale;

@@ -20,8 +20,8 @@ public:
     double ScaleFactor() const { return devicePixelRatioF(); }
     /// Asks for a redraw of the whole control at the next opportunity.
     void Invalidate() { update(); }
-    /// Redraws the whole control now.
-    void Refresh() { repaint(); }
+    /// Redraws the whole control now (during a paint, the paint under way serves).
+    void Refresh();
 
 protected:
     /// Before the control is first shown.
@@ -62,6 +62,7 @@ private:
     bool mOpened = false;
     bool mPressTaken = false;
     bool mDoublePending = false;
+    bool mPainting = false;
     double mPaintedScale = 0;
 };
 

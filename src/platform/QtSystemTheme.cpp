@@ -137,9 +137,9 @@ PaletteSet currentPalettes()
     return set;
 }
 
-// One immersive colour: a role of one of the palettes, or, for the accent tints of lists and
-// menus, that role laid over the palette's base at `percent` per cent; the update states have
-// no role and keep fixed colours.
+// One immersive colour: a role of one of the palettes, or that role laid over another (the
+// accent tints of lists and menus over the base, a button's rest colour a shade off the
+// window's) at `percent` per cent; the update states have no role and keep fixed colours.
 struct ImmersiveRole {
     const char16_t* name;
     Source source;
@@ -147,6 +147,7 @@ struct ImmersiveRole {
     QPalette::ColorRole role;
     int percent;
     QRgb fixed;
+    QPalette::ColorRole ground = QPalette::Base;
 };
 
 constexpr auto A = QPalette::Active;
@@ -161,7 +162,7 @@ constexpr std::array<ImmersiveRole, 47> kImmersiveRoles{{
     {u"ImmersiveControlContextMenuTextRest", Source::Current, A, QPalette::WindowText, 100, 0},
     {u"ImmersiveControlDarkButtonBackgroundDisabled", Source::Dark, D, QPalette::Button, 100, 0},
     {u"ImmersiveControlDarkButtonBackgroundHover", Source::Dark, A, QPalette::Highlight, 100, 0},
-    {u"ImmersiveControlDarkButtonBackgroundRest", Source::Dark, A, QPalette::Button, 100, 0},
+    {u"ImmersiveControlDarkButtonBackgroundRest", Source::Dark, A, QPalette::Mid, 45, 0, QPalette::Button},
     {u"ImmersiveControlDarkButtonBorderRest", Source::Dark, A, QPalette::Midlight, 100, 0},
     {u"ImmersiveControlDarkButtonTextDisabled", Source::Dark, D, QPalette::ButtonText, 100, 0},
     {u"ImmersiveControlDarkButtonTextRest", Source::Dark, A, QPalette::ButtonText, 100, 0},
@@ -170,7 +171,7 @@ constexpr std::array<ImmersiveRole, 47> kImmersiveRoles{{
     {u"ImmersiveControlDarkScrollbarTrack", Source::Dark, A, QPalette::Dark, 100, 0},
     {u"ImmersiveControlLightButtonBackgroundDisabled", Source::Light, D, QPalette::Button, 100, 0},
     {u"ImmersiveControlLightButtonBackgroundHover", Source::Light, A, QPalette::Highlight, 100, 0},
-    {u"ImmersiveControlLightButtonBackgroundRest", Source::Light, A, QPalette::Button, 100, 0},
+    {u"ImmersiveControlLightButtonBackgroundRest", Source::Light, A, QPalette::Mid, 45, 0, QPalette::Button},
     {u"ImmersiveControlLightButtonBorderRest", Source::Light, A, QPalette::Mid, 100, 0},
     {u"ImmersiveControlLightButtonTextDisabled", Source::Light, D, QPalette::ButtonText, 100, 0},
     {u"ImmersiveControlLightButtonTextRest", Source::Light, A, QPalette::ButtonText, 100, 0},
@@ -389,7 +390,7 @@ public:
             const QPalette& palette = palettes.of(r.source);
             colour = palette.color(r.group, r.role);
             if (r.percent != 100)
-                colour = over(colour, palette.color(r.group, QPalette::Base), r.percent);
+                colour = over(colour, palette.color(r.group, r.ground), r.percent);
         }
         return colorRef(colour) | (std::uint32_t(colour.alpha()) << 24);
     }

@@ -100,7 +100,9 @@ TEST_F(SystemThemeTest, ADarkPaletteIsDarkInTheFlagTheSettingAndTheColours)
     EXPECT_EQ(colorization & 0xffffff, 0xC8280Au);
 
     // The dark names follow the application's dark palette; the light ones keep a light one.
-    EXPECT_EQ(immersive(u"ImmersiveControlDarkButtonBackgroundRest"), 0xFF000000u | colorRef(QColor(60, 61, 62)));
+    EXPECT_EQ(immersive(u"ImmersiveControlDarkButtonBackgroundDisabled"),
+              0xFF000000u | colorRef(QApplication::palette().color(QPalette::Disabled, QPalette::Button)));
+    EXPECT_EQ(immersive(u"ImmersiveDarkChromeMediumLow"), 0xFF000000u | colorRef(QColor(30, 30, 30)));
     EXPECT_EQ(immersive(u"ImmersiveDarkChromeWhite"), 0xFF000000u | colorRef(QColor(250, 250, 250)));
     const QColor lightBase = QColor::fromRgb(immersive(u"ImmersiveLightListLow") & 0xffffff);
     EXPECT_GT(qGray(lightBase.blue(), lightBase.green(), lightBase.red()), 200);

@@ -6,7 +6,7 @@
 namespace VexlinColors {
 namespace {
 
-int hexDigit(uint c)
+int hexDigit(char32_t c)
 {
     if (c >= '0' && c <= '9')
         return int(c - '0');
@@ -18,10 +18,9 @@ int hexDigit(uint c)
 }
 
 // Two digits as one channel; a pair that is not two hexadecimal digits reads as 0.
-int pair(uint high, uint low)
+int pair(char32_t high, char32_t low)
 {
-    const int h = hexDigit(high), l = hexDigit(low);
-    return h < 0 || l < 0 ? 0 : h * 16 + l;
+    return std::max(hexPair(high, low), 0);
 }
 
 QString twoDigits(int channel)
@@ -30,6 +29,12 @@ QString twoDigits(int channel)
 }
 
 } // namespace
+
+int hexPair(char32_t high, char32_t low)
+{
+    const int h = hexDigit(high), l = hexDigit(low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
 
 double GetBrightness(Colour colour)
 {

@@ -27,6 +27,9 @@ QString toHex(Colour colour);
 /// "#RRGGBBAA", the transparency last.
 QString toHex8(Colour colour);
 
+/// The value of two hexadecimal digits (either case), or -1 when either is no such digit.
+int hexPair(char32_t high, char32_t low);
+
 /// The HSV view of a colour, each part from 0 to 1 (hexcone model; hue 0 for greys).
 struct Hsv {
     double hue = 0, saturation = 0, value = 0;

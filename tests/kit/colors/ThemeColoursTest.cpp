@@ -429,8 +429,9 @@ TEST(RealThemeTest, ADarkPaletteFlipsDarkModeAndTheColours)
     EXPECT_TRUE(Sys::IsDarkMode(false));
     EXPECT_TRUE(Sys::IsDarkMode(true));
     EXPECT_TRUE(Win::apiGetDarkMode());
-    EXPECT_EQ(Sys::BackgroundControl(), Colour(50, 50, 50));
+    EXPECT_EQ(Sys::BackgroundWindow(), Colour::fromQColor(dark.color(QPalette::Base)));
     EXPECT_NE(Sys::BackgroundControl(), lightControl);
+    EXPECT_TRUE(VexlinColors::IsDark(Sys::BackgroundControl()));
     EXPECT_EQ(Sys::TextControl(), Colour::fromQColor(dark.color(QPalette::Text)));
     QApplication::setPalette(saved);
 }
