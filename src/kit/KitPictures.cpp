@@ -26,19 +26,34 @@ QImage gsNewMask(int width, int height)
 
 void ApplyMask(QImage& picture, const QImage& mask)
 {
-    QImage result = picture.convertToFormat(QImage::Format_ARGB32);
-    const QImage grey = mask.convertToFormat(QImage::Format_RGB32);
-    const int rows = std::min(result.height(), grey.height());
-    const int columns = std::min(result.width(), grey.width());
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        const auto* maskLine = y < rows ? reinterpret_cast<const QRgb*>(grey.constScanLine(y)) : nullptr;
-        for (int x = 0; x < result.width(); ++x) {
-            const int opacity = maskLine && x < columns ? 255 - qGray(maskLine[x]) : 255;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), opacity);
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage grey = mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32
+                                || mask.format() == QImage::Format_ARGB32_Premultiplied
+                            ? mask
+                            : mask.convertToFormat(QImage::Format_RGB32);
+    const int rows = std::min(picture.height(), grey.height());
+    const int columns = std::min(picture.width(), grey.width());
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* maskLine = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
+        for (int x = 0; x < columns; ++x) {
+            const int opacity = 255 - qGray(maskLine[x]);
+            const QRgb pixel = line[x];
+            if (opacity == 255 && qAlpha(pixel) == 255)
+                continue;
+            const QRgb plain = qUnpremultiply(pixel);
+            line[x] = qPremultiply(qRgba(qRed(plain), qGreen(plain), qBlue(plain), opacity));
         }
     }
-    picture = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Where the mask does not reach, the picture is made opaque.
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = y < rows ? columns : 0; x < picture.width(); ++x) {
+            const QRgb plain = qUnpremultiply(line[x]);
+            line[x] = qRgba(qRed(plain), qGreen(plain), qBlue(plain), 255);
+        }
+    }
 }
 
 QImage MaskOf(const QImage& picture)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -108,7 +109,11 @@ QPalette applicationPalette()
 // is a dark one.
 bool isDark(const QPalette& palette)
 {
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    // HSL lightness, (largest + smallest channel) / 2, without the rest of the conversion.
+    auto lightness = [](QRgb c) {
+        return std::max({qRed(c), qGreen(c), qBlue(c)}) + std::min({qRed(c), qGreen(c), qBlue(c)});
+    };
+    return lightness(palette.color(QPalette::Window).rgb()) < lightness(palette.color(QPalette::WindowText).rgb());
 }
 
 // The three palettes an immersive colour can come from.
@@ -294,7 +299,7 @@ bool sameLibrary(std::string_view name, std::string_view known)
 
 class QtSystemTheme final : public SystemTheme {
 public:
-    bool exportsFunction(const std::string& library, const std::string& function) const override
+    bool exportsFunction(std::string_view library, std::string_view function) const override
     {
         static const struct {
             const char* library;
@@ -366,14 +371,16 @@ public:
 
     std::uint32_t GetImmersiveColorTypeFromName(const char16_t* name) const override
     {
+        static const auto types = [] {
+            std::unordered_map<std::u16string_view, std::uint32_t> map;
+            for (std::size_t i = 0; i < kImmersiveRoles.size(); ++i)
+                map.emplace(kImmersiveRoles[i].name, std::uint32_t(i));
+            return map;
+        }();
         if (!name)
             return kUnknownType;
-        const std::u16string_view wanted(name);
-        for (std::size_t i = 0; i < kImmersiveRoles.size(); ++i) {
-            if (wanted == kImmersiveRoles[i].name)
-                return std::uint32_t(i);
-        }
-        return kUnknownType;
+        const auto it = types.find(std::u16string_view(name));
+        return it == types.end() ? kUnknownType : it->second;
     }
 
     std::uint32_t GetImmersiveColorFromColorSetEx(std::uint32_t, std::uint32_t colorType, bool,

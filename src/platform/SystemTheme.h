@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,7 +36,7 @@ public:
 
     /// Whether `library` ("User32", "Kernel32", "UxTheme.dll", "Dwmapi.dll"; letter case
     /// ignored) exports a function under the name `function`.
-    virtual bool exportsFunction(const std::string& library, const std::string& function) const = 0;
+    virtual bool exportsFunction(std::string_view library, std::string_view function) const = 0;
 
     /// The framework's judgement whether the application is shown dark.
     virtual bool frameworkDarkMode() const = 0;

@@ -50,13 +50,15 @@ float turnedChannel(int r, double angle, float distance, double offset)
     return float((s + xr) * 65535 / ((s + xr) + (yr / K - xr)));
 }
 
-// Off the disc the formulas leave their range or have no value at all.
+// trunc(trunc(value) * 255 / 65535), held to 0..255: on the disc the formulas reach twice the
+// range, off it they go negative or have no value at all (NaN fails the first test).
 int channel(float value)
 {
-    if (!std::isfinite(value))
+    if (!(value > 0))
         return 0;
-    const double whole = std::trunc(double(value));
-    return int(std::clamp(std::trunc(whole * 255 / 65535), 0.0, 255.0));
+    if (value >= 65535)
+        return 255;
+    return int(value) * 255 / 65535;
 }
 
 QImage transparentPicture(int width, int height)
@@ -107,16 +109,19 @@ QImage VexlinColorWheel::drawWheel(double width, double height, double s)
     const int R = int(std::min(wheel.width(), wheel.height()) * 0.5);
     const int side = std::max(1, int(std::ceil(s)));
     const double reach = double(R + 1) * (R + 1);
+    uchar* pixels = wheel.bits();
+    const qsizetype stride = wheel.bytesPerLine();
     for (int x = -R; x <= R; x = int(x + s)) {
         for (int y = R; y >= -R; --y) {
             if (double(x) * x + double(y) * y > reach)
                 continue;
-            const QRgb colour = colourAt(R, x, y).toQColor().rgba();
+            const Colour c = colourAt(R, x, y);
+            const QRgb colour = qRgb(c.red(), c.green(), c.blue());
             for (int dy = 0; dy < side; ++dy) {
                 const int py = R - y + dy;
                 if (py < 0 || py >= n)
                     continue;
-                auto* line = reinterpret_cast<QRgb*>(wheel.scanLine(py));
+                auto* line = reinterpret_cast<QRgb*>(pixels + py * stride);
                 for (int dx = 0; dx < side; ++dx) {
                     const int px = R + x + dx;
                     if (px >= 0 && px < n)

@@ -52,10 +52,11 @@ public:
     std::uint32_t colorSet = 7;
     std::map<std::u16string, std::uint32_t> immersive; // "Immersive…" -> RGBA value, byte 0 red
 
-    bool exportsFunction(const std::string&, const std::string& function) const override
+    bool exportsFunction(std::string_view, std::string_view function) const override
     {
-        ++mQueries[function];
-        return call(function).exported;
+        const std::string name(function);
+        ++mQueries[name];
+        return call(name).exported;
     }
 
     bool frameworkDarkMode() const override
