@@ -443,51 +443,68 @@ void WebSocket::consume(qsizetype count)
     }
 }
 
+WebSocket::FrameHeader WebSocket::readFrameHeader(const uchar* bytes, qsizetype available, Roles role)
+{
+    FrameHeader frame;
+    const auto invalid = [&frame](int code, const char* reason) {
+        frame.status = FrameHeader::Invalid;
+        frame.failCode = code;
+        frame.failReason = QString::fromLatin1(reason);
+        return frame;
+    };
+    if (available < 2)
+        return frame;
+    frame.fin = bytes[0] & 0x80;
+    frame.opcode = bytes[0] & 0x0f;
+    frame.masked = bytes[1] & 0x80;
+    const int lengthCode = bytes[1] & 0x7f;
+    if (bytes[0] & 0x70)
+        return invalid(1002, "Reserved WebSocket frame bits were set.");
+    // A server requires masked frames, a client unmasked ones.
+    if (frame.masked != (role == Roles::Server))
+        return invalid(1002, "The WebSocket frame masking direction is invalid.");
+
+    qsizetype header = 2;
+    quint64 length = quint64(lengthCode);
+    if (lengthCode == 126) {
+        if (available < 4)
+            return frame;
+        length = (quint64(bytes[2]) << 8) | bytes[3];
+        header = 4;
+    } else if (lengthCode == 127) {
+        if (available < 10)
+            return frame;
+        if (bytes[2] || bytes[3] || bytes[4] || bytes[5])
+            return invalid(1009, "The WebSocket frame is too large.");
+        length = (quint64(bytes[6]) << 24) | (quint64(bytes[7]) << 16) | (quint64(bytes[8]) << 8) | bytes[9];
+        header = 10;
+    }
+    if (length > quint64(MaxMessageBytes))
+        return invalid(1009, "The WebSocket message is too large.");
+    if (frame.opcode >= OpClose && (!frame.fin || length > quint64(MaxControlPayload)))
+        return invalid(1002, "The WebSocket control frame is invalid.");
+
+    frame.headerSize = header + (frame.masked ? 4 : 0);
+    frame.length = qsizetype(length);
+    if (available >= frame.headerSize + frame.length)
+        frame.status = FrameHeader::Complete;
+    return frame;
+}
+
 void WebSocket::processFrames()
 {
     while (mOpen) {
-        const qsizetype available = bufferedBytes();
-        if (available < 2)
-            return;
         const auto* bytes = reinterpret_cast<const uchar*>(mReceiveBuffer.constData() + mReadOffset);
-        const bool fin = bytes[0] & 0x80;
-        const int opcode = bytes[0] & 0x0f;
-        const bool masked = bytes[1] & 0x80;
-        const int lengthCode = bytes[1] & 0x7f;
-        if (bytes[0] & 0x70)
-            return fail(1002, QStringLiteral("Reserved WebSocket frame bits were set."));
-        if (masked != (mRole == Roles::Server))
-            return fail(1002, QStringLiteral("The WebSocket frame masking direction is invalid."));
-
-        qsizetype header = 2;
-        quint64 length = quint64(lengthCode);
-        if (lengthCode == 126) {
-            if (available < 4)
-                return;
-            length = (quint64(bytes[2]) << 8) | bytes[3];
-            header = 4;
-        } else if (lengthCode == 127) {
-            if (available < 10)
-                return;
-            if (bytes[2] || bytes[3] || bytes[4] || bytes[5])
-                return fail(1009, QStringLiteral("The WebSocket frame is too large."));
-            length = (quint64(bytes[6]) << 24) | (quint64(bytes[7]) << 16) | (quint64(bytes[8]) << 8) | bytes[9];
-            header = 10;
-        }
-        if (length > quint64(MaxMessageBytes))
-            return fail(1009, QStringLiteral("The WebSocket message is too large."));
-        if (opcode >= OpClose && (!fin || length > quint64(MaxControlPayload)))
-            return fail(1002, QStringLiteral("The WebSocket control frame is invalid."));
-
-        const qsizetype keyLength = masked ? 4 : 0;
-        const qsizetype total = header + keyLength + qsizetype(length);
-        if (available < total)
+        const FrameHeader frame = readFrameHeader(bytes, bufferedBytes(), mRole);
+        if (frame.status == FrameHeader::Invalid)
+            return fail(frame.failCode, frame.failReason);
+        if (frame.status == FrameHeader::Incomplete)
             return;
-        QByteArray payload(reinterpret_cast<const char*>(bytes) + header + keyLength, qsizetype(length));
-        if (masked)
-            applyMask(payload.data(), payload.size(), bytes + header);
-        consume(total);
-        handleFrame(opcode, fin, payload);
+        QByteArray payload(reinterpret_cast<const char*>(bytes) + frame.headerSize, frame.length);
+        if (frame.masked)
+            applyMask(payload.data(), payload.size(), bytes + frame.headerSize - 4);
+        consume(frame.headerSize + frame.length);
+        handleFrame(frame.opcode, frame.fin, payload);
     }
 }
 

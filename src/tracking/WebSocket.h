@@ -97,6 +97,21 @@ public:
     static QByteArray closePayload(int code, const QString& reason);
     /// One whole frame with FIN set: masked with `maskKey` when it holds 4 bytes.
     static QByteArray frame(const QByteArray& payload, int opcode, const QByteArray& maskKey = {});
+    /// What the first bytes of a frame say: whether enough are buffered, a violation of the
+    /// frame rules (with its close code and reason), or the frame's parts.
+    struct FrameHeader {
+        enum Status { Incomplete, Invalid, Complete } status = Incomplete;
+        bool fin = false;
+        int opcode = 0;
+        bool masked = false;
+        qsizetype headerSize = 0; // with the masking key
+        qsizetype length = 0;
+        int failCode = 0;
+        QString failReason;
+    };
+    /// Reads the frame at `bytes`, of which `available` are buffered; Complete only when the
+    /// whole frame is there. A frame too large is told from its header alone.
+    static FrameHeader readFrameHeader(const uchar* bytes, qsizetype available, Roles role);
     /// Header lookups in a handshake text.
     static QString headerValue(const QString& handshake, const QString& name);
     static bool hasHeaderToken(const QString& value, const QString& token);
