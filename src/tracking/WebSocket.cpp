@@ -146,6 +146,19 @@ void WebSocket::RefuseRequest(const QString& status, const QString& reason)
     mRefusalReason = reason;
 }
 
+void WebSocket::Abandon()
+{
+    CancelConnection = nullptr;
+    CancelHandshake = nullptr;
+    Closed = nullptr;
+    MessageReceived = nullptr;
+    Opened = nullptr;
+    ProtocolError = nullptr;
+    mClosingTransport = true;
+    mSocket->abort();
+    finishClose(nullptr, false);
+}
+
 bool WebSocket::IsOpen() const
 {
     return mOpen && mSocket->state() == QAbstractSocket::ConnectedState;

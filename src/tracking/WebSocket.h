@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSslSocket;
 
@@ -65,6 +66,9 @@ public:
 
     /// The peer's address (what the transport reports).
     QHostAddress RemoteAddress() const;
+    /// Ends the connection at once without raising any event and drops every handler: for an
+    /// owner that goes before its connections (a listener that is deleted).
+    void Abandon();
     /// True once the connection has ended (`Closed` was raised).
     bool HasEnded() const { return mDidClose; }
 
@@ -167,3 +171,12 @@ private:
     QByteArray mFragmentBuffer;
     int mFragmentOpcode = 0;
 };
+
+/// A connection object for shared references: when the last reference goes, the object is
+/// deleted on the event loop, so that a reference dropped inside one of its own handlers is
+/// safe.
+template <class T, class... Args>
+std::shared_ptr<T> makeConnection(Args&&... args)
+{
+    return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T* object) { object->deleteLater(); });
+}

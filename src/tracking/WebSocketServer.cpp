@@ -2,6 +2,8 @@
 
 #include "tracking/WebSocket.h"
 
+#include <QPointer>
+
 WebSocketServer::WebSocketServer(QObject* parent) : QTcpServer(parent)
 {
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError code) {
@@ -10,12 +12,20 @@ WebSocketServer::WebSocketServer(QObject* parent) : QTcpServer(parent)
     });
 }
 
-QList<WebSocket*> WebSocketServer::ActiveConnections() const
+WebSocketServer::~WebSocketServer()
 {
-    QList<WebSocket*> active;
+    // As with Qt's own listener, the connections go with it.
+    const QList<Connection> connections = std::move(mConnections);
+    for (const Connection& connection : connections)
+        connection.socket->Abandon();
+}
+
+QList<std::shared_ptr<WebSocket>> WebSocketServer::ActiveConnections() const
+{
+    QList<std::shared_ptr<WebSocket>> active;
     for (const Connection& connection : mConnections)
-        if (connection.socket && !connection.socket->HasEnded())
-            active.append(connection.socket.data());
+        if (!connection.socket->HasEnded())
+            active.append(connection.socket);
     return active;
 }
 
@@ -23,26 +33,27 @@ int WebSocketServer::ServedConnections() const
 {
     int served = 0;
     for (const Connection& connection : mConnections)
-        if (connection.counted && connection.socket && !connection.socket->HasEnded())
+        if (connection.counted && !connection.socket->HasEnded())
             ++served;
     return served;
 }
 
-void WebSocketServer::forgetEnded()
+void WebSocketServer::forget(const WebSocket* socket)
 {
-    mConnections.removeIf([](const Connection& connection) { return !connection.socket || connection.socket->HasEnded(); });
+    mConnections.removeIf([socket](const Connection& connection) { return connection.socket.get() == socket; });
 }
 
 void WebSocketServer::incomingConnection(qintptr socketDescriptor)
 {
-    forgetEnded();
-    WebSocket* socket = AddSocket ? AddSocket() : new WebSocket(WebSocket::Roles::Server);
-    socket->setParent(this);
-    // The object goes once its user has heard of the ending.
-    socket->Closed = [socket, closed = std::move(socket->Closed)](const RuntimeException* error, bool clean) {
+    std::shared_ptr<WebSocket> socket = AddSocket ? AddSocket() : makeConnection<WebSocket>(WebSocket::Roles::Server);
+    // The listener lets go of the object once its user has heard of the ending; the object
+    // itself is deleted on the event loop, so this is safe inside its own handler.
+    socket->Closed = [listener = QPointer<WebSocketServer>(this), raw = socket.get(), closed = std::move(socket->Closed)](
+                         const RuntimeException* error, bool clean) {
         if (closed)
             closed(error, clean);
-        socket->deleteLater();
+        if (listener)
+            listener->forget(raw);
     };
     const bool counted = ServedConnections() < mMaximumConnections;
     if (!counted)

@@ -4,6 +4,7 @@
 #include "tracking/WebSocketServer.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
@@ -174,11 +175,11 @@ protected:
     void SetUp() override
     {
         server.AddSocket = [this] {
-            auto* socket = new WebSocket(WebSocket::Roles::Server);
+            auto socket = makeConnection<WebSocket>(WebSocket::Roles::Server);
             socket->setExpectedPath(QStringLiteral("/position"));
             events.emplace_back(std::make_unique<SocketEvents>());
             events.back()->watch(*socket);
-            sockets.append(socket);
+            sockets.append(socket.get());
             if (prepare)
                 prepare(*socket);
             return socket;

@@ -37,9 +37,9 @@ TEST(WebSocketTls, ClientAndServerTalkOverTls)
         WebSocketServer server;
         SocketEvents serverEvents;
         server.AddSocket = [&] {
-            auto* socket = new WebSocket(WebSocket::Roles::Server);
+            auto socket = makeConnection<WebSocket>(WebSocket::Roles::Server);
             serverEvents.watch(*socket);
-            socket->MessageReceived = [socket](const QByteArray& message) { socket->SendText(QString::fromUtf8(message) + "!"); };
+            socket->MessageReceived = [raw = socket.get()](const QByteArray& message) { raw->SendText(QString::fromUtf8(message) + "!"); };
             socket->ConfigureServerTLS(bundle, QStringLiteral("test secret"));
             return socket;
         };
