@@ -42,6 +42,21 @@ QStringList handshakeLines(const QString& handshake)
     return text.split(QLatin1Char('\n'));
 }
 
+/// Calls `visit` with the lower-cased name and the trimmed value of each header line (a line
+/// whose first colon follows at least one character, after the first line) until it returns
+/// false.
+template <class Visit>
+void forEachHeader(const QString& handshake, Visit visit)
+{
+    const QStringList lines = handshakeLines(handshake);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon >= 1 && !visit(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()))
+            return;
+    }
+}
+
 /// Calls a handler when one is set.
 template <class Handler, class... Args>
 void raise(const Handler& handler, Args&&... args)
@@ -340,14 +355,14 @@ QString WebSocket::AcceptValue(const QString& key)
 QString WebSocket::headerValue(const QString& handshake, const QString& name)
 {
     const QString wanted = name.toLower();
-    const QStringList lines = handshakeLines(handshake);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon >= 1 && line.left(colon).trimmed().toLower() == wanted)
-            return line.mid(colon + 1).trimmed();
-    }
-    return QString();
+    QString found;
+    forEachHeader(handshake, [&](const QString& headerName, const QString& value) {
+        if (headerName != wanted)
+            return true;
+        found = value;
+        return false;
+    });
+    return found;
 }
 
 bool WebSocket::hasHeaderToken(const QString& value, const QString& token)
@@ -362,20 +377,14 @@ bool WebSocket::hasHeaderToken(const QString& value, const QString& token)
 QMap<QString, QString> WebSocket::parseHeaders(const QString& handshake)
 {
     QMap<QString, QString> headers;
-    const QStringList lines = handshakeLines(handshake);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon < 1)
-            continue;
-        const QString name = line.left(colon).trimmed().toLower();
-        const QString value = line.mid(colon + 1).trimmed();
+    forEachHeader(handshake, [&](const QString& name, const QString& value) {
         auto found = headers.find(name);
         if (found == headers.end())
             headers.insert(name, value);
         else
             *found += QStringLiteral(", ") + value;
-    }
+        return true;
+    });
     return headers;
 }
 

@@ -118,15 +118,8 @@ TEST_F(BrowserBridgeTest, EveryRowOfTheMessageTableFromAQtClient)
         if (c.code == 0) {
             ASSERT_TRUE(waitForMoves(1));
             const Moved& m = moves[0];
-            const QJsonObject& e = c.expect;
-            if (e.contains("x")) EXPECT_EQ(m.position.X, e.value("x").toInt());
-            if (e.contains("y")) EXPECT_EQ(m.position.Y, e.value("y").toInt());
-            if (e.contains("facet")) EXPECT_EQ(m.facet, e.value("facet").toInt());
-            if (e.contains("health")) EXPECT_EQ(m.health, e.value("health").toInt());
-            if (e.contains("warMode")) EXPECT_EQ(m.inBattle, e.value("warMode").toBool());
-            if (e.contains("dead")) EXPECT_EQ(m.dead, e.value("dead").toBool());
-            if (e.contains("name")) EXPECT_EQ(m.character->Name, e.value("name").toString());
-            if (e.contains("serial")) EXPECT_EQ(m.character->Serial, quint32(e.value("serial").toDouble()));
+            expectPositionFields(c.expect, m.character->Serial, m.character->Name, m.position.X, m.position.Y, m.facet,
+                m.health, m.inBattle, m.dead);
             EXPECT_TRUE(listed(m.character));
             client->close();
             EXPECT_TRUE(waitForClose(*client));

@@ -20,15 +20,7 @@ TEST(BrowserPositionMessage, EveryRowOfTheMessageTable)
         EXPECT_EQ(reading.closeCode, c.code);
         EXPECT_EQ(reading.closeReason, c.reason);
         const BrowserPositionMessage& m = reading.message;
-        const QJsonObject& e = c.expect;
-        if (e.contains("serial")) EXPECT_EQ(m.serial, quint32(e.value("serial").toDouble()));
-        if (e.contains("x")) EXPECT_EQ(m.x, e.value("x").toInt());
-        if (e.contains("y")) EXPECT_EQ(m.y, e.value("y").toInt());
-        if (e.contains("facet")) EXPECT_EQ(m.facet, e.value("facet").toInt());
-        if (e.contains("name")) EXPECT_EQ(m.name, e.value("name").toString());
-        if (e.contains("health")) EXPECT_EQ(m.health, e.value("health").toInt());
-        if (e.contains("warMode")) EXPECT_EQ(m.warMode, e.value("warMode").toBool());
-        if (e.contains("dead")) EXPECT_EQ(m.dead, e.value("dead").toBool());
+        expectPositionFields(c.expect, m.serial, m.name, m.x, m.y, m.facet, m.health, m.warMode, m.dead);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 // The table of position messages of the loopback API with the close code and reason each one
 // gets (code 0: accepted, with the fields it gives), in tests/data/position_messages.json; the
 // node peer script reads the same file.
@@ -41,4 +43,18 @@ inline QList<PositionMessageCase> positionMessageCases()
         cases.append(c);
     }
     return cases;
+}
+
+/// Checks the fields a row expects of an accepted message against what was taken from it.
+inline void expectPositionFields(const QJsonObject& expect, quint32 serial, const QString& name, qint64 x, qint64 y,
+    qint64 facet, int health, bool warMode, bool dead)
+{
+    if (expect.contains("serial")) EXPECT_EQ(serial, quint32(expect.value("serial").toDouble()));
+    if (expect.contains("name")) EXPECT_EQ(name, expect.value("name").toString());
+    if (expect.contains("x")) EXPECT_EQ(x, expect.value("x").toInt());
+    if (expect.contains("y")) EXPECT_EQ(y, expect.value("y").toInt());
+    if (expect.contains("facet")) EXPECT_EQ(facet, expect.value("facet").toInt());
+    if (expect.contains("health")) EXPECT_EQ(health, expect.value("health").toInt());
+    if (expect.contains("warMode")) EXPECT_EQ(warMode, expect.value("warMode").toBool());
+    if (expect.contains("dead")) EXPECT_EQ(dead, expect.value("dead").toBool());
 }
