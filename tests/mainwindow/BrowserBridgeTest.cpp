@@ -6,6 +6,7 @@
 #include "TestProfile.h"
 
 #include "core/App.h"
+#include "core/RuntimeException.h"
 #include "mainwindow/BrowserBridge.h"
 #include "platform/fake/FakeClock.h"
 #include "tracking/BrowserTrackedCharacter.h"
@@ -257,6 +258,23 @@ TEST_F(BrowserBridgeTest, StopClosesEveryConnectionAndIgnoresLaterMessages)
     EXPECT_EQ(client->closeCode(), QWebSocketProtocol::CloseCodeNormal);
     EXPECT_EQ(moves.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return selector.Clients().isEmpty(); }, 5000));
+}
+
+TEST_F(BrowserBridgeTest, AFailureOfTheRoutingClosesWithInvalidPosition)
+{
+    BrowserBridge failing([this] { return &selector; }, [](const std::shared_ptr<BrowserTrackedCharacter>&, MapPoint, qint64, int, bool, bool) {
+        throw IOException(QStringLiteral("The routing failed."));
+    });
+    failing.setPort(0);
+    failing.StartBrowserBridge();
+    QWebSocket client;
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(failing.ListeningPort())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000));
+    client.sendTextMessage(sample(5, 100, 100));
+    ASSERT_TRUE(waitForClose(client));
+    EXPECT_EQ(int(client.closeCode()), 1008);
+    EXPECT_EQ(client.closeReason(), "Invalid position");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selector.Clients().isEmpty(); }, 5000)) << "unlisted once closed";
 }
 
 TEST_F(BrowserBridgeTest, APortInUseLeavesTheBridgeStoppedWithALogLine)
