@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Desktop.h"
 #include "tracking/TrackedCharacter.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+
+class UOA_API;
 
 // The client selector: the list of the player's characters whose sources exist at the moment,
 // in the order they were listed, and the one of them that is followed (its position drives the
@@ -50,6 +53,14 @@ signals:
     void FollowedChanged(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
 
 private:
+    /// The next top-level window of the class after `after`, whatever its title; 0 when none.
+    platform::WindowHandle FindWindowEx(platform::WindowHandle after, const char* windowClass) const;
+    /// The place of the UOAssist link that talks to that message window; -1 when none.
+    qsizetype IndexOfHandle(platform::WindowHandle window) const;
+    void StopClient(const std::shared_ptr<UOA_API>& link);
+    void dropClosedLinks(const QList<platform::WindowHandle>& windows);
+    void addNewLinks(const QList<platform::WindowHandle>& windows);
+    void unlist(qsizetype index);
     void followFirstOrNone(bool wasFollowing);
 
     QList<std::shared_ptr<TrackedCharacter>> mClients;
