@@ -102,7 +102,7 @@ QJsonObject PeerProcess::waitForLine(const std::function<bool(const QJsonObject&
 {
     qsizetype seen = 0;
     QJsonObject found;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             readOutput();
             for (; seen < mLines.size(); ++seen)

@@ -103,7 +103,7 @@ public:
     std::optional<ReadFrame> readFrame(int timeoutMs = 5000)
     {
         std::optional<ReadFrame> frame;
-        QTest::qWaitFor([&] { fill(); frame = takeFrame(); return frame.has_value(); }, timeoutMs);
+        (void)QTest::qWaitFor([&] { fill(); frame = takeFrame(); return frame.has_value(); }, timeoutMs);
         return frame;
     }
 
