@@ -52,7 +52,7 @@ void BM_Repaint(benchmark::State& state)
     MapCanvas& canvas = *scene->canvas;
     canvas.setMapIsRotated(rotated);
     canvas.setZoomLevel(zoom);
-    canvas.CenterOnPoint(QPoint(3584, 2048), 0);
+    canvas.CenterOnPoint(core::model::MapPoint{3584, 2048}, 0);
     const QImage& picture = rotated ? scene->rotated : scene->flat;
     const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
 

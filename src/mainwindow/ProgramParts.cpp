@@ -5,6 +5,8 @@
 #include "gamefiles/RouteGridStep.h"
 #include "gamefiles/modFacets.h"
 #include "mainwindow/wndMain.h"
+#include "mapview/MapCanvas.h"
+#include "mapview/tools/MapOverlayControls.h"
 #include "navigation/NavRouteGridStep.h"
 #include "startup/wndSplash.h"
 #include "updates/OSVersionInformation.h"
@@ -38,6 +40,9 @@ void Connect(App& app)
     app.setUpperSteps({checkForUpdates, systemVersion, [] { modFacets::CheckMapsAtStartup(); }});
     modFacets::SetStartupContinuation([] { wndSplash::instance()->show(); });
     wndSplash::SetHandOver([] { wndMain::instance()->setIsReady(true); });
+
+    // The map's on-map controls.
+    MapCanvas::SetControlsMaker([](MapCanvas& map) { return std::make_unique<MapOverlayControls>(&map); });
 
     // The map converter's route grids.
     RouteGridStep::Install(std::make_shared<NavRouteGridStep>());

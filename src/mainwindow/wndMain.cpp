@@ -35,6 +35,7 @@ wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tm
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(cMap);
+    cMap->setHost(this);
     tmrLink->setInterval(5000);
     connect(tmrLink, &QTimer::timeout, this, &wndMain::tmrLink_Action);
     Event_Opening();
@@ -68,7 +69,7 @@ void wndMain::Event_Opening()
 void wndMain::shareMarkerList()
 {
     if (App* app = App::instance())
-        cMap->myMarkers = &app->Markers;
+        cMap->Scene().myMarkers = &app->Markers;
 }
 
 void wndMain::setIsReady(bool ready)
@@ -127,8 +128,8 @@ void wndMain::placeLinkMarker(const MarkerLink& link)
     auto marker = std::make_shared<MapMarker>(link.X, link.Y, core::model::MapFacetToMarkerFacet(link.Facet),
                                               QStringLiteral("CORPSE"), link.Description, InternalCategory,
                                               App::instance()->Icons);
-    cMap->myMarkers->append(marker);
-    cMap->Destination = marker;
+    cMap->Scene().myMarkers->append(marker);
+    cMap->Scene().Destination = marker;
     cMap->update();
 }
 

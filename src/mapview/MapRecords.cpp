@@ -9,9 +9,9 @@ using namespace core::model;
 
 namespace {
 
-QPoint tile(double x, double y)
+MapPoint tile(double x, double y)
 {
-    return QPoint(ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y));
+    return MapPoint{ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y)};
 }
 
 } // namespace
@@ -37,6 +37,15 @@ bool isNameless(const MapMembers* member)
     if (!member)
         return true;
     return member->Username.trimmed().isEmpty();
+}
+
+bool markerOnFacet(const MapMarker* marker, FacetID facet)
+{
+    const auto place = markerPlace(marker);
+    if (!place)
+        return false;
+    return (place->Facet == MarkerFacet::FeluccaTrammel && (facet == 0 || facet == 1))
+        || place->Facet == MapFacetToMarkerFacet(facet);
 }
 
 } // namespace MapRecords

@@ -96,15 +96,15 @@ TEST_F(HandOverProcessTest, TheRunningInstancePlacesTheMarkerAndAddsTheNetwork)
     runSecondStart("zvmarker://name=Gate%20Key&x=1496&y=1720&facet=1");
     ASSERT_TRUE(QFile::exists(handOver));
     const auto placed = [&] {
-        for (const auto& marker : *mMain->cMap->myMarkers)
+        for (const auto& marker : *mMain->cMap->Scene().myMarkers)
             if (marker->Description == "Gate Key")
                 return true;
         return false;
     };
     ASSERT_TRUE(waitUntil(placed, 6));
     EXPECT_FALSE(QFile::exists(handOver));
-    ASSERT_NE(mMain->cMap->Destination, nullptr);
-    EXPECT_EQ(mMain->cMap->Destination->X, 1496);
+    ASSERT_NE(mMain->cMap->Scene().Destination, nullptr);
+    EXPECT_EQ(mMain->cMap->Scene().Destination->X, 1496);
 
     const ServerInfo network(QString(), "My Net", "group.example.org", 12000, "s3cr+t/pw");
     runSecondStart(InviteLink::Write(network));

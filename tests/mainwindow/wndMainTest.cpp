@@ -136,7 +136,7 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
 {
     wndMain& first = start();
     first.cMap->setZoomLevel(2.0);
-    first.cMap->CenterOnPoint(QPoint(1500, 900), 2);
+    first.cMap->CenterOnPoint(core::model::MapPoint{1500, 900}, 2);
     QTest::mousePress(first.cMap, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(first.cMap, QPoint(280, 190)); // ten tiles right, five down at zoom 2
     QTest::mouseRelease(first.cMap, Qt::LeftButton, {}, QPoint(280, 190));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "MapPointPrinting.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/tools/MapOverlayControls.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeClock.h"
 
@@ -20,6 +22,7 @@ inline void PrintTo(QPoint p, std::ostream* out)
 {
     *out << '(' << p.x() << ", " << p.y() << ')';
 }
+
 
 // A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
 // own character off, the clock standing still until the test moves it.
@@ -51,7 +54,7 @@ protected:
     /// Puts the picture's pixel (0, 0) at `at`; at zoom 1 only.
     void placeView(QPoint at)
     {
-        canvas().CenterOnPoint(QPoint(100 - at.x(), 75 - at.y()), canvas().Facet());
+        canvas().CenterOnPoint(core::model::MapPoint{100 - at.x(), 75 - at.y()}, canvas().Facet());
         ASSERT_EQ(offsets(), at);
     }
 
@@ -82,6 +85,9 @@ protected:
         }
         return QStringLiteral("<absent>");
     }
+
+    /// The on-map controls that the program gives every canvas.
+    MapOverlayControls& controls() { return static_cast<MapOverlayControls&>(canvas().Overlay_()); }
 
     std::shared_ptr<core::model::MapMembers> member(const QString& record)
     {

@@ -90,7 +90,7 @@ TEST_F(wndSplashTest, HandsOverToTheMainWindowOnceLoaded)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->IsReady());
-    EXPECT_EQ(main->cMap->myMarkers, &App::instance()->Markers);
+    EXPECT_EQ(main->cMap->Scene().myMarkers, &App::instance()->Markers);
     EXPECT_TRUE(main->tmrLink->isActive());
     EXPECT_EQ(main->tmrLink->interval(), 5000);
     const QStringList log = profile.logMessages();
