@@ -1,6 +1,8 @@
 #include "gamefiles/UOMapConverter.h"
 
+#include "core/app/BoundedWaits.h"
 #include "core/app/RuntimeException.h"
+#include "core/app/ThrownText.h"
 #include "core/log/DebugLog.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr qint64 kBlockBytes = 196;
 // How long the destructor waits for a cancelled run before it says so; it still waits for
 // the end, since the run works on this object.
-constexpr int kStopWaitMs = 15000;
+constexpr int kStopWaitMs = int(core::app::BoundedWaits::ConverterStop.count());
 
 QVariantMap progressRecord(qint64 facet, qint64 percent, const QString& message, qint64 step)
 {
@@ -40,15 +42,7 @@ QVariantMap progressRecord(qint64 facet, qint64 percent, const QString& message,
 // The message of the error being handled, whatever was thrown.
 QString currentErrorMessage()
 {
-    try {
-        throw;
-    } catch (const RuntimeException& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
+    return core::app::ThrownText(QStringLiteral("Unknown error."));
 }
 
 bool hasData(const std::optional<FacetBitmap>& data)
@@ -68,7 +62,13 @@ QByteArray readOrEmpty(const QString& folder, const QString& name)
 
 } // namespace
 
-UOMapConverter::UOMapConverter(QObject* parent) : QObject(parent) {}
+UOMapConverter::UOMapConverter(QObject* parent)
+    : QObject(parent), mUpdates(this, 0, [this](std::vector<QVariantMap>& records) {
+          Event_UserInterfaceUpdate(QList<QVariantMap>(records.begin(), records.end()));
+      }),
+      mUpdateSender(mUpdates.sender())
+{
+}
 
 UOMapConverter::~UOMapConverter()
 {
@@ -162,26 +162,8 @@ void UOMapConverter::ReportStep(qint64 percent, qint64 step)
 
 void UOMapConverter::queue(const QVariantMap& record)
 {
-    bool first = false;
-    {
-        QMutexLocker lock(&mLock);
-        first = mPending.isEmpty();
-        mPending << record;
-    }
-    // One delivery takes every record waiting; a queued call to a converter that is gone is
-    // dropped with it.
-    if (first)
-        QMetaObject::invokeMethod(this, &UOMapConverter::deliverUpdates, Qt::QueuedConnection);
-}
-
-void UOMapConverter::deliverUpdates()
-{
-    QList<QVariantMap> records;
-    {
-        QMutexLocker lock(&mLock);
-        records.swap(mPending);
-    }
-    Event_UserInterfaceUpdate(records);
+    // A record for a converter that is gone is dropped with its queue.
+    mUpdateSender.push(record);
 }
 
 void UOMapConverter::Event_UserInterfaceUpdate(const QList<QVariantMap>& records)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/ResultQueue.h"
 #include "gamefiles/ConverterFeedback.h"
 
 #include <QList>
@@ -84,17 +85,19 @@ protected:
 private:
     void startThread();
     void queue(const QVariantMap& record);
-    void deliverUpdates();
     QString outputFile(const QString& name) const;
 
     std::shared_ptr<RouteGridStep> mRouteGrids; // taken at Start()
     std::atomic<bool> mCancelRequested{false};
     std::atomic<bool> mRunning{false};
 
-    // Guards the records waiting for the UI thread, the last record's fields (the renderer's
-    // workers and the builder may report) and the result lists.
+    // The records on their way to the UI thread: every record waiting goes in one delivery.
+    core::app::ResultQueue<QVariantMap> mUpdates;
+    core::app::ResultQueue<QVariantMap>::Sender mUpdateSender;
+
+    // Guards the last record's fields (the renderer's workers and the builder may report) and
+    // the result lists.
     mutable QMutex mLock;
-    QList<QVariantMap> mPending;
     qint64 mStepFacet = 0;
     QString mStepMessage;
     qint64 mStepPercent = -1;

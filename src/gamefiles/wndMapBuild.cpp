@@ -1,6 +1,7 @@
 #include "gamefiles/wndMapBuild.h"
 
 #include "core/app/App.h"
+#include "core/app/BoundedWaits.h"
 #include "core/settings/AppSettings.h"
 #include "core/ui/Prompts.h"
 #include "core/app/RuntimeException.h"
@@ -34,7 +35,7 @@ constexpr int kWidth = 560;
 constexpr int kHeight = 178;
 constexpr int kHeightWithLog = 398;
 // How long closing the window waits for a cancelled converter before the window goes.
-constexpr int kCloseWaitMs = 15000;
+constexpr int kCloseWaitMs = int(core::app::BoundedWaits::ConverterStop.count());
 
 double microsecondClock()
 {

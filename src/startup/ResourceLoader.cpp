@@ -1,6 +1,7 @@
 #include "startup/ResourceLoader.h"
 
 #include "core/app/App.h"
+#include "core/app/ThrownText.h"
 #include "core/settings/AppSettings.h"
 #include "core/model/HouseIconTable.h"
 #include "core/model/MapMarker.h"
@@ -120,12 +121,8 @@ void ResourceLoader::Run()
         mProgress->setReady();
         LaunchAppSettings();
         return;
-    } catch (const RuntimeException& error) {
-        core::log::LogMessage(QStringLiteral("Loading failed: ") + error.typeName() + QStringLiteral(": ") + error.message());
-    } catch (const std::exception& error) {
-        core::log::LogMessage(QStringLiteral("Loading failed: ") + QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        core::log::LogMessage(QStringLiteral("Loading failed: unknown error"));
+        core::log::LogMessage(QStringLiteral("Loading failed: ") + ThrownText(QStringLiteral("unknown error"), true));
     }
     if (!mProgress->isReady())
         ResourceError();
@@ -154,10 +151,8 @@ bool ResourceLoader::LoadMaps()
                 throw IOException(QStringLiteral("The pictures of ") + facet->Name + QStringLiteral(" cannot be read."));
         }
         return true;
-    } catch (const RuntimeException& error) {
-        core::log::LogMessage(QStringLiteral("Preloading failed: ") + error.message());
-    } catch (const std::exception& error) {
-        core::log::LogMessage(QStringLiteral("Preloading failed: ") + QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception&) {
+        core::log::LogMessage(QStringLiteral("Preloading failed: ") + ThrownText(QString()));
     }
     ResourceError();
     return false;

@@ -1,6 +1,7 @@
 #include "startup/wndSplash.h"
 
 #include "core/app/App.h"
+#include "core/app/BoundedWaits.h"
 #include "core/settings/AppSettings.h"
 #include "core/app/BackgroundThreads.h"
 #include "core/ui/DialogHelpers.h"
@@ -28,7 +29,7 @@ using namespace core::ui;
 namespace {
 
 // How long closing waits for a loader that is still loading.
-constexpr int kLoaderStopWait = 5000;
+constexpr int kLoaderStopWait = int(core::app::BoundedWaits::LoaderStop.count());
 
 std::function<void()>& handOverStep()
 {

@@ -3,6 +3,8 @@
 #include "core/app/Administrator.h"
 #include "core/settings/AppSettings.h"
 #include "core/app/BackgroundThreads.h"
+#include "core/app/BoundedWaits.h"
+#include "core/app/ThrownText.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/log/DebugLog.h"
 #include "core/links/HandOverFile.h"
@@ -265,7 +267,7 @@ void App::Event_Opening()
 void App::Event_Closing()
 {
     // A loader still starting the companion program is waited for, never destroyed running.
-    BackgroundThreads::WaitForAll(5000);
+    BackgroundThreads::WaitForAll(int(BoundedWaits::BackgroundThreadsAtExit.count()));
     if (mySettings)
         mySettings->Save();
     myMutex.reset();
@@ -299,10 +301,8 @@ bool App::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const RuntimeException& error) {
         Event_UnhandledException(error);
-    } catch (const std::exception& error) {
-        Event_UnhandledException(RuntimeException(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        Event_UnhandledException(RuntimeException(QStringLiteral("Unknown error")));
+        Event_UnhandledException(RuntimeException(ThrownText(QStringLiteral("Unknown error"))));
     }
     return false;
 }

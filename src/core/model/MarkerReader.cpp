@@ -1,5 +1,6 @@
 #include "core/model/MarkerReader.h"
 
+#include "core/app/BoundedWaits.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 
@@ -25,29 +26,22 @@ namespace {
 // raises in one go before it lets other events in.
 constexpr std::size_t kWorkerBatch = 256;
 constexpr std::size_t kDeliveryBatch = 512;
-constexpr auto kStopWait = std::chrono::seconds(2);
 
-// One thing for the owner's thread to do, in the order the worker met it.
-struct Delivery {
-    enum Kind { Marker, Failure, Finished } kind = Marker;
-    std::shared_ptr<MapMarker> marker;
-    QString error;
-};
+using Delivery = MarkerReader::Delivery;
 
 } // namespace
 
 // Shared by the reader and its worker, so that a worker that outlives a bounded wait still
-// finds it. `owner` is cleared when the reader goes; the worker posts only under the lock.
+// finds it. The reader closes its result queue when it goes, so the worker's later results
+// are dropped.
 struct MarkerReader::State {
     std::mutex lock;
     std::condition_variable idle;
     std::deque<QStringList> jobs;
-    std::deque<Delivery> pending;
     QStringList currFiles;
     MarkerIconList icons; // the worker's copy
-    MarkerReader* owner = nullptr;
+    core::app::ResultQueue<Delivery>::Sender results;
     bool running = false;
-    bool deliveryPosted = false;
     bool stopping = false;
 
     bool stopRequested()
@@ -56,22 +50,7 @@ struct MarkerReader::State {
         return stopping;
     }
 
-    void hand(std::vector<Delivery>& batch)
-    {
-        if (batch.empty())
-            return;
-        std::lock_guard<std::mutex> guard(lock);
-        if (stopping)
-            return;
-        for (Delivery& d : batch)
-            pending.push_back(std::move(d));
-        batch.clear();
-        if (!deliveryPosted && owner) {
-            deliveryPosted = true;
-            MarkerReader* reader = owner;
-            QMetaObject::invokeMethod(reader, [reader] { reader->deliverBatch(); }, Qt::QueuedConnection);
-        }
-    }
+    void hand(std::vector<Delivery>& batch) { results.push(batch); }
 };
 
 namespace {
@@ -158,18 +137,20 @@ void work(std::shared_ptr<MarkerReader::State> state)
 } // namespace
 
 MarkerReader::MarkerReader(const MarkerIconList& icons, QObject* parent)
-    : QObject(parent), mState(std::make_shared<State>())
+    : QObject(parent), mResults(this, kDeliveryBatch, [this](std::vector<Delivery>& batch) { deliver(batch); }),
+      mState(std::make_shared<State>())
 {
-    mState->owner = this;
+    mState->results = mResults.sender();
     mState->icons = icons;
 }
 
 MarkerReader::~MarkerReader()
 {
+    mResults.close();
     std::unique_lock<std::mutex> guard(mState->lock);
     mState->stopping = true;
-    mState->owner = nullptr;
-    const bool stopped = mState->idle.wait_for(guard, kStopWait, [this] { return !mState->running; });
+    const bool stopped = mState->idle.wait_for(guard, core::app::BoundedWaits::MarkerReaderStop,
+                                               [this] { return !mState->running; });
     guard.unlock();
     if (!mThread.joinable())
         return;
@@ -204,20 +185,8 @@ QStringList MarkerReader::currFiles() const
     return mState->currFiles;
 }
 
-void MarkerReader::deliverBatch()
+void MarkerReader::deliver(std::vector<Delivery>& batch)
 {
-    std::vector<Delivery> batch;
-    {
-        std::lock_guard<std::mutex> guard(mState->lock);
-        while (!mState->pending.empty() && batch.size() < kDeliveryBatch) {
-            batch.push_back(std::move(mState->pending.front()));
-            mState->pending.pop_front();
-        }
-        if (mState->pending.empty())
-            mState->deliveryPosted = false;
-        else
-            QTimer::singleShot(0, this, &MarkerReader::deliverBatch); // let other events in first
-    }
     const QPointer<MarkerReader> self(this); // a handler may close the window that owns us
     for (Delivery& d : batch) {
         if (!self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/ResultQueue.h"
 #include "core/model/MapMarker.h"
 
 #include <QObject>
@@ -29,6 +30,12 @@ public:
     QStringList currFiles() const;
 
     struct State;
+    /// One thing for the owner's thread to do, in the order the worker met it.
+    struct Delivery {
+        enum Kind { Marker, Failure, Finished } kind = Marker;
+        std::shared_ptr<MapMarker> marker;
+        QString error;
+    };
 
 signals:
     /// One new marker per marker line, in file and line order.
@@ -40,8 +47,9 @@ signals:
     void Finished();
 
 private:
-    void deliverBatch();
+    void deliver(std::vector<Delivery>& batch);
 
+    core::app::ResultQueue<Delivery> mResults;
     std::shared_ptr<State> mState;
     std::thread mThread;
 };
