@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
+#include "gamefiles/GameFileKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +21,9 @@ using namespace core::settings;
 namespace modFacets {
 namespace {
 
-const QString kClassicPath = QStringLiteral("UOClassicPath");
-const QString kClassicPathAsked = QStringLiteral("UOClassicPathAsked");
-const QString kECPath = QStringLiteral("ECPath");
+const QString kClassicPath = GameFileKeys::UOClassicPath;
+const QString kClassicPathAsked = GameFileKeys::UOClassicPathAsked;
+const QString kECPath = GameFileKeys::ECPath;
 
 AppSettings& settings()
 {

@@ -7,6 +7,7 @@
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapFacet.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ std::shared_ptr<MapFacet> FacetByID(qint64 facetId)
 void ReloadMaps()
 {
     RefreshFacetList();
-    if (App::instance()->mySettings->GetBoolean(QStringLiteral("PreloadMaps"), QStringLiteral("False"))) {
+    if (App::instance()->mySettings->GetBoolean(core::settings::Keys::PreloadMaps, QStringLiteral("False"))) {
         for (const auto& facet : Facets())
             facet->Preload();
     }

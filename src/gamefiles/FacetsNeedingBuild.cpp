@@ -6,6 +6,7 @@
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/RouteGridStep.h"
+#include "gamefiles/GameFileKeys.h"
 
 #include <QFileInfo>
 
@@ -42,11 +43,11 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
     const QString classic = FindUOFolder(false);
     const std::shared_ptr<RouteGridStep> routes = RouteGridStep::Installed();
     for (const qint64 id : AllSourceFacetIDs()) {
-        const QString stored = settings.GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
+        const QString stored = settings.GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
         const bool routesWanted = images && routes && routes->WritesGrids()
-            && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
+            && settings.GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True"))
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
         const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word))) : images;
         if (complete && !stored.isEmpty()) {

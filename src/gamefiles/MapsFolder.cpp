@@ -8,6 +8,7 @@
 #include "gamefiles/FacetSourceNames.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ void UseResourceFolder(const QString& folder)
 {
     App::instance()->setResource(folder);
     AppSettings& settings = *App::instance()->mySettings;
-    settings.SetValue(QStringLiteral("ResourcePath"), folder);
+    settings.SetValue(core::settings::Keys::ResourcePath, folder);
     settings.Save();
     core::log::LogMessage(QStringLiteral("Resource folder set to ") + folder);
 }

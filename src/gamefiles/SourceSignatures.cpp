@@ -4,6 +4,7 @@
 #include "core/settings/AppSettings.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
+#include "gamefiles/GameFileKeys.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -34,8 +35,8 @@ QStringList classicFileNames(qint64 id)
 {
     const QString n = QString::number(id);
     return {UOFiles::FacetImageFileName(id), UOFiles::MapUopFileName(id), UOFiles::MapMulFileName(id),
-            QStringLiteral("staidx") + n + QStringLiteral(".mul"), QStringLiteral("statics") + n + QStringLiteral(".mul"),
-            QStringLiteral("radarcol.mul")};
+            UOFiles::StaticIndexPrefix + n + QStringLiteral(".mul"), UOFiles::StaticsPrefix + n + QStringLiteral(".mul"),
+            UOFiles::RadarColorsFileName};
 }
 
 } // namespace
@@ -65,7 +66,7 @@ void SaveSignatures(const QList<qint64>& ids)
 {
     AppSettings& settings = *App::instance()->mySettings;
     for (const qint64 id : ids)
-        settings.SetValue(QStringLiteral("MapSource_") + QString::number(id), SourceSignature(id));
+        settings.SetValue(GameFileKeys::MapSourcePrefix + QString::number(id), SourceSignature(id));
     settings.Save();
 }
 

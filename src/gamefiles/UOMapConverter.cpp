@@ -26,7 +26,6 @@ using namespace core::app;
 
 namespace {
 
-constexpr qint64 kBlockBytes = 196;
 // How long the destructor waits for a cancelled run before it says so; it still waits for
 // the end, since the run works on this object.
 constexpr int kStopWaitMs = int(core::app::BoundedWaits::ConverterStop.count());
@@ -269,14 +268,14 @@ void UOMapConverter::BuildNavigation(qint64 facet)
     try {
         QString mapFile;
         const QByteArray map = UOFiles::LoadMapData(UOFolder, facet, PreferXFiles, mapFile).value_or(QByteArray());
-        const QByteArray tileData = readOrEmpty(UOFolder, QStringLiteral("tiledata.mul"));
+        const QByteArray tileData = readOrEmpty(UOFolder, UOFiles::TileDataFileName);
         if (map.isEmpty() || tileData.isEmpty())
             return;
         const QString family = QString::number(facet) + MapRenderer::StaticsSuffix(facet, mapFile) + QStringLiteral(".mul");
-        const QByteArray staticIndex = readOrEmpty(UOFolder, QStringLiteral("staidx") + family);
-        const QByteArray statics = readOrEmpty(UOFolder, QStringLiteral("statics") + family);
+        const QByteArray staticIndex = readOrEmpty(UOFolder, UOFiles::StaticIndexPrefix + family);
+        const QByteArray statics = readOrEmpty(UOFolder, UOFiles::StaticsPrefix + family);
 
-        const qint64 blocks = map.size() / kBlockBytes;
+        const qint64 blocks = map.size() / UOFiles::MapBlockBytes;
         qint64 height = UOFiles::FacetHeight(facet);
         if (height == 0)
             height = UOFiles::GuessFacetHeight(blocks);

@@ -8,6 +8,7 @@
 #include "core/log/DebugLog.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
+#include "gamefiles/GameFileKeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -140,7 +141,7 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     pbProgress->setMaximum(int(100 * mFacetOrder.size()));
     pbProgress->setValue(0);
     chkRoutes->setVisible(true);
-    chkRoutes->setChecked(App::instance()->mySettings->GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True")));
+    chkRoutes->setChecked(App::instance()->mySettings->GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True")));
     lblStatus->setText(QStringLiteral("Press Start to draw the maps."));
     show();
 
@@ -199,7 +200,7 @@ void wndMapBuild::StartBuild()
     btnStart->setEnabled(false);
     chkRoutes->setEnabled(false);
     const bool routes = chkRoutes->isChecked();
-    App::instance()->mySettings->SetValue(QStringLiteral("GenerateRoutes"), routes);
+    App::instance()->mySettings->SetValue(GameFileKeys::GenerateRoutes, routes);
     mConverter->BuildRoutes = routes;
     mStartedAt = microsecondClock();
     AddLog(routes ? QStringLiteral("Started (maps and routes).") : QStringLiteral("Started (maps only)."));

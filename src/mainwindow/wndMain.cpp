@@ -14,6 +14,7 @@
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
 #include "startup/wndSplash.h"
+#include "mainwindow/MainWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -93,7 +94,7 @@ void wndMain::ToggleBorder()
                         & platform::WS_BORDER;
     WindowExtensions::HasBorder(*this, !border);
     WindowExtensions::Resizable(*this, !border);
-    App::instance()->mySettings->SetValue(QStringLiteral("HasBorder"), !border);
+    App::instance()->mySettings->SetValue(MainWindowKeys::HasBorder, !border);
 }
 
 void wndMain::setIsOnTop(bool on)

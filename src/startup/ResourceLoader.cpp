@@ -17,6 +17,8 @@
 #include "startup/LocalizedStrings.h"
 #include "startup/MarkerPackFile.h"
 #include "startup/SplashProgress.h"
+#include "core/settings/SettingKeys.h"
+#include "startup/StartupKeys.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -139,7 +141,7 @@ bool ResourceLoader::LoadMaps()
         return false;
     }
     try {
-        if (!settings().GetBoolean(QStringLiteral("PreloadMaps"), QString()))
+        if (!settings().GetBoolean(core::settings::Keys::PreloadMaps, QString()))
             return true;
         for (const auto& facet : modFacets::Facets()) {
             if (stopping())
@@ -287,12 +289,12 @@ void ResourceLoader::LoadOverlays()
         mProgress->setStatus(QStringLiteral("Loading ") + name + QStringLiteral("..."));
         auto overlay = std::make_shared<Overlay>(nativePath(entries.at(i)));
         app().AllOverlays.append(overlay);
-        const QString key = QStringLiteral("overlay_") + name;
-        overlay->Enabled = store.GetBoolean(key + QStringLiteral("_enabled"), QStringLiteral("false"));
-        overlay->Order = store.GetInteger(key + QStringLiteral("_order"), QStringLiteral("0"));
-        overlay->OverrideColor = store.GetBoolean(key + QStringLiteral("_overridecolor"), QStringLiteral("false"));
+        const QString key = StartupKeys::OverlayPrefix + name;
+        overlay->Enabled = store.GetBoolean(key + StartupKeys::OverlayEnabled, QStringLiteral("false"));
+        overlay->Order = store.GetInteger(key + StartupKeys::OverlayOrder, QStringLiteral("0"));
+        overlay->OverrideColor = store.GetBoolean(key + StartupKeys::OverlayOverrideColor, QStringLiteral("false"));
         const auto component = [&](const char* part) {
-            return int(store.GetInteger(key + QStringLiteral("_color_") + QLatin1String(part), QStringLiteral("0")));
+            return int(store.GetInteger(key + StartupKeys::OverlayColor + QLatin1String(part), QStringLiteral("0")));
         };
         const int red = component("red");
         const int green = component("green");
@@ -324,9 +326,9 @@ void ResourceLoader::LaunchAppSettings()
 {
     QString path;
     try {
-        if (!settings().GetBoolean(QStringLiteral("LaunchApp"), QStringLiteral("False")))
+        if (!settings().GetBoolean(StartupKeys::LaunchApp, QStringLiteral("False")))
             return;
-        path = settings().GetText(QStringLiteral("LaunchAppPath"), QStringLiteral("invalid.exe"));
+        path = settings().GetText(StartupKeys::LaunchAppPath, QStringLiteral("invalid.exe"));
         if (!App::IsSupportedNativePath(path))
             throw UnsupportedFormatException(QStringLiteral("The path is not a full path."));
         const QFileInfo item(QDir::fromNativeSeparators(path));

@@ -11,6 +11,7 @@
 #include "core/log/DebugLog.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -117,7 +118,7 @@ void wndSplash::Event_Opening()
     WindowExtensions::Mask(*this, Colour(255, 255, 255));
     WindowExtensions::HasBorder(*this, false);
     const QString path = App::instance()->mySettings
-                             ? App::instance()->mySettings->GetText(QStringLiteral("ResourcePath"), App::DefaultResourcePath())
+                             ? App::instance()->mySettings->GetText(core::settings::Keys::ResourcePath, App::DefaultResourcePath())
                              : App::DefaultResourcePath();
     if (!App::IsSupportedNativePath(path))
         core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
@@ -174,7 +175,7 @@ void wndSplash::showError()
             core::ui::ShowMessage(quitting);
         } else {
             if (AppSettings* store = App::instance()->mySettings.get())
-                store->SetValue(QStringLiteral("ResourcePath"), folder);
+                store->SetValue(core::settings::Keys::ResourcePath, folder);
             core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
         }
     }

@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,7 +118,7 @@ void App::switchLoggingOnWhenAsked()
 
 void App::resolveResourceFolder()
 {
-    const QString path = mySettings->GetText(QStringLiteral("ResourcePath"), DefaultResourcePath());
+    const QString path = mySettings->GetText(Keys::ResourcePath, DefaultResourcePath());
     if (isSupportedNativePath(path)) {
         setResource(QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
         return;
@@ -137,7 +138,7 @@ void App::logSettings()
     core::log::LogMessage(QStringLiteral("---------------Start Application Settings---------------"));
     for (const auto& [key, value] : mySettings->Values()) {
         // A network password from older versions; it never reaches the log.
-        if (key.compare(QLatin1String("ConnectPass"), Qt::CaseInsensitive) == 0)
+        if (key.compare(Keys::ConnectPass, Qt::CaseInsensitive) == 0)
             continue;
         core::log::LogMessage(key + QStringLiteral(" = ") + AppSettings::TextForm(value));
     }
@@ -146,7 +147,7 @@ void App::logSettings()
 
 void App::checkForUpdates()
 {
-    if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
+    if (!mySettings->GetBoolean(Keys::UpdateCheck, QStringLiteral("True")))
         return;
     core::log::LogMessage(QStringLiteral("Checking for App Updates."));
     if (mUpperSteps.CheckForUpdates)
@@ -160,7 +161,7 @@ void App::checkElevation()
         relaunchAsAdministrator();
         return;
     }
-    mySettings->SetValue(QStringLiteral("adminRelaunchAttempts"), qint64(0));
+    mySettings->SetValue(Keys::AdminRelaunchAttempts, qint64(0));
 }
 
 // Starts an elevated copy with the same link and quits. A launch the shell did not start
@@ -169,7 +170,7 @@ void App::relaunchAsAdministrator()
 {
     const QString giveUp = QStringLiteral("Corvandel was unable to restart itself as Administrator.\n"
                                           "Please re-run Corvandel as Administrator by right-clicking the Corvandel shortcut.");
-    if (mySettings->GetInteger(QStringLiteral("adminRelaunchAttempts"), QStringLiteral("0")) > 5) {
+    if (mySettings->GetInteger(Keys::AdminRelaunchAttempts, QStringLiteral("0")) > 5) {
         QMessageBox::information(nullptr, Version::ProductName(), giveUp);
         Quit();
         return;
@@ -181,8 +182,8 @@ void App::relaunchAsAdministrator()
         Quit();
         return;
     }
-    const qint64 attempts = mySettings->GetInteger(QStringLiteral("adminRelaunchAttempts"), QStringLiteral("0"));
-    mySettings->SetValue(QStringLiteral("adminRelaunchAttempts"), attempts + 1);
+    const qint64 attempts = mySettings->GetInteger(Keys::AdminRelaunchAttempts, QStringLiteral("0"));
+    mySettings->SetValue(Keys::AdminRelaunchAttempts, attempts + 1);
     Quit();
 }
 
@@ -230,7 +231,7 @@ void App::Event_Opening()
     mySettings = std::make_unique<AppSettings>();
     mySettings->Load();
 
-    mySettings->SetValue(QStringLiteral("CorvandelPath"),
+    mySettings->SetValue(Keys::CorvandelPath,
                          QString::fromStdString(platform::service<platform::SystemInfo>().executablePath()));
     mySettings->Save();
 
@@ -250,7 +251,7 @@ void App::Event_Opening()
 
     if (platform::service<platform::Keyboard>().controlDown()) {
         core::log::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
-        mySettings->SetValue(QStringLiteral("PreloadMaps"), false);
+        mySettings->SetValue(Keys::PreloadMaps, false);
         mySettings->Save();
     }
 

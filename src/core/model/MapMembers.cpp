@@ -2,6 +2,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/model/MemberRecord.h"
+#include "core/settings/SettingKeys.h"
 
 using namespace core::settings;
 
@@ -50,32 +51,32 @@ void MapMembers::loadStyle()
         HealthbarSize = 10;
         return;
     }
-    setMemberColor(toColour(store->GetValue(Username + QStringLiteral("_color"), QStringLiteral("&c00ff00")), kDefaultColour));
-    setMemberFont(store->GetText(Username + QStringLiteral("_font"), QStringLiteral("System")));
-    setMemberFontSize(store->GetInteger(Username + QStringLiteral("_size"), QStringLiteral("0")));
-    const QString healthbarDefault = store->GetText(QStringLiteral("HBSize"), QStringLiteral("10"));
-    HealthbarSize = store->GetInteger(Username + QStringLiteral("_hbsize"), healthbarDefault);
+    setMemberColor(toColour(store->GetValue(Username + Keys::MemberColorSuffix, QStringLiteral("&c00ff00")), kDefaultColour));
+    setMemberFont(store->GetText(Username + Keys::MemberFontSuffix, QStringLiteral("System")));
+    setMemberFontSize(store->GetInteger(Username + Keys::MemberSizeSuffix, QStringLiteral("0")));
+    const QString healthbarDefault = store->GetText(Keys::HBSize, QStringLiteral("10"));
+    HealthbarSize = store->GetInteger(Username + Keys::MemberHealthbarSuffix, healthbarDefault);
 }
 
 void MapMembers::setMemberColor(Colour colour)
 {
     mMemberColor = colour;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + QStringLiteral("_color"), QVariant::fromValue(colour));
+        store->SetValue(Username + Keys::MemberColorSuffix, QVariant::fromValue(colour));
 }
 
 void MapMembers::setMemberFont(const QString& font)
 {
     mMemberFont = font;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + QStringLiteral("_font"), font);
+        store->SetValue(Username + Keys::MemberFontSuffix, font);
 }
 
 void MapMembers::setMemberFontSize(qint64 size)
 {
     mMemberFontSize = size;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + QStringLiteral("_size"), size);
+        store->SetValue(Username + Keys::MemberSizeSuffix, size);
 }
 
 } // namespace core::model

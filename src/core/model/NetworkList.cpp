@@ -7,6 +7,7 @@
 #include "core/settings/XmlText.h"
 #include "core/settings/ValueText.h"
 #include "groupserver/records/ServerInfo.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -38,9 +39,9 @@ QString networksFilePath(const QString& folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("networks.xml")));
 }
 
-QString settingText(AppSettings* store, const char* key, const char* defaultText)
+QString settingText(AppSettings* store, QLatin1String key, const char* defaultText)
 {
-    return store ? store->GetText(QLatin1String(key), QLatin1String(defaultText)) : QLatin1String(defaultText);
+    return store ? store->GetText(key, QLatin1String(defaultText)) : QLatin1String(defaultText);
 }
 
 // Texts that XML cannot hold (a name from a link may carry control characters) are escaped
@@ -88,7 +89,7 @@ void writeDocument(const QString& path, const QList<NetworkAttributes>& networks
 void selectWhenNamed(AppSettings* store, const std::shared_ptr<ServerInfo>& network,
                      std::shared_ptr<ServerInfo>& selected)
 {
-    const QString name = settingText(store, "SelectedNetwork", "");
+    const QString name = settingText(store, Keys::SelectedNetwork, "");
     if (name.compare(network->Name, Qt::CaseInsensitive) == 0)
         selected = network;
 }
@@ -122,18 +123,18 @@ QList<std::shared_ptr<ServerInfo>> migrate(const QString& path, AppSettings* sto
                                            std::shared_ptr<ServerInfo>& selected)
 {
     NetworkAttributes old;
-    old.name = settingText(store, "NetworkName", "");
-    old.alias = settingText(store, "NetworkAlias", "");
-    old.address = settingText(store, "ConnectServer", "");
-    old.port = settingText(store, "ConnectPort", "12000");
-    const QString password = settingText(store, "ConnectPass", "");
+    old.name = settingText(store, Keys::NetworkName, "");
+    old.alias = settingText(store, Keys::NetworkAlias, "");
+    old.address = settingText(store, Keys::ConnectServer, "");
+    old.port = settingText(store, Keys::ConnectPort, "12000");
+    const QString password = settingText(store, Keys::ConnectPass, "");
     old.password = NetworkPassword::encode(password);
     writeDocument(path, {old});
 
     auto network = std::make_shared<ServerInfo>(old.alias, old.name, old.address, core::settings::ValInteger(old.port), password);
     selected = network;
     if (store)
-        store->SetValue(QStringLiteral("ConnectPass"), QString()); // the password lives in the list now
+        store->SetValue(Keys::ConnectPass, QString()); // the password lives in the list now
     return {network};
 }
 

@@ -6,6 +6,7 @@
 #include "core/log/DebugLog.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,10 +139,10 @@ void AppSettings::Load()
         return;
     core::log::LogMessage(path);
     if (!QFileInfo::exists(path)) {
-        SetValue(QStringLiteral("UpdateCheck"), true);
-        SetValue(QStringLiteral("DisplayName"), QStringLiteral("NewUser"));
-        SetValue(QStringLiteral("SaveMapSettings"), true);
-        SetValue(QStringLiteral("CenterOnPlayer"), true);
+        SetValue(Keys::UpdateCheck, true);
+        SetValue(Keys::DisplayName, QStringLiteral("NewUser"));
+        SetValue(Keys::SaveMapSettings, true);
+        SetValue(Keys::CenterOnPlayer, true);
     }
     core::log::LogMessage(QStringLiteral("Settings File Exists"));
     core::log::LogMessage(QStringLiteral("Loading Settings to XMLDocument"));

@@ -4,6 +4,7 @@
 #include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "platform/SoundPlayer.h"
+#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ QString panicPath(const QString& pathKey)
     if (!settings)
         return QString();
     const QString folder = QDir::fromNativeSeparators(
-        settings->GetText(QStringLiteral("ResourcePath"), App::DefaultResourcePath()));
+        settings->GetText(Keys::ResourcePath, App::DefaultResourcePath()));
     const QString ownFile = settings->GetText(pathKey, QString());
     if (ownFile.isEmpty() && QFileInfo(folder).isDir())
         return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("alert.mp3")));
@@ -46,22 +47,22 @@ void playPanic(const QString& switchKey, const QString& pathKey)
 
 QString GetPanicPathLocal()
 {
-    return panicPath(QStringLiteral("PanicSoundLocalPath"));
+    return panicPath(Keys::PanicSoundLocalPath);
 }
 
 QString GetPanicPathRemote()
 {
-    return panicPath(QStringLiteral("PanicSoundRemotePath"));
+    return panicPath(Keys::PanicSoundRemotePath);
 }
 
 void PlayPanicLocal()
 {
-    playPanic(QStringLiteral("PanicSoundLocal"), QStringLiteral("PanicSoundLocalPath"));
+    playPanic(Keys::PanicSoundLocal, Keys::PanicSoundLocalPath);
 }
 
 void PlayPanicRemote()
 {
-    playPanic(QStringLiteral("PanicSoundRemote"), QStringLiteral("PanicSoundRemotePath"));
+    playPanic(Keys::PanicSoundRemote, Keys::PanicSoundRemotePath);
 }
 
 } // namespace core::ui
