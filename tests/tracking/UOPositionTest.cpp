@@ -1,4 +1,4 @@
-#include "FakeTrackedCharacter.h"
+#include "SelectorEvents.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
@@ -233,12 +233,7 @@ TEST_F(UOPositionTest, TheWindowIsTheOneThatNamesTheCharacter)
 TEST_F(UOPositionTest, TheSelectorListsTheReaderWhilePresent)
 {
     ClientSelect selector;
-    QStringList events;
-    QObject::connect(&selector, &ClientSelect::ClientAdded, [&](ClientSelect* s, const auto& c) { events << "Added " + s->ClientName(c); });
-    QObject::connect(&selector, &ClientSelect::ClientRemoved, [&](ClientSelect* s, const auto& c) { events << "Removed " + s->ClientName(c); });
-    QObject::connect(&selector, &ClientSelect::FollowedChanged, [&](ClientSelect* s, const auto& c) {
-        events << "Followed " + (c ? s->ClientName(c) : QString("none"));
-    });
+    SelectorEvents events(selector);
     profile.useResourceFolder();
     App::instance()->LogAll = true;
     selector.setECClient(reader);
@@ -250,15 +245,14 @@ TEST_F(UOPositionTest, TheSelectorListsTheReaderWhilePresent)
     nextRead();
     selector.FindClients();
     selector.FindClients();
-    EXPECT_EQ(events, QStringList({"Added Enhanced Client", "Followed Enhanced Client"}));
-    events.clear();
+    EXPECT_EQ(events.take(), QStringList({"Added Enhanced Client", "Followed Enhanced Client"}));
 
     desktop->removeWindow(window);
     selector.FindClients(); // Bob's window is still open
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(events.take().isEmpty());
     desktop->removeWindow(desktop->findWindow("UOWIN"));
     selector.FindClients();
-    EXPECT_EQ(events, QStringList({"Removed Enhanced Client", "Followed none"}));
+    EXPECT_EQ(events.take(), QStringList({"Removed Enhanced Client", "Followed none"}));
     EXPECT_TRUE(reader->IsRunning());
     const QStringList log = profile.logMessages();
     EXPECT_TRUE(log.contains("Enhanced Client character found."));

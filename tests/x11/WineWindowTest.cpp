@@ -1,5 +1,6 @@
 // Runs under a private X server (xvfb-run): a window that looks as Wine shows the Enhanced
 // Client (WM_CLASS "uosa.exe", title "UOSA - Alice") is what a player's client is here.
+#include "SelectorEvents.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
@@ -116,20 +117,18 @@ TEST_F(WineWindowTest, TheEnhancedClientUnderWineMakesItsSourcePresentUntilItClo
     auto reader = std::make_shared<UOPosition>(&modFacets::FindECFolder);
     ClientSelect selector;
     selector.setECClient(reader);
-    QStringList events;
-    QObject::connect(&selector, &ClientSelect::ClientAdded, [&](ClientSelect* s, const auto& c) { events << "Added " + s->ClientName(c); });
-    QObject::connect(&selector, &ClientSelect::ClientRemoved, [&](ClientSelect* s, const auto& c) { events << "Removed " + s->ClientName(c); });
+    SelectorEvents events(selector);
 
     writeFile(logFile, "[12:00][Chat]XY:  v2,1,1500,2100,87,0,0,x,Alice\n");
     reader->Start();
     reader->Resume();
     selector.FindClients();
-    EXPECT_EQ(events, QStringList({"Added Alice"}));
+    EXPECT_EQ(events.events, QStringList({"Added Alice", "Followed Alice"}));
     EXPECT_EQ(reader->WindowHandle(), window);
 
     client.close();
     selector.FindClients();
-    EXPECT_EQ(events, QStringList({"Added Alice", "Removed Alice"}));
+    EXPECT_EQ(events.events, QStringList({"Added Alice", "Followed Alice", "Removed Alice", "Followed none"}));
     EXPECT_FALSE(reader->IsPresent());
     reader->Stop();
 }
