@@ -159,7 +159,9 @@ bool SimulatedDesktop::destroyWindow(WindowHandle window)
     if (it == mWindows.end())
         return failWith(DesktopError::InvalidWindowHandle, false);
     mWindows.erase(it);
-    mChanged.notify_all(); // senders waiting for it give up
+    // Messages its thread has not taken yet go with it; their senders give up.
+    std::erase_if(mPending, [window](const auto& m) { return m->window == window; });
+    mChanged.notify_all();
     return true;
 }
 
@@ -211,8 +213,8 @@ SendOutcome SimulatedDesktop::sendMessage(WindowHandle window, std::uint32_t mes
             lock.lock();
             continue;
         }
-        if (!find(window) && std::find(mPending.begin(), mPending.end(), sent) != mPending.end()) {
-            std::erase(mPending, sent); // closed before its thread took the message
+        if (!sent->taken && !find(window)) { // closed before its thread took the message
+            std::erase(mPending, sent);
             return failWith(DesktopError::InvalidWindowHandle, SendOutcome{SendStatus::NoWindow, 0});
         }
         if (mChanged.wait_until(lock, deadline) == std::cv_status::timeout && !sent->done) {
@@ -351,6 +353,7 @@ std::shared_ptr<SimulatedDesktop::PendingMessage> SimulatedDesktop::takeMessageF
         return nullptr;
     auto message = *it;
     mPending.erase(it);
+    message->taken = true;
     return message;
 }
 

@@ -89,6 +89,7 @@ private:
         std::int64_t wParam = 0;
         std::int64_t lParam = 0;
         std::thread::id receiver;
+        bool taken = false;     // its receiver is answering it
         bool abandoned = false; // its sender stopped waiting
         bool done = false;
         std::int64_t result = 0;

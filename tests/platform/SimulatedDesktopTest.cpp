@@ -163,6 +163,23 @@ TEST_F(SimulatedDesktopTest, AThreadThatDoesNotAnswerTimesOutOnceAndThenCountsAs
     EXPECT_EQ(gCallbacks, 2);
 }
 
+TEST_F(SimulatedDesktopTest, ClosingAWindowReleasesTheSendersWaitingForIt)
+{
+    Answerer answerer(desktop, &countingProcedure);
+    answerer.mAnswering = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::promise<SendOutcome> sent;
+    std::thread sender([&] { sent.set_value(desktop.sendMessage(answerer.window, Echo, 0, 0, 5000)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QElapsedTimer clock;
+    clock.start();
+    desktop.destroyWindow(answerer.window);
+    EXPECT_EQ(sent.get_future().get().status, SendStatus::NoWindow);
+    EXPECT_LT(clock.elapsed(), 1000);
+    sender.join();
+    EXPECT_EQ(gCallbacks, 0);
+}
+
 TEST_F(SimulatedDesktopTest, AMessageFromAnotherThreadReachesTheUiThreadThroughItsEventLoop)
 {
     const WindowHandle w = desktop.createWindow("Hidden", "Hidden");
