@@ -202,6 +202,18 @@ void App::meetRunningInstance()
 
 void App::Event_Opening()
 {
+    // An error that escapes a step goes to the application-wide handler. Nothing leads on
+    // from a start cut short, so the program closes after the report.
+    try {
+        runOpeningSequence();
+    } catch (...) {
+        reportCurrentError();
+        Quit();
+    }
+}
+
+void App::runOpeningSequence()
+{
     switchLoggingOnWhenAsked();
 
     modGlobal::LogMessage(QStringLiteral("Loading application settings."));
@@ -276,6 +288,17 @@ bool App::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentError();
+    }
+    return false;
+}
+
+// Hands the error being handled, whatever was thrown, to Event_UnhandledException.
+void App::reportCurrentError()
+{
+    try {
+        throw;
     } catch (const RuntimeException& error) {
         Event_UnhandledException(error);
     } catch (const std::exception& error) {
@@ -283,7 +306,6 @@ bool App::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         Event_UnhandledException(RuntimeException(QStringLiteral("Unknown error")));
     }
-    return false;
 }
 
 bool App::HasID(const QString& id) const

@@ -5,12 +5,15 @@
 #include "core/LinkActions.h"
 #include "core/LinkText.h"
 #include "core/MarkerLink.h"
+#include "core/RuntimeException.h"
 #include "core/modGlobal.h"
 #include "groupserver/ServerInfo.h"
 #include "platform/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/SystemInfo.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace StartupLinks {
@@ -37,6 +40,21 @@ QString question(const ServerInfo& network)
     return QStringLiteral("Do you want to add the network '") + network.Name + QStringLiteral("' (address ")
         + network.Address + QStringLiteral(", port ") + QString::number(network.Port)
         + QStringLiteral(") to your networks?");
+}
+
+QString notAdded(const ServerInfo& network, const RuntimeException& error)
+{
+    return QStringLiteral("Network '") + network.Name + QStringLiteral("' could not be added: ") + error.message();
+}
+
+// The network list lives in the resource folder, which a first start has not made yet.
+void makeResourceFolder()
+{
+    const QString folder = App::instance()->fResource();
+    if (folder.isEmpty() || QFileInfo(QDir::fromNativeSeparators(folder)).isDir())
+        return;
+    if (!QDir().mkpath(QDir::fromNativeSeparators(folder)))
+        throw IOException(QStringLiteral("Cannot create the resource folder ") + folder);
 }
 
 } // namespace
@@ -73,9 +91,17 @@ void AddServerLink()
     App* app = App::instance();
     if (LinkText::KindOf(app->LinkText) != LinkText::LinkKind::Server)
         return;
+    const ServerInfo network = InviteLink::Read(app->LinkText);
+    try {
+        makeResourceFolder();
+        app->Networks = platform::service<LinkActions>().loadNetworks();
+    } catch (const RuntimeException& error) {
+        app->Networks.clear();
+        platform::service<LinkActions>().tell(notAdded(network, error));
+        return;
+    }
+    OfferNetwork(network);
     // The splash loader reads the list afresh; until then App holds no networks.
-    app->Networks = platform::service<LinkActions>().loadNetworks();
-    OfferNetwork(InviteLink::Read(app->LinkText));
     app->Networks.clear();
 }
 
@@ -106,8 +132,16 @@ void OfferNetwork(const ServerInfo& network)
     }
     if (!actions.askYesNo(question(network)))
         return;
-    app->Networks.append(std::make_shared<ServerInfo>(network));
-    actions.saveNetworks();
+    const auto added = std::make_shared<ServerInfo>(network);
+    app->Networks.append(added);
+    try {
+        actions.saveNetworks();
+    } catch (const RuntimeException& error) {
+        // A network the file does not hold is not in the list either.
+        app->Networks.removeOne(added);
+        actions.tell(notAdded(network, error));
+        return;
+    }
     actions.tell(QStringLiteral("Network '") + network.Name + QStringLiteral("' added."));
 }
 
