@@ -250,4 +250,37 @@ TEST_F(StartupMapCheckTest, WithoutAClientFolderTheExistingImagesAreUsed)
     EXPECT_TRUE(splashShown());
 }
 
+// The user declines every way back to a lost resource folder: the program quits there, and
+// nothing of the check after it runs, with or without a known client folder.
+TEST_F(StartupMapCheckTest, AQuitOnTheLostResourceFolderEndsTheCheck)
+{
+    App::instance()->LogAll = false; // the log would make the lost folder again
+    for (const bool clientKnown : {true, false}) {
+        SCOPED_TRACE(clientKnown ? "client folder known" : "no client folder");
+        const QString lost = QDir(profile.root()).filePath("lost");
+        App::instance()->setResource(lost);
+        settings().SetValue("ResourcePath", lost);
+        if (!clientKnown)
+            settings().SetValue("UOClassicPath", QString());
+        int asked = 0;
+        modFacets::SetClientFolderPrompt([&] { ++asked; return false; });
+        ModalScript dialogs;
+        dialogs.press("OK").cancelFolder().press("No");
+
+        modFacets::CheckMapsAtStartup();
+        EXPECT_TRUE(App::instance()->quitRequested());
+        EXPECT_EQ(dialogs.shown.size(), 3);
+        EXPECT_EQ(dialogs.unexpected, 0);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(settings().GetText("UOClassicPathAsked", "unset"), "unset");
+        EXPECT_EQ(openedWindow(), nullptr);
+        EXPECT_FALSE(splashShown());
+        EXPECT_FALSE(QFileInfo::exists(lost)); // so the next start still finds it lost
+        delete openedWindow();
+        delete wndSplash::existing();
+        QDir(lost).removeRecursively();
+        App::instance()->resetQuitRequest();
+    }
+}
+
 } // namespace
