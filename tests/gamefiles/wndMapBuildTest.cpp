@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <system_error>
+#include <thread>
+
 namespace {
 
 class wndMapBuildTest : public GameFolderTest {
@@ -152,6 +155,25 @@ TEST_F(wndMapBuildTest, FailedFacetsAreListedInOneBoxAtTheEnd)
     EXPECT_FALSE(settings().GetText("MapSource_0", "").isEmpty());
     EXPECT_EQ(settings().GetText("MapSource_3", "unset"), "unset");
     EXPECT_TRUE(splashShown());
+}
+
+TEST_F(wndMapBuildTest, AConverterWithoutAThreadEndsAsAFailedRun)
+{
+    UOMapConverter::SetThreadMaker([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    ModalScript dialogs;
+    dialogs.press("OK");
+    build({0, 1});
+    control<QPushButton>("btnStart")->click();
+    const bool closed = closes();
+    UOMapConverter::SetThreadMaker({});
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Some maps could not be drawn:\n\nThe map converter could not start.");
+    EXPECT_TRUE(profile.logMessages().contains("Map build failed: The map converter could not start."));
+    EXPECT_TRUE(splashShown());
+    EXPECT_EQ(settings().GetText("MapSource_0", "unset"), "unset");
 }
 
 TEST_F(wndMapBuildTest, ProgressMovesTheBarsHeadingAndLog)
