@@ -5,6 +5,7 @@
 #include "core/BackgroundThreads.h"
 #include "core/DialogHelpers.h"
 #include "core/HandOverFile.h"
+#include "core/NamedPictures.h"
 #include "core/ErrorReport.h"
 #include "core/RuntimeException.h"
 #include "core/StartupLinks.h"
@@ -126,9 +127,14 @@ void App::checkForUpdates()
     if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
         return;
     modGlobal::LogMessage(QStringLiteral("Checking for App Updates."));
-    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
+    StartupVersionChecker().CheckForNewVersion(true);
+}
+
+VersionChecker App::StartupVersionChecker()
+{
+    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), NamedPictures::logo_64x64());
     checker.UseActualFilename = true;
-    checker.CheckForNewVersion(true);
+    return checker;
 }
 
 void App::checkElevation()

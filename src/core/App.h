@@ -17,6 +17,7 @@ class MarkerIcon;
 class Overlay;
 class RuntimeException;
 class ServerInfo;
+class VersionChecker;
 struct HouseIconTable;
 namespace platform {
 class InstanceLock;
@@ -46,6 +47,9 @@ public:
     bool HasID(const QString& id) const;
     /// Checks that the default font draws; switches fontName to "Arial" when it does not.
     void getFontName();
+    /// The update check the start runs: the product's name, the update service's address and
+    /// the picture logo_64x64.
+    static VersionChecker StartupVersionChecker();
 
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();

@@ -8,7 +8,10 @@
 #include "core/RuntimeException.h"
 #include "groupserver/ServerInfo.h"
 #include "platform/InstanceLocks.h"
+#include "platform/ResourcePictures.h"
+#include "platform/fake/FakeResourcePictures.h"
 #include "startup/wndSplash.h"
+#include "updates/VersionChecker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -171,6 +174,18 @@ TEST_F(StartupTest, AnErrorThatEscapesTheStartIsReportedAndTheStartEnds)
     EXPECT_TRUE(profile.logMessages().contains("Exception: IOException(-5); Message: The lock folder is gone."));
     EXPECT_TRUE(App::instance()->quitRequested());
     EXPECT_EQ(wndSplash::existing(), nullptr);
+}
+
+TEST_F(StartupTest, TheUpdateCheckIsGivenTheLogo)
+{
+    platform::ScopedService<platform::ResourcePictures, platform::FakeResourcePictures> pictures;
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(qRgb(20, 90, 160));
+    pictures->pictures["logo_64x64.png"] = logo;
+    const VersionChecker checker = App::StartupVersionChecker();
+    EXPECT_FALSE(checker.Logo().isNull());
+    EXPECT_EQ(checker.Logo(), logo);
+    EXPECT_TRUE(checker.UseActualFilename);
 }
 
 TEST(HasIdTest, IgnoresLetterCase)
