@@ -137,6 +137,8 @@ void SampleWorld::placeTowns(std::vector<TownSite> towns, std::mt19937& random)
     std::sort(towns.begin(), towns.end(), [](const TownSite& a, const TownSite& b) { return a.x < b.x; });
     for (size_t i = 1; i < towns.size(); ++i)
         paintRoad(towns[i - 1].x, towns[i - 1].y, towns[i].x, towns[i].y);
+    for (const TownSite& town : towns)
+        mTowns.emplace_back(int(town.x), int(town.y));
 
     for (const TownSite& town : towns) {
         const qint64 half = town.half > 0 ? town.half : 20 + qint64(random() % 16);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QtGlobal>
 
 #include <random>
@@ -34,6 +35,10 @@ public:
     /// The statics index and statics files of the world's trees and houses.
     void staticsFiles(QByteArray& index, QByteArray& statics) const;
 
+    /// The towns' centres from west to east; a road joins each to the next, first along the
+    /// row of the western one, then along the column of the eastern one.
+    const std::vector<QPoint>& towns() const { return mTowns; }
+
     /// The radar colours of every tile and object the worlds use.
     static QByteArray radarColours();
     /// The tile data (older layout) naming and flagging every tile and object the worlds use.
@@ -61,4 +66,5 @@ private:
     std::vector<quint8> mTerrain;
     std::vector<qint8> mAltitude;
     std::vector<House> mHouses;
+    std::vector<QPoint> mTowns;
 };
