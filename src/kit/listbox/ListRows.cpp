@@ -136,42 +136,13 @@ void ListRows::clearSelection()
     mSelected = 0;
 }
 
-void ListRows::sortRange(qint64 begin, qint64 end, int depth, const std::function<bool(qint64, qint64)>& less,
-                         std::vector<qint64>& order) const
+bool ListRows::flat() const
 {
-    // The rows of this level and where each one's rows end.
-    std::vector<std::pair<qint64, qint64>> blocks;
-    for (qint64 i = begin; i < end;) {
-        qint64 j = i + 1;
-        while (j < end && mRows[size_t(j)].depth > depth)
-            ++j;
-        blocks.emplace_back(i, j);
-        i = j;
-    }
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [&](const auto& a, const auto& b) { return less(a.first, b.first); });
-    for (const auto& [first, last] : blocks) {
-        order.push_back(first);
-        if (last > first + 1)
-            sortRange(first + 1, last, mRows[size_t(first)].depth + 1, less, order);
-    }
+    return std::all_of(mRows.begin(), mRows.end(), [](const ListRow& r) { return r.depth == 0; });
 }
 
-void ListRows::sort(const std::function<bool(qint64, qint64)>& less)
+void ListRows::reorder(const std::vector<qint64>& order)
 {
-    if (mRows.size() < 2)
-        return;
-    std::vector<qint64> order;
-    order.reserve(mRows.size());
-    const bool flat = std::all_of(mRows.begin(), mRows.end(), [](const ListRow& r) { return r.depth == 0; });
-    if (flat) {
-        order.resize(mRows.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = qint64(i);
-        std::stable_sort(order.begin(), order.end(), less);
-    } else {
-        sortRange(0, count(), mRows.front().depth, less, order);
-    }
     std::vector<ListRow> sorted;
     sorted.reserve(mRows.size());
     for (qint64 i : order)

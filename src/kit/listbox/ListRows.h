@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,13 +79,54 @@ public:
     /// Sorts each folder's rows (and the top-level rows) among themselves, keeping the rows
     /// under a folder with it; `less` compares two rows by their indexes before the sort.
     /// Stable: rows that compare equal keep their order.
-    void sort(const std::function<bool(qint64, qint64)>& less);
+    template <class Less>
+    void sort(const Less& less);
 
 private:
     void check(qint64 index) const;
-    void sortRange(qint64 begin, qint64 end, int depth, const std::function<bool(qint64, qint64)>& less,
-                   std::vector<qint64>& order) const;
+    template <class Less>
+    void sortRange(qint64 begin, qint64 end, int depth, const Less& less, std::vector<qint64>& order) const;
+    bool flat() const;
+    /// Puts the rows in `order` (old indexes, each once).
+    void reorder(const std::vector<qint64>& order);
 
     std::vector<ListRow> mRows;
     qint64 mSelected = 0;
 };
+
+template <class Less>
+void ListRows::sortRange(qint64 begin, qint64 end, int depth, const Less& less, std::vector<qint64>& order) const
+{
+    // The rows of this level, each with where its own rows end.
+    std::vector<std::pair<qint64, qint64>> blocks;
+    for (qint64 i = begin; i < end;) {
+        qint64 j = i + 1;
+        while (j < end && mRows[size_t(j)].depth > depth)
+            ++j;
+        blocks.emplace_back(i, j);
+        i = j;
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    for (const auto& [first, last] : blocks) {
+        order.push_back(first);
+        if (last > first + 1)
+            sortRange(first + 1, last, mRows[size_t(first)].depth + 1, less, order);
+    }
+}
+
+template <class Less>
+void ListRows::sort(const Less& less)
+{
+    if (mRows.size() < 2)
+        return;
+    std::vector<qint64> order;
+    order.reserve(mRows.size());
+    if (flat()) {
+        for (size_t i = 0; i < mRows.size(); ++i)
+            order.push_back(qint64(i));
+        std::stable_sort(order.begin(), order.end(), less);
+    } else {
+        sortRange(0, count(), mRows.front().depth, less, order);
+    }
+    reorder(order);
+}

@@ -371,7 +371,8 @@ void VexlinListbox::setInitialValue(const QString& text)
 
 void VexlinListbox::lbBody_CellAction(qint64 row, qint64 column)
 {
-    if (!mBody->window())
+    // Dropped while the list box is being taken apart: the list no longer sits in a window.
+    if (!mBody->parentWidget())
         return;
     CellAction(row, column);
 }

@@ -184,7 +184,7 @@ QImage VexlinListbox::internal_DrawHeader(qint64 c)
         for (qint64 i = 0; i < c; ++i)
             before += widths[size_t(i)];
         w = mHeader->width() - before;
-    } else if (c == 0) {
+    } else if (c == 0 && c != last) {
         w += 1;
     }
     if (w <= 0)

@@ -90,7 +90,41 @@ void fillCapsule(QImage& picture, Colour colour)
     g.setDrawingColor(colour);
     g.FillRoundRectangle(0, 0, picture.width(), picture.height(), picture.height(), picture.height());
 }
+
+// A mask in the form Qt applies fastest: opaque where the mask would be black, clear where it
+// would be white. Applying it keeps a picture only where it is opaque.
+QImage clearPicture(int width, int height)
+{
+    QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+void keepWhereOpaque(QImage& picture, const QImage& shape)
+{
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, shape);
+}
 } // namespace
+
+void VexlinSearchCanvas::ensureShapes() const
+{
+    // The capsule's shape and its outline depend on the size only: made when it changes.
+    if (mCapsuleShape.size() == picBuffer.size())
+        return;
+    const int W = picBuffer.width();
+    const int H = picBuffer.height();
+    mCapsuleShape = clearPicture(W, H);
+    fillCapsule(mCapsuleShape, Colour(0, 0, 0));
+    mOutlineShape = clearPicture(W, H);
+    QPainter p(&mOutlineShape);
+    p.setRenderHint(QPainter::Antialiasing);
+    KitGraphics g(p, W, H);
+    g.setPenSize(1);
+    g.setDrawingColor(Colour(0, 0, 0));
+    g.DrawRoundRectangle(0, 0, W, H, H, H);
+}
 
 void VexlinSearchCanvas::Repaint_()
 {
@@ -100,9 +134,7 @@ void VexlinSearchCanvas::Repaint_()
     const int H = picBuffer.height();
     const double s = Scale();
 
-    QImage mask = gsNewMask(W, H);
-    mask.fill(Qt::white);
-    fillCapsule(mask, Colour(0, 0, 0));
+    ensureShapes();
 
     myBackColor = Colour(255, 255, 255);
     if (VexlinColors::SystemAware::IsDarkMode(false))
@@ -124,7 +156,7 @@ void VexlinSearchCanvas::Repaint_()
     }
     p.drawImage(0, 0, DrawBorder());
     p.end();
-    KitPictures::ApplyMask(picBuffer, mask);
+    keepWhereOpaque(picBuffer, mCapsuleShape);
     matchFieldColours();
 }
 
@@ -132,26 +164,17 @@ QImage VexlinSearchCanvas::DrawBorder() const
 {
     const int W = picBuffer.width();
     const int H = picBuffer.height();
-    QImage picture = gsNewPicture(W, H);
-    QImage mask = gsNewMask(W, H);
-    mask.fill(Qt::white);
+    ensureShapes();
+    if (mBorderPicture.size() != picBuffer.size())
+        mBorderPicture = gsNewPicture(W, H);
     {
-        QPainter p(&picture);
+        QPainter p(&mBorderPicture);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         KitGraphics g(p, W, H);
         DrawGradient(g, Darken(myBackColor, 20), Colour::fromQColor(palette().color(QPalette::Dark)), true);
     }
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        KitGraphics g(p, W, H);
-        g.setPenSize(1);
-        g.setDrawingColor(Colour(50, 50, 50));
-        g.DrawRoundRectangle(0, 0, W, H, H, H);
-        g.setDrawingColor(Colour(0, 0, 0));
-        g.DrawRoundRectangle(0, 0, W, H, H, H);
-    }
-    KitPictures::ApplyMask(picture, mask);
-    return picture;
+    keepWhereOpaque(mBorderPicture, mOutlineShape);
+    return mBorderPicture;
 }
 
 void VexlinSearchCanvas::DrawGradient(KitGraphics& g, Colour first, Colour second, bool byRows)
@@ -165,10 +188,11 @@ void VexlinSearchCanvas::DrawGradient(KitGraphics& g, Colour first, Colour secon
         auto mix = [&](int b, int a) { return int(near * b + far * a); };
         g.setDrawingColor(Colour(mix(second.red(), first.red()), mix(second.green(), first.green()),
                                  mix(second.blue(), first.blue()), 0));
+        // A line one pixel wide: the row (or column) n, filled.
         if (byRows)
-            g.DrawLine(0, n, w, n);
+            g.FillRectangle(0, n, w, 1);
         else
-            g.DrawLine(n, 0, n, h);
+            g.FillRectangle(n, 0, 1, h);
     }
 }
 
@@ -236,8 +260,9 @@ void VexlinSearchCanvas::detach()
 
 void VexlinSearchCanvas::setField(QLineEdit* field)
 {
-    if (mField && HandleEvents)
-        detach();
+    // The field given before is let go whatever HandleEvents says now, so that no field the
+    // box no longer hosts is still completed.
+    detach();
     mField = field;
     if (field && HandleEvents) {
         mTextChanged = connect(field, &QLineEdit::textChanged, this, [this, field] { TextChangeHandler(field); });
@@ -352,7 +377,7 @@ void VexlinSearchCanvas::TextChangeHandler(QLineEdit* field)
 
 QString VexlinSearchCanvas::FindValue(const QString& text) const
 {
-    return SearchCompletion::FindValue(AutoCompleteValues, text);
+    return mIndex.FindValue(AutoCompleteValues, text);
 }
 
 qint64 VexlinSearchCanvas::FindPreviousSpace() const

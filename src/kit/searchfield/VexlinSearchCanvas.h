@@ -3,6 +3,7 @@
 #include "core/Colour.h"
 #include "kit/BaseCanvas.h"
 #include "kit/listbox/KitGraphics.h"
+#include "kit/searchfield/SearchCompletion.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -101,6 +102,7 @@ private:
     void closing();
     Colour glyphColour() const;
     void matchFieldColours();
+    void ensureShapes() const;
 
     QPointer<QLineEdit> mField;
     QMetaObject::Connection mTextChanged;
@@ -118,4 +120,10 @@ private:
     QImage picBuffer;
     double mScaleOverride = 0;
     QPointer<QWidget> mWindow;
+    mutable SearchCompletion::Index mIndex;
+    // Kept between paints while the size stays: the capsule's shape, its outline's shape and
+    // the picture the outline is drawn in.
+    mutable QImage mCapsuleShape;
+    mutable QImage mOutlineShape;
+    mutable QImage mBorderPicture;
 };
