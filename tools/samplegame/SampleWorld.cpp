@@ -132,6 +132,8 @@ void SampleWorld::placeTowns(quint32 seed)
     std::sort(towns.begin(), towns.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
     for (size_t i = 1; i < towns.size(); ++i)
         paintRoad(towns[i - 1].x, towns[i - 1].y, towns[i].x, towns[i].y);
+    for (const Place& town : towns)
+        mTowns.emplace_back(int(town.x), int(town.y));
 
     for (const Place& town : towns) {
         const qint64 half = 20 + qint64(random() % 16);

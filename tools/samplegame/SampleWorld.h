@@ -3,6 +3,7 @@
 #include "GameFileWriters.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QtGlobal>
 
 #include <vector>
@@ -24,6 +25,10 @@ public:
     QByteArray mapData() const;
     /// The statics index and statics files of the world's trees and houses.
     void staticsFiles(QByteArray& index, QByteArray& statics) const;
+
+    /// The towns' centres from west to east; a road joins each to the next, first along the
+    /// row of the western one, then along the column of the eastern one.
+    const std::vector<QPoint>& towns() const { return mTowns; }
 
     /// The radar colours of every tile and object the worlds use.
     static QByteArray radarColours();
@@ -48,4 +53,5 @@ private:
     std::vector<quint8> mTerrain;
     std::vector<qint8> mAltitude;
     std::vector<House> mHouses;
+    std::vector<QPoint> mTowns;
 };
