@@ -1,12 +1,15 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/ui/DialogHelpers.h"
+#include "core/app/App.h"
 #include "core/log/DebugLog.h"
+#include "core/ui/DialogHelpers.h"
 #include "gamefiles/wndMapBuild.h"
 
 #include <QStringList>
 
 #include <algorithm>
+
+using namespace core::app;
 
 namespace modFacets {
 namespace {
@@ -45,6 +48,9 @@ void CheckMapsAtStartup()
 {
     core::log::LogMessage(QStringLiteral("Checking UO map files."));
     EnsureMapsFolder();
+    // The user may have chosen to quit there: nothing after that runs.
+    if (App::instance()->quitRequested())
+        return;
     if (!clientFolderKnown())
         clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
     if (!clientFolderKnown()) {

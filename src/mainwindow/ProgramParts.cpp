@@ -2,6 +2,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Version.h"
+#include "core/ui/NamedPictures.h"
 #include "gamefiles/RouteGridStep.h"
 #include "gamefiles/modFacets.h"
 #include "mainwindow/wndMain.h"
@@ -10,9 +11,6 @@
 #include "navigation/NavRouteGridStep.h"
 #include "startup/wndSplash.h"
 #include "updates/OSVersionInformation.h"
-#include "updates/VersionChecker.h"
-
-#include <QImage>
 
 using core::app::App;
 
@@ -21,9 +19,7 @@ namespace {
 
 void checkForUpdates()
 {
-    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
-    checker.UseActualFilename = true;
-    checker.CheckForNewVersion(true);
+    StartupVersionChecker().CheckForNewVersion(true);
 }
 
 QString systemVersion()
@@ -33,6 +29,14 @@ QString systemVersion()
 }
 
 } // namespace
+
+VersionChecker StartupVersionChecker()
+{
+    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::DefaultServiceAddress(),
+                           core::ui::NamedPictures::logo_64x64());
+    checker.UseActualFilename = true;
+    return checker;
+}
 
 void Connect(App& app)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updates/VersionChecker.h"
+
 namespace core::app {
 class App;
 }
@@ -18,5 +20,9 @@ namespace ProgramParts {
 /// Fills in every hook and installs every service of an upper folder; once, before the
 /// application's opening. The program and the test programs call it.
 void Connect(core::app::App& app);
+
+/// The update check the start runs: the product's name, the update service's address and the
+/// picture logo_64x64.
+VersionChecker StartupVersionChecker();
 
 } // namespace ProgramParts

@@ -1,11 +1,12 @@
 #include "startup/MarkerPackWriter.h"
 
 #include "core/app/App.h"
+#include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 #include "core/settings/SafeFile.h"
-#include "core/settings/XmlText.h"
 #include "core/settings/ValueText.h"
-#include "core/log/DebugLog.h"
+#include "core/settings/XmlText.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "startup/MarkerPackFile.h"
 
 #include <QDir>
@@ -30,12 +31,11 @@ bool fail(const QString& message, QString* error)
     return false;
 }
 
+// The pack file of that name in "Markers", its letters' case as the folder has it (the loader
+// reads "User.xml" as the user's pack too); the name as given when no file matches.
 QString packPath(const QString& fileName)
 {
-    const QString folder = MarkerPackFile::MarkersFolder();
-    if (folder.isEmpty())
-        return {};
-    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName));
+    return UOFiles::ChildPath(MarkerPackFile::MarkersFolder(), fileName);
 }
 
 QString loadFailure(const QString& path, const QString& reason)

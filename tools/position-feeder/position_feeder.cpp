@@ -6,6 +6,7 @@
 //
 // The walk runs from town to town on facet 0 of the sample game and back, one tile per
 // interval (250 ms: a walking pace). --steps ends the program after that many reports.
+#include "SampleTowns.h"
 #include "SampleWorld.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,8 @@
 
 namespace {
 
-// The world the sample game draws facet 0 from (tools/samplegame/make_sample_game.cpp).
+// The world the sample game draws facet 0 from, built around the town pack's towns
+// (tools/samplegame/make_sample_game.cpp).
 constexpr qint64 kWorldWidth = 7168;
 constexpr qint64 kWorldHeight = 4096;
 constexpr quint32 kWorldSeed = 1001;
@@ -52,7 +54,7 @@ class Feeder : public QObject {
 public:
     Feeder(quint16 port, QString name, quint32 serial, int intervalMs, qint64 steps)
         : mUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(port)), mName(std::move(name)), mSerial(serial), mSteps(steps),
-          mWay(roadWalk(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed)))
+          mWay(roadWalk(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites())))
     {
         mStepTimer.setInterval(intervalMs);
         connect(&mStepTimer, &QTimer::timeout, this, &Feeder::step);

@@ -1,11 +1,12 @@
 // Makes the sample game installation the demo profile draws its maps from: a classic client
 // folder with map, statics, radar-colour and tile-data files for all six facets at their real
 // sizes (some as UOP containers, some as MUL files, one with a run-length facet image) and an
-// Enhanced Client folder with one DDS facet image.
+// Enhanced Client folder with one DDS facet image and the "logs" folder of its position log.
 //
 //   make_sample_game <output folder>
 
 #include "GameFileWriters.h"
+#include "SampleTowns.h"
 #include "SampleWorld.h"
 
 #include "gamefiles/FacetBitmap.h"
@@ -37,6 +38,7 @@ struct WorldPlan {
     qint64 height;
     quint32 seed;
     std::vector<FacetPlan> facets; // the facets drawn from this world (Trammel mirrors Felucca)
+    std::vector<SampleWorld::TownSite> towns = {}; // none: the seed places them
 };
 
 // Entries of the game's map containers hold 4096 blocks each.
@@ -60,7 +62,7 @@ QImage picture(const QByteArray& map, const QByteArray& index, const QByteArray&
 
 void makeWorld(const WorldPlan& plan, const QDir& classic, const QDir& enhanced)
 {
-    const SampleWorld world(plan.width, plan.height, plan.seed);
+    const SampleWorld world(plan.width, plan.height, plan.seed, plan.towns);
     const QByteArray map = world.mapData();
     QByteArray index, statics;
     world.staticsFiles(index, statics);
@@ -115,12 +117,14 @@ int main(int argc, char** argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const QDir classic(root.filePath(QStringLiteral("Classic Client")));
     const QDir enhanced(root.filePath(QStringLiteral("Enhanced Client")));
-    if (!root.mkpath(classic.path()) || !root.mkpath(enhanced.path())) {
+    // The Enhanced Client keeps its logs (the position log among them) in "logs".
+    if (!root.mkpath(classic.path()) || !root.mkpath(enhanced.filePath(QStringLiteral("logs")))) {
         std::fprintf(stderr, "make_sample_game: cannot make %s\n", argv[1]);
         return 1;
     }
     const std::vector<WorldPlan> worlds = {
-        {7168, 4096, 1001, {{0, Form::Container, false, false}, {1, Form::Plain, false, false}}},
+        // The default resource set's town pack names the towns of this world.
+        {7168, 4096, 1001, {{0, Form::Container, false, false}, {1, Form::Plain, false, false}}, SampleTowns::TownSites()},
         {2304, 1600, 2002, {{2, Form::Plain, true, false}}},
         {2560, 2048, 3003, {{3, Form::Container, false, false}}},
         {1448, 1448, 4004, {{4, Form::Plain, false, true}}},

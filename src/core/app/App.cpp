@@ -225,6 +225,18 @@ void App::meetRunningInstance()
 
 void App::Event_Opening()
 {
+    // An error that escapes a step goes to the application-wide handler. Nothing leads on
+    // from a start cut short, so the program closes after the report.
+    try {
+        runOpeningSequence();
+    } catch (...) {
+        reportCurrentError();
+        Quit();
+    }
+}
+
+void App::runOpeningSequence()
+{
     switchLoggingOnWhenAsked();
 
     core::log::LogMessage(QStringLiteral("Loading application settings."));
@@ -300,12 +312,22 @@ bool App::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentError();
+    }
+    return false;
+}
+
+// Hands the error being handled, whatever was thrown, to Event_UnhandledException.
+void App::reportCurrentError()
+{
+    try {
+        throw;
     } catch (const RuntimeException& error) {
         Event_UnhandledException(error);
     } catch (...) {
         Event_UnhandledException(RuntimeException(ThrownText(QStringLiteral("Unknown error"))));
     }
-    return false;
 }
 
 bool App::HasID(const QString& id) const

@@ -45,7 +45,8 @@ public:
     static App* instance();
 
     /// The start-up sequence. Returns when the first window has taken over, or early when a
-    /// step asked to quit (quitRequested() then tells).
+    /// step asked to quit (quitRequested() then tells). An error that escapes a step is
+    /// reported by Event_UnhandledException and ends the start as a quit.
     void Event_Opening();
     /// Saves the settings and lets go of the single-instance lock.
     void Event_Closing();
@@ -106,6 +107,8 @@ public:
     QString LinkText;
 
 private:
+    void runOpeningSequence();
+    void reportCurrentError();
     void switchLoggingOnWhenAsked();
     void resolveResourceFolder();
     void readCommandLineLink();

@@ -20,7 +20,7 @@ class DialogLinkActions final : public LinkActions {
 public:
     bool askYesNo(const QString& question) override
     {
-        return core::ui::AskYesNo(question, QString(), false);
+        return core::ui::AskYesNo(question, QString(), false, true);
     }
 
     void tell(const QString& message) override

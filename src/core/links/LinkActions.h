@@ -15,7 +15,7 @@ namespace core::links {
 class LinkActions {
 public:
     virtual ~LinkActions() = default;
-    /// Asks the user modally; true for Yes.
+    /// Asks the user modally, No being the default answer; true for Yes.
     virtual bool askYesNo(const QString& question) = 0;
     /// Tells the user modally.
     virtual void tell(const QString& message) = 0;

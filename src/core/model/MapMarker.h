@@ -31,7 +31,8 @@ public:
     MapMarker(qint64 x, qint64 y, MarkerFacet facet, const QString& icon, const QString& description,
               const QString& identifier, const MarkerIconList& icons);
     /// Reads a marker line: six tab-separated fields, or the older blank-separated form when
-    /// the line holds no tab. Throws OutOfBoundsException for a tab line of fewer than six fields.
+    /// the line holds no tab. Throws OutOfBoundsException for a tab line of fewer than six fields
+    /// and InvalidArgumentException for an older line without its three numbers.
     MapMarker(const QString& line, const MarkerIconList& icons);
 
     /// The name of the marker's facet ("Fel/Tram", "Felucca" …).

@@ -1,6 +1,8 @@
 #include "core/model/MarkerReader.h"
 
+#include "core/app/App.h"
 #include "core/app/BoundedWaits.h"
+#include "core/app/RuntimeException.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 
@@ -73,6 +75,7 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     QString line;
+    qint64 skipped = 0;
     while (in.readLineInto(&line)) {
         if (!line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('\t')))
             continue; // headers, the export's "4", empty lines
@@ -82,6 +85,7 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
             batch.push_back({Delivery::Marker, std::move(marker), {}});
         } catch (...) {
             // A line that is no marker is dropped; the rest of the file still counts.
+            ++skipped;
         }
         if (batch.size() >= kWorkerBatch) {
             state.hand(batch);
@@ -89,6 +93,9 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
                 return true;
         }
     }
+    if (skipped > 0)
+        core::log::LogMessage(QStringLiteral("Skipped ") + QString::number(skipped) + QStringLiteral(" lines of ") + path
+                              + QStringLiteral(" that are no markers."));
     if (file.error() != QFileDevice::NoError) {
         batch.push_back({Delivery::Failure, nullptr,
                          QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + file.errorString()});
