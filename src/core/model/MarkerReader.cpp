@@ -1,17 +1,13 @@
 #include "core/model/MarkerReader.h"
 
-#include "core/app/App.h"
 #include "core/app/BoundedWaits.h"
-#include "core/app/RuntimeException.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <QTextStream>
-#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
