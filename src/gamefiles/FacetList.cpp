@@ -1,13 +1,13 @@
 #include "gamefiles/modFacets.h"
 
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
-#include "core/settings/ValueText.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapFacet.h"
-#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>

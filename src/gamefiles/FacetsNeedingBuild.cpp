@@ -5,8 +5,8 @@
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
-#include "gamefiles/RouteGridStep.h"
 #include "gamefiles/GameFileKeys.h"
+#include "gamefiles/RouteGridStep.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 #include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
-#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/FacetSourceFiles.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/UOPContainer.h"
 #include "gamefiles/WorkerGroup.h"
 

@@ -1,14 +1,14 @@
 #include "gamefiles/modFacets.h"
 
 #include "core/app/App.h"
+#include "core/log/DebugLog.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/Prompts.h"
-#include "core/log/DebugLog.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
-#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapRenderer.h"
-#include "gamefiles/UOPContainer.h"
 #include "gamefiles/RouteGridStep.h"
+#include "gamefiles/UOPContainer.h"
 
 #include <QFileInfo>
 

@@ -2,13 +2,13 @@
 
 #include "core/app/App.h"
 #include "core/app/BoundedWaits.h"
-#include "core/settings/AppSettings.h"
-#include "core/ui/Prompts.h"
 #include "core/app/RuntimeException.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/Prompts.h"
+#include "gamefiles/GameFileKeys.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
-#include "gamefiles/GameFileKeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

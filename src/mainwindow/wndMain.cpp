@@ -1,20 +1,20 @@
 #include "mainwindow/wndMain.h"
 
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
-#include "core/model/MapMarker.h"
-#include "core/model/MarkerFacet.h"
+#include "core/app/Version.h"
 #include "core/links/MarkerLink.h"
 #include "core/links/StartupLinks.h"
-#include "core/app/Version.h"
-#include "core/ui/WindowExtensions.h"
 #include "core/log/DebugLog.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerFacet.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
+#include "mainwindow/MainWindowKeys.h"
 #include "mapview/MapCanvas.h"
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
 #include "startup/wndSplash.h"
-#include "mainwindow/MainWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QTimer>

@@ -1,17 +1,17 @@
 #include "startup/wndSplash.h"
 
 #include "core/app/App.h"
-#include "core/app/BoundedWaits.h"
-#include "core/settings/AppSettings.h"
 #include "core/app/BackgroundThreads.h"
+#include "core/app/BoundedWaits.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/NamedPictures.h"
 #include "core/ui/Prompts.h"
 #include "core/ui/WindowExtensions.h"
-#include "core/log/DebugLog.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
-#include "core/settings/SettingKeys.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "core/log/DebugLog.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
-#include "tracking/UOPosition.h"
 #include "tracking/UOAssistMessage.h"
+#include "tracking/UOPosition.h"
 #include "tracking/modProc.h"
 
 using core::log::LogMessage;

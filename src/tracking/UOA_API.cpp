@@ -1,8 +1,8 @@
 #include "tracking/UOA_API.h"
 
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "tracking/UOAssistMessage.h"
 #include "tracking/modProc.h"

@@ -1,7 +1,7 @@
 #include "tracking/modProc.h"
 
-#include "core/settings/ValueText.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/ValueText.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
 #include "tracking/UOAssistMessage.h"

@@ -5,9 +5,9 @@
 #include "TestProfile.h"
 
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
 #include "core/links/InviteLink.h"
 #include "core/model/MapMarker.h"
+#include "core/settings/AppSettings.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "platform/InstanceLock.h"

@@ -1,8 +1,8 @@
 #include "TestFacets.h"
 #include "TestProfile.h"
 
-#include "mainwindow/wndMain.h"
 #include "core/settings/AppSettings.h"
+#include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "platform/fake/FakeOwnWindows.h"
 

@@ -1,9 +1,9 @@
 #include "TestProfile.h"
 
 #include "core/app/App.h"
+#include "core/log/DebugLog.h"
 #include "core/settings/AppSettings.h"
 #include "core/ui/NamedPictures.h"
-#include "core/log/DebugLog.h"
 #include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
 

@@ -4,8 +4,8 @@
 #include "TestProfile.h"
 
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/fake/FakeClock.h"

@@ -1,9 +1,9 @@
 #include "core/links/LinkActions.h"
 
-#include "core/ui/DialogHelpers.h"
-#include "core/model/NetworkList.h"
 #include "core/app/App.h"
 #include "core/app/Version.h"
+#include "core/model/NetworkList.h"
+#include "core/ui/DialogHelpers.h"
 #include "groupserver/records/ServerInfo.h"
 #include "platform/Services.h"
 

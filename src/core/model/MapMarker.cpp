@@ -1,8 +1,8 @@
 #include "core/model/MapMarker.h"
 
+#include "core/app/RuntimeException.h"
 #include "core/model/MarkerFacet.h"
 #include "core/model/MarkerIcon.h"
-#include "core/app/RuntimeException.h"
 #include "core/settings/ValueText.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/model/MapMembers.h"
 
-#include "core/settings/AppSettings.h"
 #include "core/model/MemberRecord.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
 
 using namespace core::settings;

@@ -1,13 +1,13 @@
 #include "core/model/NetworkList.h"
 
-#include "core/settings/AppSettings.h"
-#include "core/model/NetworkPassword.h"
 #include "core/app/RuntimeException.h"
+#include "core/model/NetworkPassword.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/SafeFile.h"
-#include "core/settings/XmlText.h"
-#include "core/settings/ValueText.h"
-#include "groupserver/records/ServerInfo.h"
 #include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
+#include "core/settings/XmlText.h"
+#include "groupserver/records/ServerInfo.h"
 
 #include <QDir>
 #include <QDomDocument>

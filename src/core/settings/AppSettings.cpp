@@ -1,12 +1,12 @@
 #include "core/settings/AppSettings.h"
 
-#include "core/settings/SafeFile.h"
-#include "core/settings/XmlText.h"
-#include "core/settings/ValueText.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/SafeFile.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
+#include "core/settings/XmlText.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
-#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFile>

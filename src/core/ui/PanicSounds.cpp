@@ -2,9 +2,9 @@
 
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "platform/Services.h"
 #include "platform/SoundPlayer.h"
-#include "core/settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>

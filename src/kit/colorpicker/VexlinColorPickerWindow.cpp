@@ -1,7 +1,7 @@
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
 
-#include "core/settings/SafeFile.h"
 #include "core/log/DebugLog.h"
+#include "core/settings/SafeFile.h"
 #include "kit/colorpicker/RecentColorsFile.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colorpicker/VexlinColorPickerStrings.h"

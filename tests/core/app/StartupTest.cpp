@@ -3,11 +3,11 @@
 #include "TestProfile.h"
 
 #include "core/app/App.h"
-#include "mainwindow/ProgramParts.h"
 #include "core/app/RuntimeException.h"
 #include "core/model/NetworkList.h"
 #include "core/settings/AppSettings.h"
 #include "groupserver/records/ServerInfo.h"
+#include "mainwindow/ProgramParts.h"
 #include "platform/InstanceLocks.h"
 #include "platform/ResourcePictures.h"
 #include "platform/fake/FakeResourcePictures.h"

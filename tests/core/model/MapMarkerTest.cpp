@@ -1,9 +1,9 @@
 #include "TestProfile.h"
 #include "core/app/App.h"
+#include "core/app/RuntimeException.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MarkerFacet.h"
 #include "core/model/MarkerIcon.h"
-#include "core/app/RuntimeException.h"
 
 using namespace core::app;
 using namespace core::model;

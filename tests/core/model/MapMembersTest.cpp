@@ -1,8 +1,8 @@
 #include "TestProfile.h"
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
 #include "core/model/MapMembers.h"
 #include "core/model/TrailPosition.h"
+#include "core/settings/AppSettings.h"
 
 using namespace core::model;
 using namespace core::settings;

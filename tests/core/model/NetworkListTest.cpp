@@ -2,9 +2,9 @@
 
 #include "TestProfile.h"
 #include "core/app/App.h"
-#include "core/settings/AppSettings.h"
-#include "core/model/NetworkList.h"
 #include "core/app/RuntimeException.h"
+#include "core/model/NetworkList.h"
+#include "core/settings/AppSettings.h"
 #include "groupserver/records/ServerInfo.h"
 #include "platform/DataProtection.h"
 #include "platform/fake/FakeDataProtection.h"
