@@ -6,7 +6,7 @@
 // is AskYesNo in DialogHelpers.h). UI thread only.
 namespace modGlobal {
 
-/// A notice with an OK button, titled "Corvandel".
+/// A notice with an OK button, titled "Corvandel"; the text is shown as plain text.
 void ShowMessage(const QString& message);
 
 /// A folder dialog titled `title`, opening at `preset` when given. The chosen folder's native

@@ -116,7 +116,6 @@ void SampleWorld::placeTowns(quint32 seed)
     std::mt19937 random(seed);
     const qint64 wanted = std::clamp<qint64>(mWidth * mHeight / 2'500'000, 3, 12);
     const double apart = std::min(mWidth, mHeight) / 5.0;
-    struct Place { qint64 x, y; };
     std::vector<Place> towns;
     for (int attempt = 0; attempt < 4000 && qint64(towns.size()) < wanted; ++attempt) {
         const qint64 x = 60 + qint64(random() % quint32(mWidth - 120));
@@ -132,6 +131,7 @@ void SampleWorld::placeTowns(quint32 seed)
     std::sort(towns.begin(), towns.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
     for (size_t i = 1; i < towns.size(); ++i)
         paintRoad(towns[i - 1].x, towns[i - 1].y, towns[i].x, towns[i].y);
+    mTowns = towns;
 
     for (const Place& town : towns) {
         const qint64 half = 20 + qint64(random() % 16);

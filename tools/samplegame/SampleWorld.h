@@ -25,6 +25,13 @@ public:
     /// The statics index and statics files of the world's trees and houses.
     void staticsFiles(QByteArray& index, QByteArray& statics) const;
 
+    /// A town's centre; the towns lie west to east, each joined to the next by a road that runs
+    /// east or west along the first town's row, then north or south along the second's column.
+    struct Place {
+        qint64 x, y;
+    };
+    const std::vector<Place>& towns() const { return mTowns; }
+
     /// The radar colours of every tile and object the worlds use.
     static QByteArray radarColours();
     /// The tile data (older layout) naming and flagging every tile and object the worlds use.
@@ -48,4 +55,5 @@ private:
     std::vector<quint8> mTerrain;
     std::vector<qint8> mAltitude;
     std::vector<House> mHouses;
+    std::vector<Place> mTowns;
 };
