@@ -150,11 +150,19 @@ void MessageSocket::deliver()
         bool& flag;
         ~Done() { flag = false; }
     } done{mDelivering};
-    while (!mQueue.empty()) {
-        MessageFrame::Message message = std::move(mQueue.front());
-        mQueue.pop_front();
-        Event_ReceivedMessage(message.command, message.payload);
-        emit ReceivedMessage(message.command, message.payload);
+    for (;;) {
+        while (!mQueue.empty()) {
+            MessageFrame::Message message = std::move(mQueue.front());
+            mQueue.pop_front();
+            Event_ReceivedMessage(message.command, message.payload);
+            emit ReceivedMessage(message.command, message.payload);
+        }
+        // Bytes that arrived while a handler ran (a message box's loop) raise no new readyRead
+        // once it returns: they are taken here, in their turn.
+        if (!mLinkOpen || !mSocket || mSocket->bytesAvailable() == 0)
+            break;
+        if (!takeFrames())
+            endLink(LinkLost);
     }
     if (mPendingError) {
         const qint64 code = *mPendingError;

@@ -117,28 +117,32 @@ TEST_F(ClientSocketTest, EachRefusalSaysWhyAndEndsTheLinkForGood)
 TEST_F(ClientSocketTest, TheServersTextsShowAsPlainTextOneFrameAtATime)
 {
     ASSERT_TRUE(logIn(socket));
-    // The first box is looked at while it is open: the frame after it has not been handled.
+    // While the first box is open the server sends more; none of it is handled until the box
+    // is closed.
     boxes.reset();
     ModalScript script;
     int membersWhileOpen = -1;
+    int boxesWhileOpen = -1;
     Qt::TextFormat format = Qt::RichText;
     script.then([&](QWidget* widget) {
+        server.command("member " + GroupServerPeer::arg("Bob|1,1,1,100,0,0"));
+        server.command("message " + GroupServerPeer::arg("second"));
+        QTest::qWait(200);
         membersWhileOpen = int(socket.Clients.size());
+        boxesWhileOpen = int(script.shown.size());
         if (auto* box = qobject_cast<QMessageBox*>(widget)) {
             format = box->textFormat();
             box->accept();
         }
     });
     script.press("OK");
-    server.command("batch on");
     server.command("message " + GroupServerPeer::arg("<b>Tea</b> & <a href='x'>cakes</a>"));
-    server.command("member " + GroupServerPeer::arg("Bob|1,1,1,100,0,0"));
-    server.command("message " + GroupServerPeer::arg("second"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.stepsLeft() == 0 && socket.Clients.size() == 1; }, 5000));
     ASSERT_EQ(script.shown.size(), 2);
     EXPECT_EQ(script.shown.at(0).text, "Message from server:\n<b>Tea</b> & <a href='x'>cakes</a>");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(membersWhileOpen, 0);
+    EXPECT_EQ(boxesWhileOpen, 1);
     EXPECT_EQ(script.shown.at(1).text, "Message from server:\nsecond");
     EXPECT_TRUE(socket.IsConnected()); // a server message keeps the link
 }
@@ -154,8 +158,9 @@ TEST_F(ClientSocketTest, TheServersMessagesReachTheMembersTheMapAndTheChat)
     server.command("chat " + GroupServerPeer::arg("Dee") + " " + GroupServerPeer::arg("\x01panic!"));
     server.command("chat " + GroupServerPeer::arg("Bob") + " " + GroupServerPeer::arg("Hello there"));
     server.command("frame 9 " + QByteArray("0").toHex());
-    server.command("frame 12 " + QByteArray("not for clients").toHex());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 8; }, 5000));
+    for (const char* clientOnly : {"10", "11", "12"})
+        server.command(QString("frame %1 ").arg(clientOnly) + QByteArray("Ann|not for clients").toHex());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 10; }, 5000));
 
     ASSERT_EQ(socket.Clients.size(), 1);
     EXPECT_EQ(socket.Clients.at(0)->Username, "Bob");
