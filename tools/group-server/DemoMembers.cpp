@@ -1,6 +1,7 @@
 #include "DemoMembers.h"
 
 #include "GroupServer.h"
+#include "SampleTowns.h"
 #include "SampleWorld.h"
 
 #include <QStringList>
@@ -30,10 +31,10 @@ const QStringList kLines = {
 
 // The road between two towns runs along the first one's row, then along the second's column,
 // four tiles wide; walking one tile into it keeps the walker on the road.
-void addRoad(QList<QPoint>& path, const SampleWorld::Place& from, const SampleWorld::Place& to)
+void addRoad(QList<QPoint>& path, QPoint from, QPoint to)
 {
-    path.append(QPoint(int(to.x) + 1, int(from.y) + 1));
-    path.append(QPoint(int(to.x) + 1, int(to.y) + 1));
+    path.append(QPoint(to.x() + 1, from.y() + 1));
+    path.append(QPoint(to.x() + 1, to.y() + 1));
 }
 
 } // namespace
@@ -50,14 +51,14 @@ DemoMembers::DemoMembers(GroupServer& server, const QString& network, QObject* p
 
 QList<DemoMembers::Walker> DemoMembers::Walkers()
 {
-    const SampleWorld world(kWorldWidth, kWorldHeight, kWorldSeed);
-    const std::vector<SampleWorld::Place>& towns = world.towns();
+    const SampleWorld world(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites());
+    const std::vector<QPoint>& towns = world.towns();
     QList<Walker> walkers;
     if (towns.empty())
         return walkers;
 
     Walker traveller{QStringLiteral("Aldric"), {}};
-    traveller.path.append(QPoint(int(towns.front().x) + 1, int(towns.front().y) + 1));
+    traveller.path.append(towns.front() + QPoint(1, 1));
     for (size_t i = 1; i < towns.size(); ++i)
         addRoad(traveller.path, towns[i - 1], towns[i]);
     // And back the way it came.
@@ -65,11 +66,11 @@ QList<DemoMembers::Walker> DemoMembers::Walkers()
         traveller.path.append(traveller.path.at(i));
     walkers.append(traveller);
 
-    const auto nearest = std::min_element(towns.begin(), towns.end(), [](const auto& a, const auto& b) {
-        return std::hypot(a.x - kOwnStart.x(), a.y - kOwnStart.y()) < std::hypot(b.x - kOwnStart.x(), b.y - kOwnStart.y());
+    const auto nearest = std::min_element(towns.begin(), towns.end(), [](QPoint a, QPoint b) {
+        return (a - kOwnStart).manhattanLength() < (b - kOwnStart).manhattanLength();
     });
     Walker local{QStringLiteral("Brenna"), {}};
-    const int x = int(nearest->x), y = int(nearest->y);
+    const int x = nearest->x(), y = nearest->y();
     local.path = {QPoint(x - 14, y - 12), QPoint(x + 14, y - 12), QPoint(x + 14, y + 12), QPoint(x - 14, y + 12)};
     walkers.append(local);
     return walkers;
