@@ -1,45 +1,43 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
 
 #include <random>
+#include <vector>
 
 class GroupServer;
 
-// Two members of the server's own for the demo: one walks the roads from town to town of the
-// sample world's Trammel and back, the other walks the streets of the town nearest the demo
-// character's starting point, now and then in a fight. Both say something now and then.
+// Two members of the server's own for the demo, on the sample world's Trammel: one walks the
+// roads from town to town and back, the other walks round the town nearest the demo
+// character's starting point and now and then gets into a fight. Both say something now and
+// then.
 class DemoMembers : public QObject {
 public:
-    /// A walker follows the points of its path in order and starts again at the first.
+    /// A member of the demo: it takes one tile of its way per step and starts again at the end.
     struct Walker {
         QString name;
-        QList<QPoint> path;
-        int leg = 0;        // walking from path[leg] to path[leg + 1]
-        double along = 0;   // tiles walked on that leg
+        std::vector<QPoint> way;
+        size_t at = 0;
         qint64 health = 100;
         bool inBattle = false;
     };
 
     DemoMembers(GroupServer& server, const QString& network, QObject* parent = nullptr);
 
-    /// The walkers' paths on the sample world's Trammel (built from its towns and roads).
-    static QList<Walker> Walkers();
-    /// The walker's position after `tiles` more tiles of walking.
-    static QPoint Advance(Walker& walker, double tiles);
+    /// The two walkers with their ways.
+    static std::vector<Walker> Walkers();
 
 private:
     void step();
     void chat();
-    QString record(const Walker& walker, QPoint at) const;
+    static QString record(const Walker& walker);
 
     GroupServer& mServer;
     QString mNetwork;
-    QList<Walker> mWalkers;
+    std::vector<Walker> mWalkers;
     QTimer mStepTimer;
     QTimer mChatTimer;
     std::mt19937 mRandom{20240611};
