@@ -6,6 +6,7 @@
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
 #include "kit/colorpicker/VexlinColorSpectrum.h"
 #include "kit/colorpicker/VexlinColorWheel.h"
+#include "kit/colors/VexlinColorsImmersive.h"
 #include "kit/colors/VexlinColorsNamed.h"
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/colors/VexlinColorsWindows.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -69,10 +72,23 @@ void BM_ListRepaint_ThemeColours(benchmark::State& state)
 }
 BENCHMARK(BM_ListRepaint_ThemeColours)->Unit(benchmark::kMicrosecond);
 
+// The same colours, answered from a fixed table instead of the palette.
 void BM_ListRepaint_FixedColours(benchmark::State& state)
 {
-    platform::ScopedService<platform::SystemTheme, platform::FakeSystemTheme> fixed;
+    const platform::SystemTheme& real = platform::service<platform::SystemTheme>();
+    auto fixed = std::make_unique<platform::FakeSystemTheme>();
+    fixed->darkMode = real.frameworkDarkMode();
+    for (int index = 0; index <= 30; ++index)
+        fixed->sysColors[index] = real.GetSysColor(index);
+    const auto set = real.GetImmersiveUserColorSetPreference(false, false);
+#define BENCH_COPY_IMMERSIVE(name)                                                                                 \
+    fixed->immersive[u"Immersive" #name] =                                                                         \
+        real.GetImmersiveColorFromColorSetEx(set, real.GetImmersiveColorTypeFromName(u"Immersive" #name), false, 0);
+    VEXLIN_IMMERSIVE_COLOURS(BENCH_COPY_IMMERSIVE)
+#undef BENCH_COPY_IMMERSIVE
+    auto previous = platform::ServiceSlot<platform::SystemTheme>::install(std::move(fixed));
     repaintNamedList(state);
+    platform::ServiceSlot<platform::SystemTheme>::install(std::move(previous));
 }
 BENCHMARK(BM_ListRepaint_FixedColours)->Unit(benchmark::kMicrosecond);
 
@@ -118,6 +134,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform says at every showing that it cannot raise a window.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtWarningMsg || !message.contains(QLatin1String("raise()")))
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

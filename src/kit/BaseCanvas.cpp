@@ -1,6 +1,7 @@
 #include "kit/BaseCanvas.h"
 
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -43,6 +44,12 @@ void BaseCanvas::paintEvent(QPaintEvent*)
     mPaintedScale = scale;
     QPainter g(this);
     Event_Paint(g);
+}
+
+void BaseCanvas::DrawBuffer(QPainter& g, const QImage& buffer) const
+{
+    if (!buffer.isNull())
+        g.drawImage(QRectF(0, 0, width(), height()), buffer);
 }
 
 void BaseCanvas::press(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QImage;
 class QPainter;
 
 namespace Vexlinor {
@@ -43,6 +44,9 @@ protected:
     virtual void Event_ScaleFactorChanged() {}
     virtual void Event_FocusReceived() {}
     virtual void Event_FocusLost() {}
+
+    /// Draws the whole of a picture in device pixels scaled into the control.
+    void DrawBuffer(QPainter& g, const QImage& buffer) const;
 
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -150,8 +150,7 @@ void VexlinColorPicker::DrawGlare(QPainter& g, int width, int height) const
 
 void VexlinColorPicker::Event_Paint(QPainter& g)
 {
-    const QImage& buffer = renderAt(ScaleFactor());
-    g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    DrawBuffer(g, renderAt(ScaleFactor()));
 }
 
 void VexlinColorPicker::Event_ScaleFactorChanged()

@@ -185,9 +185,7 @@ void VexlinColorPickerTabBar::Event_Opening()
 
 void VexlinColorPickerTabBar::Event_Paint(QPainter& g)
 {
-    const QImage& buffer = renderAt(ScaleFactor());
-    if (!buffer.isNull())
-        g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    DrawBuffer(g, renderAt(ScaleFactor()));
 }
 
 void VexlinColorPickerTabBar::Event_ScaleFactorChanged()

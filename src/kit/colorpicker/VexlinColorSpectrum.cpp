@@ -104,15 +104,25 @@ QImage VexlinColorSpectrum::drawSampler(Colour colour)
     return sampler;
 }
 
+QCursor VexlinColorSpectrum::samplerCursor(Colour colour)
+{
+    const QImage sampler = drawSampler(colour);
+    return QCursor(QPixmap::fromImage(sampler), int(sampler.width() * 0.5), 0);
+}
+
+Colour VexlinColorSpectrum::pixelUnder(const QImage& picture, int x, int y, double s)
+{
+    const int column = int(std::clamp(x * s, 0.0, double(picture.width() - 1)));
+    const int row = int(std::clamp(y * s, 0.0, double(picture.height() - 1)));
+    return Colour::fromQColor(picture.pixelColor(column, row));
+}
+
 void VexlinColorSpectrum::pickAt(int x, int y)
 {
     if (mSpectrumImage.isNull())
         return;
-    const int column = int(std::clamp(x * mScale, 0.0, double(mSpectrumImage.width() - 1)));
-    const int row = int(std::clamp(y * mScale, 0.0, double(mSpectrumImage.height() - 1)));
-    mCurrentColor = Colour::fromQColor(mSpectrumImage.pixelColor(column, row));
-    const QImage sampler = drawSampler(mCurrentColor);
-    setCursor(QCursor(QPixmap::fromImage(sampler), int(sampler.width() * 0.5), 0));
+    mCurrentColor = pixelUnder(mSpectrumImage, x, y, mScale);
+    setCursor(samplerCursor(mCurrentColor));
     emit Changed(mCurrentColor);
 }
 
@@ -161,9 +171,7 @@ void VexlinColorSpectrum::Event_MouseExit()
 
 void VexlinColorSpectrum::Event_Paint(QPainter& g)
 {
-    const QImage& buffer = renderAt(ScaleFactor());
-    if (!buffer.isNull())
-        g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    DrawBuffer(g, renderAt(ScaleFactor()));
 }
 
 void VexlinColorSpectrum::Event_ScaleFactorChanged()

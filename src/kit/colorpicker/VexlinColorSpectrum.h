@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 
+class QCursor;
 class QPainter;
 
 // The spectrum page of the colour selector: the hues from left to right, fading to white
@@ -28,6 +29,11 @@ public:
     static void DrawGradient(QPainter& g, int width, int height, Colour first, Colour second, bool vertical);
     /// The 8 by 8 pixel disc of a colour with a rim in its readable complement.
     static QImage drawSampler(Colour colour);
+    /// The pointer a pick shows: the sampler hanging below its tip.
+    static QCursor samplerCursor(Colour colour);
+    /// The colour of a picture's pixel under a point in points at scale factor `s`, the point
+    /// held to the picture's edges.
+    static Colour pixelUnder(const QImage& picture, int x, int y, double s);
 
     /// Picks the colour of the spectrum at a point given in points.
     void pickAt(int x, int y);

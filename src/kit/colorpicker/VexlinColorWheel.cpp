@@ -7,9 +7,7 @@
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/colors/VexlinColorsWindows.h"
 
-#include <QCursor>
 #include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -226,11 +224,8 @@ void VexlinColorWheel::pickAt(int x, int y)
 {
     if (mWheelImage.isNull())
         return;
-    const int column = int(std::clamp(x * mScale, 0.0, double(mWheelImage.width() - 1)));
-    const int row = int(std::clamp(y * mScale, 0.0, double(mWheelImage.height() - 1)));
-    mCurrentColor = Colour::fromQColor(mWheelImage.pixelColor(column, row));
-    const QImage sampler = VexlinColorSpectrum::drawSampler(mCurrentColor);
-    setCursor(QCursor(QPixmap::fromImage(sampler), int(sampler.width() * 0.5), 0));
+    mCurrentColor = VexlinColorSpectrum::pixelUnder(mWheelImage, x, y, mScale);
+    setCursor(VexlinColorSpectrum::samplerCursor(mCurrentColor));
     emit Changed(mCurrentColor);
     mWheelPosition = QPointF(x, y);
     Invalidate();
@@ -262,9 +257,7 @@ void VexlinColorWheel::Event_MouseUp(int, int)
 
 void VexlinColorWheel::Event_Paint(QPainter& g)
 {
-    const QImage& buffer = renderAt(ScaleFactor());
-    if (!buffer.isNull())
-        g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    DrawBuffer(g, renderAt(ScaleFactor()));
 }
 
 void VexlinColorWheel::Event_ScaleFactorChanged()

@@ -144,7 +144,5 @@ void VexlinGradientSlider::Repaint_()
 
 void VexlinGradientSlider::Event_Paint(QPainter& g)
 {
-    const QImage& buffer = renderAt(ScaleFactor());
-    if (!buffer.isNull())
-        g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    DrawBuffer(g, renderAt(ScaleFactor()));
 }

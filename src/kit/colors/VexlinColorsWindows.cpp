@@ -191,16 +191,21 @@ Colour BackgroundMenu()
                        [] { return apiFlatMenus() ? BackgroundMenuFlat() : BackgroundMenu3D(); });
 }
 
-Colour BackgroundMenu3D()
+// The menu background of the immersive colours, else dark grey or the system colour `index`.
+static Colour menuBackground(int index)
 {
     return immersiveOr(Im::DarkChromeBlackMedium, Im::ControlContextMenuBackgroundRest,
-                       [] { return dark() ? Colour(34, 34, 34) : apiGetColor(COLOR_MENU); });
+                       [index] { return dark() ? Colour(34, 34, 34) : apiGetColor(index); });
+}
+
+Colour BackgroundMenu3D()
+{
+    return menuBackground(COLOR_MENU);
 }
 
 Colour BackgroundMenuFlat()
 {
-    return immersiveOr(Im::DarkChromeBlackMedium, Im::ControlContextMenuBackgroundRest,
-                       [] { return dark() ? Colour(34, 34, 34) : apiGetColor(COLOR_MENUBAR); });
+    return menuBackground(COLOR_MENUBAR);
 }
 
 Colour BackgroundMenuHighlight()

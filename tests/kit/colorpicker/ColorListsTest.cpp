@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "TestProfile.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
@@ -15,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 // The selector opened for a live swatch, with the recent colours a test wrote first.
 class ColorListsTest : public ProfileTest {
@@ -113,31 +108,31 @@ TEST_F(ColorListsTest, RecentCellsShowTransparencyAndTheirFrame)
     VexlinColorPickerWindow* w = open("#102030\r\n#F0F0F080\r\n#FFFFFF\r\n");
     auto paint = w->lstRecent->notify.PaintCellBackground;
     const QImage opaque = paintedCell(paint, 0, 0);
-    EXPECT_EQ(at(opaque, 0, 0), Colour(0x10, 0x20, 0x30));
-    EXPECT_EQ(at(opaque, 6, 0), Colour(0x10, 0x20, 0x30));
+    EXPECT_EQ(pixelColour(opaque, 0, 0), Colour(0x10, 0x20, 0x30));
+    EXPECT_EQ(pixelColour(opaque, 6, 0), Colour(0x10, 0x20, 0x30));
     const Colour bevel = VexlinColors::SystemAware::BevelDark();
-    EXPECT_EQ(at(opaque, 39, 10), bevel);
-    EXPECT_EQ(at(opaque, 10, 29), bevel);
+    EXPECT_EQ(pixelColour(opaque, 39, 10), bevel);
+    EXPECT_EQ(pixelColour(opaque, 10, 29), bevel);
 
     // Transparency shows the checkerboard: white top-left square of 5, grey beside it.
     const QImage clear = paintedCell(paint, 0, 1);
-    EXPECT_NE(at(clear, 0, 0), at(clear, 5, 0));
-    EXPECT_EQ(at(clear, 0, 0), at(clear, 4, 4));
-    EXPECT_GT(at(clear, 0, 0).red(), at(clear, 5, 0).red());
+    EXPECT_NE(pixelColour(clear, 0, 0), pixelColour(clear, 5, 0));
+    EXPECT_EQ(pixelColour(clear, 0, 0), pixelColour(clear, 4, 4));
+    EXPECT_GT(pixelColour(clear, 0, 0).red(), pixelColour(clear, 5, 0).red());
 
     // Cells after the last colour stay as the list left them; rows under the grid too.
-    EXPECT_EQ(at(paintedCell(paint, 0, 5), 10, 10), Colour(255, 0, 255));
-    EXPECT_EQ(at(paintedCell(paint, 3, 0), 10, 10), Colour(255, 0, 255));
+    EXPECT_EQ(pixelColour(paintedCell(paint, 0, 5), 10, 10), Colour(255, 0, 255));
+    EXPECT_EQ(pixelColour(paintedCell(paint, 3, 0), 10, 10), Colour(255, 0, 255));
 
     // The frame of the pressed cell, one unit inside: white on dark, black on light.
     w->SelRow = 0;
     w->SelColumn = 0;
     const QImage dark = paintedCell(paint, 0, 0);
-    EXPECT_EQ(at(dark, 1, 1), Colour(255, 255, 255));
-    EXPECT_EQ(at(dark, 37, 27), Colour(255, 255, 255));
-    EXPECT_EQ(at(dark, 0, 0), Colour(0x10, 0x20, 0x30));
+    EXPECT_EQ(pixelColour(dark, 1, 1), Colour(255, 255, 255));
+    EXPECT_EQ(pixelColour(dark, 37, 27), Colour(255, 255, 255));
+    EXPECT_EQ(pixelColour(dark, 0, 0), Colour(0x10, 0x20, 0x30));
     w->SelColumn = 2;
-    EXPECT_EQ(at(paintedCell(paint, 0, 2), 1, 15), Colour(0, 0, 0));
+    EXPECT_EQ(pixelColour(paintedCell(paint, 0, 2), 1, 15), Colour(0, 0, 0));
 }
 
 TEST_F(ColorListsTest, TheNamedAndSystemListsAndTheirClicks)
@@ -160,7 +155,7 @@ TEST_F(ColorListsTest, TheNamedAndSystemListsAndTheirClicks)
 
     // Column 0 is the swatch; the name column and rows past the end are the list's.
     const QImage cell = paintedCell(named->events.CellBackgroundPaint, 30, 0, QSize(30, 30));
-    EXPECT_EQ(at(cell, 10, 10), Colour(0xFF, 0x8C, 0x00));
+    EXPECT_EQ(pixelColour(cell, 10, 10), Colour(0xFF, 0x8C, 0x00));
     QImage scratch(10, 10, QImage::Format_ARGB32);
     QPainter p(&scratch);
     KitGraphics g(p, 10, 10);

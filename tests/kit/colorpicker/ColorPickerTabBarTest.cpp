@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "kit/colorpicker/VexlinColorPickerTabBar.h"
 #include "platform/Services.h"
@@ -9,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 std::uint32_t rgba(Colour c)
 {
@@ -41,7 +36,7 @@ protected:
                 if (qAlpha(icon.pixel(x, y)) > qAlpha(icon.pixel(best)))
                     best = QPoint(x, y);
         EXPECT_GT(qAlpha(icon.pixel(best)), 200);
-        const Colour c = at(icon, best.x(), best.y());
+        const Colour c = pixelColour(icon, best.x(), best.y());
         return Colour(c.red(), c.green(), c.blue());
     }
 
@@ -59,10 +54,10 @@ TEST_F(TabBarTest, FiveTabsPackedFromTheLeft)
         EXPECT_EQ(bar.tabBounds()[i], QRectF(28 * i, 0, 28, 33 + 8)) << i;
     EXPECT_EQ(bar.getItemFromX(139), 4);
     EXPECT_EQ(bar.getItemFromX(140), -1);
-    EXPECT_EQ(at(drawn, 200, 10), menu);
+    EXPECT_EQ(pixelColour(drawn, 200, 10), menu);
     // The separator runs under the selected tab too.
-    EXPECT_EQ(at(drawn, 5, 32), bevel);
-    EXPECT_EQ(at(drawn, 300, 32), bevel);
+    EXPECT_EQ(pixelColour(drawn, 5, 32), bevel);
+    EXPECT_EQ(pixelColour(drawn, 300, 32), bevel);
 
     bar.renderAt(2);
     EXPECT_EQ(bar.tabBounds()[0].width(), 56);

@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
@@ -8,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 // No selector window from an earlier test.
 void closeSelector()
@@ -95,21 +90,21 @@ TEST_F(ColorPickerTest, ATransparentColourShowsTheCheckerboard)
 {
     swatch.setColorValue(Colour(0, 0, 0, 255));
     const QImage bare = swatch.renderAt(1);
-    EXPECT_EQ(at(bare, 0, 0), Colour(150, 150, 150));
-    EXPECT_EQ(at(bare, 4, 4), Colour(150, 150, 150));
-    EXPECT_EQ(at(bare, 5, 0), Colour(255, 255, 255));
-    EXPECT_EQ(at(bare, 5, 5), Colour(150, 150, 150));
+    EXPECT_EQ(pixelColour(bare, 0, 0), Colour(150, 150, 150));
+    EXPECT_EQ(pixelColour(bare, 4, 4), Colour(150, 150, 150));
+    EXPECT_EQ(pixelColour(bare, 5, 0), Colour(255, 255, 255));
+    EXPECT_EQ(pixelColour(bare, 5, 5), Colour(150, 150, 150));
     // At 1.25 the cells start every 6 pixels.
     const QImage finer = swatch.renderAt(1.25);
     EXPECT_EQ(finer.size(), QSize(25, 25));
-    EXPECT_EQ(at(finer, 5, 0), Colour(150, 150, 150));
-    EXPECT_EQ(at(finer, 6, 0), Colour(255, 255, 255));
+    EXPECT_EQ(pixelColour(finer, 5, 0), Colour(150, 150, 150));
+    EXPECT_EQ(pixelColour(finer, 6, 0), Colour(255, 255, 255));
 
     swatch.setColorValue(Colour(0, 0, 255));
-    EXPECT_EQ(at(swatch.renderAt(1), 0, 0), Colour(0, 0, 255));
+    EXPECT_EQ(pixelColour(swatch.renderAt(1), 0, 0), Colour(0, 0, 255));
     swatch.setColorValue(Colour(0, 0, 255, 128));
     const QImage half = swatch.renderAt(1);
-    EXPECT_NE(at(half, 0, 0), at(half, 5, 0));
+    EXPECT_NE(pixelColour(half, 0, 0), pixelColour(half, 5, 0));
 }
 
 TEST_F(ColorPickerTest, BordersAreOneDevicePixelAtEveryScale)
@@ -123,10 +118,10 @@ TEST_F(ColorPickerTest, BordersAreOneDevicePixelAtEveryScale)
         const QImage drawn = swatch.renderAt(s);
         const int last = drawn.width() - 1, middle = drawn.width() / 2;
         for (const QPoint p : {QPoint(0, middle), QPoint(last, middle), QPoint(middle, 0), QPoint(middle, last)})
-            EXPECT_EQ(at(drawn, p.x(), p.y()), Colour(10, 20, 30)) << s;
+            EXPECT_EQ(pixelColour(drawn, p.x(), p.y()), Colour(10, 20, 30)) << s;
         for (const QPoint p : {QPoint(1, middle), QPoint(last - 1, middle), QPoint(middle, 1), QPoint(middle, last - 1)})
-            EXPECT_EQ(at(drawn, p.x(), p.y()), Colour(255, 254, 254)) << s;
-        EXPECT_EQ(at(drawn, 2, middle), Colour(0, 200, 0)) << s;
+            EXPECT_EQ(pixelColour(drawn, p.x(), p.y()), Colour(255, 254, 254)) << s;
+        EXPECT_EQ(pixelColour(drawn, 2, middle), Colour(0, 200, 0)) << s;
     }
 }
 
@@ -134,13 +129,13 @@ TEST_F(ColorPickerTest, TheGlareWhitensTheUpperHalfByTheBrightness)
 {
     swatch.setColorValue(Colour(0, 0, 0));
     swatch.setShowGlare(true);
-    EXPECT_EQ(at(swatch.renderAt(1), 10, 2), Colour(0, 0, 0)); // 255: invisible
+    EXPECT_EQ(pixelColour(swatch.renderAt(1), 10, 2), Colour(0, 0, 0)); // 255: invisible
     swatch.setBrightness(150);
     const QImage glared = swatch.renderAt(1);
-    EXPECT_NEAR(at(glared, 10, 2).red(), 105, 1);
-    EXPECT_EQ(at(glared, 10, 15), Colour(0, 0, 0));
+    EXPECT_NEAR(pixelColour(glared, 10, 2).red(), 105, 1);
+    EXPECT_EQ(pixelColour(glared, 10, 15), Colour(0, 0, 0));
     swatch.setBrightness(0);
-    EXPECT_EQ(at(swatch.renderAt(1), 10, 9), Colour(255, 255, 255));
+    EXPECT_EQ(pixelColour(swatch.renderAt(1), 10, 9), Colour(255, 255, 255));
 }
 
 TEST_F(ColorPickerTest, AReleaseAnywhereOpensTheSelectorUnlessTheHostClaimsIt)

@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "TestProfile.h"
 #include "core/App.h"

@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "kit/colorpicker/VexlinColorSpectrum.h"
 
@@ -8,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 QImage drawnGradient(int width, int height, Colour first, Colour second, bool vertical)
 {
@@ -28,54 +23,54 @@ TEST(ColorSpectrumTest, TheSelectorsSpectrumAtScale1And1Point5)
     const QImage small = VexlinColorSpectrum::DrawSpectrum(VexlinColorSpectrum::SpectrumStops(), 367, 234);
     ASSERT_EQ(small.size(), QSize(367, 234));
     // Five strips of 73 columns; the two left over keep the last stop, red.
-    EXPECT_EQ(at(small, 365, 117), Colour(255, 0, 0));
-    EXPECT_EQ(at(small, 366, 117), Colour(255, 0, 0));
-    EXPECT_EQ(at(small, 73, 117), Colour(255, 255, 0));
-    EXPECT_EQ(at(small, 146, 117), Colour(50, 205, 50));
-    EXPECT_EQ(at(small, 219, 117), Colour(0, 255, 255));
-    EXPECT_EQ(at(small, 292, 117), Colour(0, 0, 255));
+    EXPECT_EQ(pixelColour(small, 365, 117), Colour(255, 0, 0));
+    EXPECT_EQ(pixelColour(small, 366, 117), Colour(255, 0, 0));
+    EXPECT_EQ(pixelColour(small, 73, 117), Colour(255, 255, 0));
+    EXPECT_EQ(pixelColour(small, 146, 117), Colour(50, 205, 50));
+    EXPECT_EQ(pixelColour(small, 219, 117), Colour(0, 255, 255));
+    EXPECT_EQ(pixelColour(small, 292, 117), Colour(0, 0, 255));
     for (int x = 0; x < 367; ++x) {
-        ASSERT_EQ(at(small, x, 0), Colour(255, 255, 255)) << x;
+        ASSERT_EQ(pixelColour(small, x, 0), Colour(255, 255, 255)) << x;
         // Black of transparency 2 over the hue: at most 2 of each channel shows, all opaque.
-        const Colour bottom = at(small, x, 233);
+        const Colour bottom = pixelColour(small, x, 233);
         ASSERT_EQ(bottom.alpha(), 0);
         ASSERT_LE(std::max({bottom.red(), bottom.green(), bottom.blue()}), 2) << x;
     }
-    EXPECT_EQ(at(small, 0, 233).red(), 2);
+    EXPECT_EQ(pixelColour(small, 0, 233).red(), 2);
 
     const QImage large = VexlinColorSpectrum::DrawSpectrum(VexlinColorSpectrum::SpectrumStops(), 550, 351);
     // Strips of 110 cover the width; the middle row keeps the pure hues.
-    EXPECT_EQ(at(large, 0, 175), Colour(255, 0, 0));
-    EXPECT_EQ(at(large, 110, 175), Colour(255, 255, 0));
-    EXPECT_EQ(at(large, 440, 175), Colour(0, 0, 255));
-    EXPECT_EQ(at(large, 549, 175).blue(), 2);
+    EXPECT_EQ(pixelColour(large, 0, 175), Colour(255, 0, 0));
+    EXPECT_EQ(pixelColour(large, 110, 175), Colour(255, 255, 0));
+    EXPECT_EQ(pixelColour(large, 440, 175), Colour(0, 0, 255));
+    EXPECT_EQ(pixelColour(large, 549, 175).blue(), 2);
 }
 
 TEST(ColorSpectrumTest, FewStopsAndTinySpectra)
 {
     EXPECT_TRUE(VexlinColorSpectrum::DrawSpectrum({}, 0, 10).isNull());
     EXPECT_TRUE(VexlinColorSpectrum::DrawSpectrum({}, 10, 0).isNull());
-    EXPECT_EQ(at(VexlinColorSpectrum::DrawSpectrum({}, 5, 5), 2, 4), Colour(0, 0, 0));
+    EXPECT_EQ(pixelColour(VexlinColorSpectrum::DrawSpectrum({}, 5, 5), 2, 4), Colour(0, 0, 0));
     const QImage plain = VexlinColorSpectrum::DrawSpectrum({Colour(10, 20, 30)}, 6, 6);
-    EXPECT_EQ(at(plain, 0, 0), Colour(10, 20, 30));
-    EXPECT_EQ(at(plain, 5, 5), Colour(10, 20, 30));
+    EXPECT_EQ(pixelColour(plain, 0, 0), Colour(10, 20, 30));
+    EXPECT_EQ(pixelColour(plain, 5, 5), Colour(10, 20, 30));
     // Under five pixels the strips have no width: the last stop under the fades.
     const QImage narrow = VexlinColorSpectrum::DrawSpectrum(VexlinColorSpectrum::SpectrumStops(), 4, 1);
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(at(narrow, x, 0), Colour(255, 0, 0));
+        EXPECT_EQ(pixelColour(narrow, x, 0), Colour(255, 0, 0));
 }
 
 TEST(ColorSpectrumTest, TheGradientDrawsExtentPlusOneLines)
 {
     const Colour first(200, 100, 50), second(0, 0, 0);
     const QImage rows = drawnGradient(1, 10, first, second, true);
-    EXPECT_EQ(at(rows, 0, 0), second);
-    EXPECT_EQ(at(rows, 0, 10), first);
-    EXPECT_EQ(at(rows, 0, 5), Colour(100, 50, 25));
-    EXPECT_EQ(at(rows, 0, 3), Colour(60, 30, 15));
+    EXPECT_EQ(pixelColour(rows, 0, 0), second);
+    EXPECT_EQ(pixelColour(rows, 0, 10), first);
+    EXPECT_EQ(pixelColour(rows, 0, 5), Colour(100, 50, 25));
+    EXPECT_EQ(pixelColour(rows, 0, 3), Colour(60, 30, 15));
     // Transparency is blended like the colour channels.
     const QImage faded = drawnGradient(10, 1, Colour(0, 0, 0, 255), Colour(0, 0, 0, 55), false);
-    EXPECT_EQ(at(faded, 5, 0).alpha(), 155);
+    EXPECT_EQ(pixelColour(faded, 5, 0).alpha(), 155);
     // No extent, no lines (and no division by it).
     const QImage none = drawnGradient(0, 4, first, second, false);
     EXPECT_EQ(qAlpha(none.pixel(0, 0)), 0);
@@ -88,9 +83,9 @@ TEST(ColorSpectrumTest, TheSamplerHasARimInTheReadableComplement)
     for (const auto& [colour, rim] : cases) {
         const QImage sampler = VexlinColorSpectrum::drawSampler(colour);
         EXPECT_EQ(sampler.size(), QSize(8, 8));
-        EXPECT_EQ(at(sampler, 3, 0), rim);
-        EXPECT_EQ(at(sampler, 0, 4), rim);
-        EXPECT_EQ(at(sampler, 4, 4), colour);
+        EXPECT_EQ(pixelColour(sampler, 3, 0), rim);
+        EXPECT_EQ(pixelColour(sampler, 0, 4), rim);
+        EXPECT_EQ(pixelColour(sampler, 4, 4), colour);
         EXPECT_EQ(qAlpha(sampler.pixel(0, 0)), 0);
     }
 }

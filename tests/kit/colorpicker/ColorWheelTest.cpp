@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "kit/colorpicker/VexlinColorWheel.h"
 #include "platform/Services.h"
@@ -11,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 // A channel value as the wheel turns it into a colour channel, before it is held to 0..255.
 int raw(float value)
@@ -55,7 +50,7 @@ TEST(ColorWheelTest, TheWheelPictureIsTheSmallerSideAtEachScale)
         const QImage wheel = VexlinColorWheel::drawWheel(367, 234, c.s);
         EXPECT_EQ(wheel.size(), QSize(c.side, c.side)) << c.s;
         const int R = c.side / 2;
-        EXPECT_EQ(at(wheel, R, R), VexlinColorWheel::colourAt(R, 0, 0)) << c.s;
+        EXPECT_EQ(pixelColour(wheel, R, R), VexlinColorWheel::colourAt(R, 0, 0)) << c.s;
         EXPECT_EQ(qAlpha(wheel.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(wheel.pixel(c.side - 1, c.side - 1)), 0);
         EXPECT_EQ(qAlpha(wheel.pixel(R, 3)), 255);
@@ -79,7 +74,7 @@ TEST_F(ColorWheelWidgetTest, ThePanelCentresTheWheelAndOnlyTheDiscIsHit)
     EXPECT_FALSE(wheel.inWheel(183, 117)); // no hit mask before the first paint
     const QImage panel = wheel.renderAt(1);
     ASSERT_EQ(panel.size(), QSize(367, 234));
-    EXPECT_EQ(at(panel, 20, 100), Colour(0x30, 0x20, 0x10));
+    EXPECT_EQ(pixelColour(panel, 20, 100), Colour(0x30, 0x20, 0x10));
     EXPECT_TRUE(wheel.inWheel(184, 117));
     EXPECT_FALSE(wheel.inWheel(5, 5));
     EXPECT_FALSE(wheel.inWheel(0, 117));
@@ -109,7 +104,7 @@ TEST_F(ColorWheelWidgetTest, APressOnTheDiscPicksAndTheReleaseShowsTheCross)
     EXPECT_EQ(wheel.cursor().shape(), Qt::BitmapCursor);
     // While the button is down the cross is hidden.
     const QImage held = wheel.renderAt(1);
-    EXPECT_EQ(at(held, 183, 112), at(wheel.wheelImage(), 183, 112));
+    EXPECT_EQ(pixelColour(held, 183, 112), pixelColour(wheel.wheelImage(), 183, 112));
 
     Pointer::drag(&wheel, QPoint(2, 2)); // off the disc: the arrow, no pick
     EXPECT_EQ(changed.count(), 1);
@@ -127,9 +122,9 @@ TEST_F(ColorWheelWidgetTest, APressOnTheDiscPicksAndTheReleaseShowsTheCross)
     const Colour cross = (299 * picked.red() + 587 * picked.green() + 114 * picked.blue()) < 128000
                              ? Colour(255, 255, 255)
                              : Colour(0, 0, 0);
-    EXPECT_EQ(at(shown, 286 + 3, 113), cross);
-    EXPECT_EQ(at(shown, 286, 113 + 3), cross);
-    EXPECT_EQ(at(shown, 286, 113), at(wheel.wheelImage(), 286, 113));
+    EXPECT_EQ(pixelColour(shown, 286 + 3, 113), cross);
+    EXPECT_EQ(pixelColour(shown, 286, 113 + 3), cross);
+    EXPECT_EQ(pixelColour(shown, 286, 113), pixelColour(wheel.wheelImage(), 286, 113));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "Pointer.h"
 #include "kit/colorpicker/VexlinGradientSlider.h"
 #include "platform/Services.h"
@@ -10,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Colour at(const QImage& picture, int x, int y)
-{
-    return Colour::fromQColor(picture.pixelColor(x, y));
-}
 
 class GradientSliderTest : public ::testing::Test {
 protected:
@@ -90,16 +85,16 @@ TEST_F(GradientSliderTest, TheThumbIsThreeBandsOfTwiceTheScale)
     for (const double s : {1.0, 2.0}) {
         const QImage bar = slider.renderAt(s);
         const int t = int(2 * s), p = int((bar.width() / 255.5) * 126), y = bar.height() / 2;
-        EXPECT_EQ(at(bar, p - t, y), Colour(200, 0, 0)) << s;
-        EXPECT_EQ(at(bar, p - 1, y), Colour(200, 0, 0)) << s;
-        EXPECT_EQ(at(bar, p, y), Colour(255, 255, 255)) << s;
-        EXPECT_EQ(at(bar, p + t - 1, y), Colour(255, 255, 255)) << s;
-        EXPECT_EQ(at(bar, p + t, y), Colour(200, 0, 0)) << s;
-        EXPECT_EQ(at(bar, p + 2 * t, y), Colour(0, 0, 255)) << s;
+        EXPECT_EQ(pixelColour(bar, p - t, y), Colour(200, 0, 0)) << s;
+        EXPECT_EQ(pixelColour(bar, p - 1, y), Colour(200, 0, 0)) << s;
+        EXPECT_EQ(pixelColour(bar, p, y), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(bar, p + t - 1, y), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(bar, p + t, y), Colour(200, 0, 0)) << s;
+        EXPECT_EQ(pixelColour(bar, p + 2 * t, y), Colour(0, 0, 255)) << s;
         // Black along the top and bottom edges, white t/2 inside them.
-        EXPECT_EQ(at(bar, 5, 0), Colour(0, 0, 0));
-        EXPECT_EQ(at(bar, 5, bar.height() - 1), Colour(0, 0, 0));
-        EXPECT_EQ(at(bar, 5, t / 2), Colour(255, 255, 255));
+        EXPECT_EQ(pixelColour(bar, 5, 0), Colour(0, 0, 0));
+        EXPECT_EQ(pixelColour(bar, 5, bar.height() - 1), Colour(0, 0, 0));
+        EXPECT_EQ(pixelColour(bar, 5, t / 2), Colour(255, 255, 255));
     }
     EXPECT_EQ(slider.renderAt(1).size(), QSize(105, 16));
     EXPECT_EQ(slider.renderAt(1.5).size(), QSize(157, 24));
@@ -111,14 +106,14 @@ TEST_F(GradientSliderTest, ATransparentEndShowsTheCheckerboardFadingIn)
     slider.setColorRight(Colour(0, 0, 0, 255));
     slider.setValue(-100); // the thumb off the bar
     const QImage bar = slider.renderAt(1);
-    EXPECT_EQ(at(bar, 0, 5), Colour(0, 0, 0));
+    EXPECT_EQ(pixelColour(bar, 0, 5), Colour(0, 0, 0));
     // Column 103 has black of opacity 255 - trunc(255 * 103 / 105) = 5 over its cells.
-    EXPECT_EQ(at(bar, 103, 3), Colour(250, 250, 250)); // a white cell
-    EXPECT_EQ(at(bar, 103, 6), Colour(125, 125, 125)); // a grey one
+    EXPECT_EQ(pixelColour(bar, 103, 3), Colour(250, 250, 250)); // a white cell
+    EXPECT_EQ(pixelColour(bar, 103, 6), Colour(125, 125, 125)); // a grey one
     slider.setColorRight(Colour(0, 255, 0));
     const QImage opaque = slider.renderAt(1);
-    EXPECT_EQ(at(opaque, 104, 3).blue(), 0);
-    EXPECT_EQ(at(opaque, 104, 6).blue(), 0);
+    EXPECT_EQ(pixelColour(opaque, 104, 3).blue(), 0);
+    EXPECT_EQ(pixelColour(opaque, 104, 6).blue(), 0);
 }
 
 TEST(GradientSliderGridTest, TheTopLeftCellIsWhiteAndItsNeighbourGrey)
@@ -128,11 +123,11 @@ TEST(GradientSliderGridTest, TheTopLeftCellIsWhiteAndItsNeighbourGrey)
         QPainter g(&grid);
         VexlinGradientSlider::DrawGrid(g, 60, 30, 0, s);
         const int c = int(5 * s);
-        EXPECT_EQ(at(grid, 0, 0), Colour(255, 255, 255)) << s;
-        EXPECT_EQ(at(grid, c, 0), Colour(128, 128, 128)) << s;
-        EXPECT_EQ(at(grid, c - 1, 0), Colour(255, 255, 255)) << s;
-        EXPECT_EQ(at(grid, 0, c), Colour(128, 128, 128)) << s;
-        EXPECT_EQ(at(grid, c, c), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(grid, 0, 0), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(grid, c, 0), Colour(128, 128, 128)) << s;
+        EXPECT_EQ(pixelColour(grid, c - 1, 0), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(grid, 0, c), Colour(128, 128, 128)) << s;
+        EXPECT_EQ(pixelColour(grid, c, c), Colour(255, 255, 255)) << s;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "TestProfile.h"
 #include "kit/colorpicker/RecentColorsFile.h"
 

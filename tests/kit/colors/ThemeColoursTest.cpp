@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "kit/colors/VexlinColors.h"
 #include "kit/colors/VexlinColorsImmersive.h"
 #include "kit/colors/VexlinColorsSystemAware.h"

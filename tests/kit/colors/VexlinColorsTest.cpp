@@ -1,4 +1,4 @@
-#include "ColourPrinting.h"
+#include "ColourTesting.h"
 #include "TestProfile.h"
 #include "kit/colors/VexlinColors.h"
 #include "kit/colors/VexlinColorsNamed.h"
