@@ -40,17 +40,17 @@ public:
 };
 
 // A profile with its settings and the debug log on, a simulated desktop and a clock that moves
-// only when the test moves it. Links made here are stopped and gone before the next test.
-class UOAssistTest : public ProfileTest {
-protected:
-    void SetUp() override
+// only when the test moves it. Links made here are stopped and gone with the scene.
+class UOAssistScene {
+public:
+    UOAssistScene()
     {
         profile.useResourceFolder();
         profile.loadSettings();
         App::instance()->LogAll = true;
     }
 
-    void TearDown() override
+    ~UOAssistScene()
     {
         for (const auto& link : links) {
             modProc::UnregisterInstance(link->wnd_Proc->Handle());
@@ -105,8 +105,11 @@ protected:
 
     AppSettings& settings() { return *App::instance()->mySettings; }
 
+    TestProfile profile;
     platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
     platform::ScopedService<platform::Clock, platform::FakeClock> clock;
     LinkReports reports;
     std::vector<std::shared_ptr<UOA_API>> links;
 };
+
+class UOAssistTest : public ::testing::Test, public UOAssistScene {};
