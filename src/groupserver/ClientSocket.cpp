@@ -1,18 +1,22 @@
 #include "groupserver/ClientSocket.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/MapMembers.h"
-#include "core/MemberRecord.h"
-#include "core/Prompts.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ValueText.h"
+#include "core/ui/Prompts.h"
 #include "groupserver/ClientSocketHost.h"
 #include "groupserver/ServerCommand.h"
-#include "groupserver/ServerInfo.h"
 #include "groupserver/ServerPayload.h"
+#include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndChat.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
+
+using core::app::App;
+using core::model::MapMembers;
+using core::settings::AppSettings;
 
 namespace {
 
@@ -163,13 +167,13 @@ void ClientSocket::Event_Error(qint64 code)
     }
     switch (code) {
     case LinkLost:
-        modGlobal::LogMessage(QStringLiteral("Connection to server lost."));
+        core::log::LogMessage(QStringLiteral("Connection to server lost."));
         break;
     case NameNotResolved:
-        modGlobal::LogMessage(QStringLiteral("Name Resolution Error. Verify the server address."));
+        core::log::LogMessage(QStringLiteral("Name Resolution Error. Verify the server address."));
         break;
     case InvalidPort:
-        modGlobal::LogMessage(QStringLiteral("Invalid Port. Verify that you have supplied the correct port number."));
+        core::log::LogMessage(QStringLiteral("Invalid Port. Verify that you have supplied the correct port number."));
         break;
     default:
         break;
@@ -205,7 +209,7 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
         takeChat(payload);
         break;
     case ServerCommand::Admin:
-        IsAdmin = modGlobal::Val(text) > 0;
+        IsAdmin = core::settings::Val(text) > 0;
         break;
     case ServerCommand::Kicked:
         refuse(QStringLiteral("You have been kicked!") + kLineEnd + text);
@@ -214,7 +218,7 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
         refuse(QStringLiteral("You have been banned!") + kLineEnd + text);
         break;
     case ServerCommand::ServerMessage:
-        modGlobal::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text);
+        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text);
         break;
     case ServerCommand::ServerClosing:
         refuse(QStringLiteral("Server disconnected."));
@@ -277,7 +281,7 @@ void ClientSocket::takeMemberRecord(const QString& record)
 {
     // The server may echo the user's own record; the user is never another member.
     if (!isOwnName(nameOf(record)) && !UpdateMember(record)) {
-        auto member = std::make_shared<MapMembers>(record);
+        auto member = std::make_shared<MapMembers>(record, settings());
         member->LastUpdate = platform::service<platform::Clock>().ticks();
         Clients.append(member);
     }
@@ -301,7 +305,7 @@ void ClientSocket::takeChat(const QByteArray& payload)
 
 void ClientSocket::refuse(const QString& message)
 {
-    modGlobal::ShowMessage(message);
+    core::ui::ShowMessage(message);
     closeForGood();
 }
 

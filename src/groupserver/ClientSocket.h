@@ -10,7 +10,9 @@
 #include <memory>
 
 class ClientSocketHost;
+namespace core::model {
 class MapMembers;
+}
 class ServerInfo;
 
 // The link to the group server, one for the whole run: the main window owns it, the map holds
@@ -28,7 +30,7 @@ public:
     qint64 APIVersion = 1;
     /// The other members of the network, in the order the server first reported them. The map
     /// drops the entries without a name before each picture.
-    QList<std::shared_ptr<MapMembers>> Clients;
+    QList<std::shared_ptr<core::model::MapMembers>> Clients;
     /// The server reported the user as an administrator of this network.
     bool IsAdmin = false;
     /// The program itself is closing the link: no reconnect follows its end.
@@ -46,7 +48,7 @@ public:
 
     // The member list.
     /// The first member of that name (letter case ignored); null when none.
-    std::shared_ptr<MapMembers> FindMember(const QString& name) const;
+    std::shared_ptr<core::model::MapMembers> FindMember(const QString& name) const;
     /// Applies a member record to the member of its name; false when there is none.
     bool UpdateMember(const QString& record);
     /// Removes the first member of that name, then asks the map to redraw.

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+namespace core::model {
 class MapMembers;
+}
 
 // What the group-server link and its chat window need of the window that owns the link and of
 // the map that draws its members. The main window implements it and hands it to its socket;
@@ -14,11 +16,11 @@ public:
     virtual ~ClientSocketHost() = default;
 
     /// The user's own member on the map; null while the map has none.
-    virtual std::shared_ptr<MapMembers> UserMember() const = 0;
+    virtual std::shared_ptr<core::model::MapMembers> UserMember() const = 0;
     /// The member the map view follows; null when none.
-    virtual std::shared_ptr<MapMembers> FollowPlayer() const = 0;
+    virtual std::shared_ptr<core::model::MapMembers> FollowPlayer() const = 0;
     /// A member's panic call arrived; null for a caller who is not in the member list.
-    virtual void setPanicPlayer(const std::shared_ptr<MapMembers>& member) = 0;
+    virtual void setPanicPlayer(const std::shared_ptr<core::model::MapMembers>& member) = 0;
     /// Asks for a repaint of the map at the next opportunity.
     virtual void RefreshMap() = 0;
     /// Marks the map as due for a repaint by the main window's repaint timer.

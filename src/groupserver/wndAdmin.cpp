@@ -1,12 +1,12 @@
 #include "groupserver/wndAdmin.h"
 
-#include "core/App.h"
-#include "core/InviteLink.h"
-#include "core/MapMembers.h"
+#include "core/app/App.h"
+#include "core/links/InviteLink.h"
+#include "core/model/MapMembers.h"
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ServerCommand.h"
-#include "groupserver/ServerInfo.h"
 #include "groupserver/ServerPayload.h"
+#include "groupserver/records/ServerInfo.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+
+using core::app::App;
+using core::model::MapMembers;
 
 namespace {
 
@@ -143,7 +146,7 @@ void wndAdmin::btnCopyInvite_Pressed()
     App* app = App::instance();
     if (!app || !app->SelectedNetwork)
         return;
-    QGuiApplication::clipboard()->setText(InviteLink::Write(*app->SelectedNetwork));
+    QGuiApplication::clipboard()->setText(core::links::InviteLink::Write(*app->SelectedNetwork));
 }
 
 void wndAdmin::btnSend_Pressed()

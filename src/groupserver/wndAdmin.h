@@ -7,7 +7,9 @@
 #include <memory>
 
 class ClientSocket;
+namespace core::model {
 class MapMembers;
+}
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,7 +57,7 @@ private:
     void placeTabControls();
 
     ClientSocket& mSocket;
-    QList<std::shared_ptr<MapMembers>> mRowMembers; // each row's member, by row
+    QList<std::shared_ptr<core::model::MapMembers>> mRowMembers; // each row's member, by row
     QList<std::pair<QWidget*, QRect>> mTabPlaces;   // window coordinates of the tabs' controls
     bool mOpened = false;
 };

@@ -1,9 +1,9 @@
 #include "groupserver/wndChat.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/SafeFile.h"
-#include "core/WindowExtensions.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SafeFile.h"
+#include "core/ui/WindowExtensions.h"
 #include "groupserver/ChatLine.h"
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ClientSocketHost.h"
@@ -26,6 +26,8 @@
 #include <QUrl>
 
 #include <cmath>
+
+using core::app::App;
 
 namespace {
 
@@ -143,7 +145,7 @@ void wndChat::Event_Opening()
     if (!mPageName->open())
         return;
     ChatFile = mPageName->fileName() + QStringLiteral(".html");
-    if (!SafeFile::write(ChatFile, QByteArray(kPage))) {
+    if (!core::settings::SafeFile::write(ChatFile, QByteArray(kPage))) {
         ChatFile.clear();
         return;
     }
@@ -157,7 +159,7 @@ void wndChat::AddMessage(const QString& sender, const QString& text, bool own)
     if (own)
         return;
     if (settingOn(QStringLiteral("ChatFlash")) && !HasFocus)
-        WindowExtensions::FlashWindowEx(*this, 5);
+        core::ui::WindowExtensions::FlashWindowEx(*this, 5);
     if (settingOn(QStringLiteral("ChatBeep"))) {
         platform::service<platform::SoundPlayer>().beep();
         ClientSocket* link = socket();
@@ -231,7 +233,7 @@ void wndChat::ChatView_StatusChanged()
 void wndChat::btnPinTop_Action()
 {
     IsOnTop = !IsOnTop;
-    WindowExtensions::Topmost(*this, IsOnTop);
+    core::ui::WindowExtensions::Topmost(*this, IsOnTop);
 }
 
 void wndChat::Event_Activated()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ImplicitInstance.h"
+#include "core/ui/ImplicitInstance.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,7 +20,7 @@ class QTextBrowser;
 // visible when made; closing it only hides it, so its lines stay for the rest of the run. A
 // line of another member flashes the window while it is inactive, beeps and tells the game.
 // UI thread only.
-class wndChat : public QWidget, public ImplicitInstance<wndChat> {
+class wndChat : public QWidget, public core::ui::ImplicitInstance<wndChat> {
     Q_OBJECT
 public:
     wndChat();

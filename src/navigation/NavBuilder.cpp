@@ -1,17 +1,15 @@
 #include "navigation/NavBuilder.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
+#include "gamefiles/FacetSourceNames.h"
 
 #include <algorithm>
 #include <atomic>
 
-namespace {
+using namespace core::app;
 
-constexpr qint64 kBlockBytes = 196;
-
-} // namespace
 
 bool NavBuilder::Build(const QByteArray& map, const QByteArray& staticIndex, const QByteArray& statics,
                        const QByteArray& tileData, qint64 width, qint64 height, const QString& navFile,
@@ -21,7 +19,7 @@ bool NavBuilder::Build(const QByteArray& map, const QByteArray& staticIndex, con
     Q_UNUSED(statics);
     Q_UNUSED(tileData);
     Q_UNUSED(navFile);
-    if (width < 8 || height < 8 || (width / 8) * (height / 8) * kBlockBytes > map.size())
+    if (width < 8 || height < 8 || (width / 8) * (height / 8) * UOFiles::MapBlockBytes > map.size())
         throw InvalidArgumentException(QStringLiteral("The map data does not cover ") + QString::number(width)
                                        + QStringLiteral(" x ") + QString::number(height) + QStringLiteral(" tiles."));
     const QString word = UOFiles::FacetName(facet);

@@ -1,13 +1,13 @@
 #include "tracking/ClientSelect.h"
 
-#include "core/modGlobal.h"
+#include "core/log/DebugLog.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
-#include "tracking/UOPosition.h"
 #include "tracking/UOAssistMessage.h"
+#include "tracking/UOPosition.h"
 #include "tracking/modProc.h"
 
-using modGlobal::LogMessage;
+using core::log::LogMessage;
 
 ClientSelect::ClientSelect(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #include "tracking/ECPositionLine.h"
 
-#include "core/modGlobal.h"
+#include "core/settings/ValueText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -9,12 +9,12 @@ namespace {
 
 qint64 integerField(const QString& text)
 {
-    return modGlobal::TruncateToInteger(modGlobal::Val(text));
+    return core::settings::TruncateToInteger(core::settings::Val(text));
 }
 
 bool flagField(const QString& text)
 {
-    return modGlobal::Val(text) > 0;
+    return core::settings::Val(text) > 0;
 }
 
 } // namespace

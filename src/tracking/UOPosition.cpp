@@ -1,7 +1,7 @@
 #include "tracking/UOPosition.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Registry.h"
@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+using namespace core::app;
 
 namespace {
 

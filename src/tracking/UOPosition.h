@@ -34,7 +34,7 @@ public:
     // TrackedCharacter
     QString CharacterName() override;
     qint64 CharacterFacet() override { return mFacet; }
-    std::optional<MapPoint> CharacterPosition() override { return MapPoint{mX, mY}; }
+    std::optional<core::model::MapPoint> CharacterPosition() override { return core::model::MapPoint{mX, mY}; }
     bool IsEnhancedClient() override { return true; }
     void StopTracking() override { Stop(); }
     qint64 WindowHandle() override;

@@ -2,15 +2,14 @@
 // a process of its own.
 #include "GroupFixture.h"
 
-#include "core/modGlobal.h"
-#include "groupserver/ServerPayload.h"
 #include "ModalScript.h"
+#include "groupserver/ServerPayload.h"
 
 #include <QMessageBox>
-
-#include <optional>
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 

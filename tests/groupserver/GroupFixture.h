@@ -4,13 +4,13 @@
 #include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/MapMembers.h"
+#include "core/app/App.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ClientSocketHost.h"
 #include "groupserver/ServerCommand.h"
-#include "groupserver/ServerInfo.h"
+#include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndChat.h"
 #include "platform/fake/FakeClock.h"
 
@@ -18,6 +18,10 @@
 #include <QTest>
 
 #include <memory>
+
+using core::app::App;
+using core::model::MapMembers;
+using core::settings::AppSettings;
 
 // The main window and map as the socket sees them, recording what they were told.
 class FakeHost : public ClientSocketHost {
@@ -47,7 +51,7 @@ protected:
     {
         settings = &profile.loadSettings();
         settings->SetValue(QStringLiteral("DisplayName"), QStringLiteral("Ann"));
-        host.own = std::make_shared<MapMembers>(QStringLiteral("Ann|1323,1624,1,100,0,0"));
+        host.own = std::make_shared<MapMembers>(QStringLiteral("Ann|1323,1624,1,100,0,0"), settings);
     }
     void TearDown() override
     {

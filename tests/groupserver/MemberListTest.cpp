@@ -97,8 +97,8 @@ TEST_F(MemberListTest, TheUsersOwnRecordNeverMakesAnotherMember)
 
 TEST_F(MemberListTest, RemovingTakesTheFirstOfANameAndAlwaysRedraws)
 {
-    socket.Clients = {std::make_shared<MapMembers>("Bob|1,1,1,100,0,0"), std::make_shared<MapMembers>("Cy|1,1,1,100,0,0"),
-                      std::make_shared<MapMembers>("bob|2,2,1,100,0,0")};
+    socket.Clients = {std::make_shared<MapMembers>("Bob|1,1,1,100,0,0", settings), std::make_shared<MapMembers>("Cy|1,1,1,100,0,0", settings),
+                      std::make_shared<MapMembers>("bob|2,2,1,100,0,0", settings)};
     const auto second = socket.Clients.at(2);
     socket.Event_ReceivedMessage(ServerCommand::MemberLeft, "BOB");
     ASSERT_EQ(socket.Clients.size(), 2);

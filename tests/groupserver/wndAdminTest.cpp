@@ -2,7 +2,7 @@
 // server receives them, and the invitation link read back by the program's link reader.
 #include "GroupFixture.h"
 
-#include "core/InviteLink.h"
+#include "core/links/InviteLink.h"
 #include "groupserver/wndAdmin.h"
 
 #include <QClipboard>
@@ -160,7 +160,7 @@ TEST_F(AdminWindowTest, TheInviteLinkReadsBackWithThePasswordIntact)
         EXPECT_FALSE(link.contains('\n')) << link.toStdString();
         if (c.ending)
             EXPECT_TRUE(link.endsWith(QString::fromUtf8(c.ending))) << link.toStdString();
-        const ServerInfo read = InviteLink::Read(link);
+        const ServerInfo read = core::links::InviteLink::Read(link);
         EXPECT_EQ(read.Name, QString::fromUtf8(c.name));
         EXPECT_EQ(read.Address, QString::fromUtf8(c.address));
         EXPECT_EQ(read.Port, c.port);

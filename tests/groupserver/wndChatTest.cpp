@@ -2,7 +2,7 @@
 // the notices a line of another member gives.
 #include "GroupFixture.h"
 
-#include "core/WindowExtensions.h"
+#include "core/ui/WindowExtensions.h"
 #include "platform/fake/FakeOwnWindows.h"
 
 #include <QLineEdit>
@@ -188,10 +188,10 @@ TEST_F(ChatWindowTest, ThePinPutsTheWindowAboveAllOthersAndBack)
 {
     QTest::mouseClick(chat().btnPinTop, Qt::LeftButton);
     EXPECT_TRUE(chat().IsOnTop);
-    EXPECT_TRUE(WindowExtensions::Topmost(chat()));
+    EXPECT_TRUE(core::ui::WindowExtensions::Topmost(chat()));
     QTest::mouseClick(chat().btnPinTop, Qt::LeftButton);
     EXPECT_FALSE(chat().IsOnTop);
-    EXPECT_FALSE(WindowExtensions::Topmost(chat()));
+    EXPECT_FALSE(core::ui::WindowExtensions::Topmost(chat()));
     EXPECT_EQ(chat().btnPinTop->text(), "Pin");
 }
 

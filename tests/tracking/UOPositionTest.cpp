@@ -1,8 +1,8 @@
 #include "SelectorEvents.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/fake/FakeClock.h"
@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+using namespace core::app;
+using namespace core::model;
 
 namespace {
 

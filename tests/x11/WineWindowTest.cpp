@@ -3,9 +3,9 @@
 #include "SelectorEvents.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/GameClientWindows.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/GameClientWindows.h"
 #include "gamefiles/modFacets.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using namespace core::app;
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(WineWindowTest, TheEnhancedClientUnderWineMakesItsSourcePresentUntilItClo
     ASSERT_NE(window, 0);
     EXPECT_EQ(desktop.windowTitle(window), "UOSA - Alice");
     EXPECT_EQ(desktop.findWindow("UOWIN", window), 0);
-    const QList<WindowInstance> clients = modGlobal::GetWindowInstances();
+    const QList<WindowInstance> clients = core::ui::GetWindowInstances();
     ASSERT_EQ(clients.size(), 1);
     EXPECT_EQ(clients[0].Name, "Alice");
     EXPECT_EQ(clients[0].Type, 1);
