@@ -8,6 +8,8 @@
 #include "core/model/TrailPosition.h"
 #include "core/settings/AppSettings.h"
 #include "groupserver/ClientSocket.h"
+#include "groupserver/ServerCommand.h"
+#include "groupserver/ServerPayload.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/MapKeys.h"
 #include "platform/Clock.h"
@@ -21,17 +23,9 @@ using core::log::LogMessage;
 
 namespace {
 
-// The group server's command of a position record.
-constexpr qint32 PositionCommand = 4;
-
 qint64 ticks()
 {
     return platform::service<platform::Clock>().ticks();
-}
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -46,13 +40,6 @@ PositionRouting::PositionRouting(MapCanvas& map, ClientSocket& socket, std::func
     mPendingTimer.setSingleShot(true);
     mPendingTimer.setInterval(17);
     connect(&mPendingTimer, &QTimer::timeout, this, &PositionRouting::SendPendingPosition);
-}
-
-QString PositionRouting::PositionRecord(const MapMembers& member)
-{
-    return QStringList{QString::number(member.X), QString::number(member.Y), QString::number(member.Facet),
-                       QString::number(member.HP), flag(member.InBattle), flag(member.IsDead)}
-        .join(QLatin1Char(','));
 }
 
 std::shared_ptr<MapMembers> PositionRouting::LocalMemberFor(const TrackedCharacter* character) const
@@ -184,9 +171,10 @@ void PositionRouting::sendNow(bool moved)
     mPendingMoved = false;
     mPendingTimer.stop();
     LogMessage(QStringLiteral("Preparing update packet for server."));
-    const QString record = PositionRecord(*mMap.Scene().UserMember);
+    const MapMembers& own = *mMap.Scene().UserMember;
+    const QString record = ServerPayload::PositionRecord(own.X, own.Y, own.Facet, own.HP, own.InBattle, own.IsDead);
     LogMessage(QStringLiteral("Sending updated information to server."));
-    mSocket.SendMessage(PositionCommand, record);
+    mSocket.SendMessage(ServerCommand::Position, record);
     mSocket.Flush();
     mSocket.LastMessage = QDateTime::currentDateTime();
     lastSendPacket = ticks();

@@ -56,10 +56,6 @@ public:
     /// a view restored at the start asks to be kept once; empties the trail.
     void FollowedChanged(const std::shared_ptr<TrackedCharacter>& character);
 
-    /// The own member's record as the group server takes it: x, y, facet, health, in battle
-    /// and dead, joined by ",", the flags as "1" or "0".
-    static QString PositionRecord(const core::model::MapMembers& member);
-
     /// The tick of the last position sent; 0 before the first.
     qint64 lastSendPacket = 0;
     /// True while a change waits for the next tick to be sent.

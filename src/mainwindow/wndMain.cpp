@@ -56,11 +56,11 @@ AppSettings& settings()
 } // namespace
 
 wndMain::wndMain()
-    : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), cSocket(new ClientSocket),
+    : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), cSocket(new ClientSocket(this)),
       CharPosition(std::make_shared<UOPosition>(&modFacets::FindECFolder)), tmrClients(new QTimer(this)),
       tmrLink(new QTimer(this)), tmrUpdate(new QTimer(this)), btnNext_New(new MiniMapButton(this)),
       btnRefresh_New(new MiniMapButton(this)), lblClients(new QLabel(this)),
-      mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); }), mSocket(cSocket)
+      mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(600, 401);
@@ -71,6 +71,7 @@ wndMain::wndMain()
     layout->setSpacing(0);
     layout->addWidget(cMap);
     cMap->setHost(this);
+    cSocket->Host = this;
     cMap->setFocusPolicy(Qt::StrongFocus);
 
     mRouting = std::make_unique<PositionRouting>(
@@ -282,9 +283,7 @@ void wndMain::startClientTracking()
 void wndMain::ConnectToSelectedNetwork()
 {
     const std::shared_ptr<ServerInfo> network = App::instance()->SelectedNetwork;
-    if (!network || network->Address.isEmpty() || network->Port < 1 || network->Name.isEmpty())
-        return;
-    if (cSocket->IsConnected())
+    if (!ClientSocket::NamesServer(network.get()) || cSocket->IsConnected())
         return;
     LogMessage(QStringLiteral("Connecting to predefined server."));
     cSocket->Address = network->Address;
@@ -470,13 +469,18 @@ bool wndMain::Event_CancelClosing(bool appQuitting)
 void wndMain::stopForQuit()
 {
     mBridge->StopBrowserBridge();
-    for (QTimer* timer : {tmrClients, tmrLink, tmrUpdate})
-        timer->stop();
+    tmrClients->stop();
+    tmrLink->stop();
+    cSocket->tmrReconnect.Stop();
+    tmrUpdate->stop();
     CharPosition->Stop();
     if (mClientSelector)
         mClientSelector->StopAll();
-    if (cSocket->IsConnected())
+    // The program closes the link itself: no reconnect follows.
+    if (cSocket->IsConnected()) {
+        cSocket->IsDisconnecting = true;
         cSocket->Disconnect();
+    }
 }
 
 void wndMain::Event_Closing()
@@ -497,7 +501,7 @@ MapMainMenu& wndMain::MainMenu()
     return *mMainMenu;
 }
 
-UOA_API& wndMain::UOA_API1()
+UOA_API& wndMain::UOA_API1() const
 {
     if (mClientSelector)
         if (const auto link = std::dynamic_pointer_cast<UOA_API>(mClientSelector->Followed()))
@@ -520,6 +524,39 @@ void wndMain::tmrUpdate_Action()
         cMap->update();
         posChanged = false;
     }
+}
+
+// --- What the socket asks of the window ----------------------------------------------------
+
+std::shared_ptr<MapMembers> wndMain::UserMember() const
+{
+    return cMap->Scene().UserMember;
+}
+
+std::shared_ptr<MapMembers> wndMain::FollowPlayer() const
+{
+    return cMap->FollowPlayer();
+}
+
+void wndMain::setPanicPlayer(const std::shared_ptr<MapMembers>& member)
+{
+    cMap->Scene().panicPlayer = member;
+    cMap->update();
+}
+
+void wndMain::RefreshMap()
+{
+    cMap->update();
+}
+
+bool wndMain::GameTextActive() const
+{
+    return UOA_API1().isActive();
+}
+
+void wndMain::DisplayText(const QString& text)
+{
+    UOA_API1().DisplayText(text);
 }
 
 // --- The client selector -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/links/HandOverReader.h"
 #include "core/model/MapPoint.h"
 #include "core/ui/ImplicitInstance.h"
+#include "groupserver/ClientSocketHost.h"
 #include "mapview/MapHost.h"
 
 #include <QWidget>
@@ -36,8 +37,13 @@ class MapMembers;
 // shortcuts and stops every position source when it closes.
 //
 // It is its map's host (MapHost): the map draws nothing while the window is minimised or not
-// yet ready, and the map's double press toggles the window's border and stay-on-top.
-class wndMain : public QWidget, public MapHost, public core::ui::ImplicitInstance<wndMain> {
+// yet ready, and the map's double press toggles the window's border and stay-on-top. It is its
+// socket's host too (ClientSocketHost): the socket reaches the map and the game notice through
+// it.
+class wndMain : public QWidget,
+                public MapHost,
+                public ClientSocketHost,
+                public core::ui::ImplicitInstance<wndMain> {
     Q_OBJECT
 public:
     wndMain();
@@ -100,7 +106,7 @@ public:
     MapMainMenu& MainMenu();
     /// The followed character's UOAssist link, else an idle link of the window's own that is
     /// never started.
-    UOA_API& UOA_API1();
+    UOA_API& UOA_API1() const;
 
     // The client selector.
     /// The selector; null until first needed.
@@ -125,6 +131,15 @@ public:
     /// Connects the socket to the selected network when it names a server and the socket is
     /// not connected yet.
     void ConnectToSelectedNetwork();
+
+    // What the group-server socket asks of the window (ClientSocketHost).
+    std::shared_ptr<core::model::MapMembers> UserMember() const override;
+    std::shared_ptr<core::model::MapMembers> FollowPlayer() const override;
+    void setPanicPlayer(const std::shared_ptr<core::model::MapMembers>& member) override;
+    void RefreshMap() override;
+    void setPosChanged() override { posChanged = true; }
+    bool GameTextActive() const override;
+    void DisplayText(const QString& text) override;
 
     // The window's events.
     void Event_Activated();
@@ -184,12 +199,11 @@ private:
     void storeFrameValue(const QString& key, const QVariant& value);
 
     core::links::HandOverReader mLinkReader;
-    std::unique_ptr<ClientSocket> mSocket;
     std::unique_ptr<ClientSelect> mClientSelector;
     std::unique_ptr<PositionRouting> mRouting;
     std::unique_ptr<BrowserBridge> mBridge; // goes before the selector it unlists from
     std::unique_ptr<MapMainMenu> mMainMenu;
-    std::shared_ptr<UOA_API> mIdleUOA;
+    mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mIsReady = false;
     bool mIsOnTop = false;
     bool mIsMinimized = false;
