@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -230,6 +231,42 @@ TEST_F(wndMainStartTest, ClientTrackingAndTheBridgeStart)
     EXPECT_EQ(window.lblClients->text(), "Client");
     EXPECT_EQ(window.btnNext_New->toolTip(), "Next");
     EXPECT_EQ(window.btnRefresh_New->toolTip(), "Refresh");
+}
+
+// The client label and its buttons lie above the map, out of view; drawn on their own they show
+// the label's text and the buttons' brown faces. Set CORVANDEL_SCREENSHOT_DIR to keep a picture
+// of them, four times enlarged.
+TEST_F(wndMainStartTest, TheClientControlsDrawThemselves)
+{
+    wndMain& window = start();
+    EXPECT_LT(window.lblClients->geometry().bottom(), 0);
+    EXPECT_LT(window.btnNext_New->geometry().bottom(), 0);
+    const QImage label = window.lblClients->grab().toImage();
+    const QImage next = window.btnNext_New->grab().toImage();
+    const QImage refresh = window.btnRefresh_New->grab().toImage();
+    EXPECT_EQ(next.size(), QSize(15, 15));
+    const auto hasColour = [](const QImage& image, auto test) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasColour(label, [](QColor c) { return c.lightness() < 80; })) << "the label's black text";
+    EXPECT_TRUE(hasColour(next, [](QColor c) { return c.red() > c.blue() + 40; })) << "a brown face";
+
+    const QString folder = qEnvironmentVariable("CORVANDEL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QImage strip(4 * (label.width() + next.width() + refresh.width() + 16), 4 * 20, QImage::Format_RGB32);
+    strip.fill(QColor(70, 110, 60));
+    QPainter g(&strip);
+    g.scale(4, 4);
+    g.drawImage(4, 5, label);
+    g.drawImage(8 + label.width(), 2, refresh);
+    g.drawImage(12 + label.width() + refresh.width(), 2, next);
+    g.end();
+    strip.save(folder + "/client-controls.png");
 }
 
 TEST_F(wndMainStartTest, TheButtonsFollowTheNextCharacterAndRescan)
