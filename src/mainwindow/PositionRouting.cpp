@@ -28,6 +28,17 @@ qint64 ticks()
     return platform::service<platform::Clock>().ticks();
 }
 
+/// Takes a report's state into a member record.
+void takeReport(MapMembers& member, qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+{
+    member.X = x;
+    member.Y = y;
+    member.Facet = facet;
+    member.HP = health;
+    member.InBattle = inBattle;
+    member.IsDead = dead;
+}
+
 } // namespace
 
 PositionRouting::PositionRouting(MapCanvas& map, ClientSocket& socket, std::function<ClientSelect*()> selector,
@@ -68,12 +79,7 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
             markCorpse(QStringLiteral("Corpse (") + member->Username + QLatin1Char(')'), *position, facet);
         if (x != member->X || y != member->Y || facet != member->Facet || health != member->HP || dead != member->IsDead)
             mMarkChanged();
-        member->X = x;
-        member->Y = y;
-        member->Facet = facet;
-        member->HP = health;
-        member->InBattle = inBattle;
-        member->IsDead = dead;
+        takeReport(*member, x, y, facet, health, inBattle, dead);
     }
     if (!character || !followed(character.get()))
         return;
@@ -105,12 +111,7 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
         && (x != own->X || y != own->Y))
         addTrailPoint(*position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));
-    own->X = x;
-    own->Y = y;
-    own->Facet = facet;
-    own->HP = health;
-    own->InBattle = inBattle;
-    own->IsDead = dead;
+    takeReport(*own, x, y, facet, health, inBattle, dead);
     mMap.setFacet(facet);
     sendOwnPosition(moved);
     LogMessage(QStringLiteral("Refreshing Display"));

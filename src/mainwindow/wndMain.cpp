@@ -72,7 +72,6 @@ wndMain::wndMain()
     layout->addWidget(cMap);
     cMap->setHost(this);
     cSocket->Host = this;
-    cMap->setFocusPolicy(Qt::StrongFocus);
 
     mRouting = std::make_unique<PositionRouting>(
         *cMap, *cSocket, [this] { return ClientSelector(); }, [this]() -> ClientSelect& { return EnsureClientSelector(); },
@@ -316,7 +315,7 @@ void wndMain::Event_Moved()
 {
     if (!mIsReady)
         return;
-    storeFrameValue(MainWindowKeys::WindowX, geometry().x());
+    settings().SetValue(MainWindowKeys::WindowX, geometry().x());
     storeFrameValue(MainWindowKeys::WindowY, geometry().y());
 }
 
@@ -334,6 +333,8 @@ void wndMain::Event_Resized()
     cMap->update();
 }
 
+// Whether the window is minimised is followed from its creation on, so that a window restored
+// before the start sequence draws its map once ready; the keys wait for IsReady.
 void wndMain::Event_Maximized()
 {
     mIsMinimized = false;
@@ -592,7 +593,8 @@ qint64 wndMain::FollowedWindowHandle() const
 void wndMain::Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character)
 {
     if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
-        connect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange);
+        connect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange,
+                Qt::UniqueConnection);
     mRouting->ClientAdded(*selector, character);
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
 #include "tracking/UOPosition.h"
 
 #include <QTest>
@@ -280,6 +281,30 @@ TEST_F(PositionRoutingTest, TheEnhancedClientReaderIsRoutedOnlyWhileListed)
     window->EnsureClientSelector().AddBrowserCharacter(window->CharPosition);
     emit window->CharPosition->PositionChanged(900, 901, 0, 100, false, false);
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{900, 901}));
+}
+
+TEST_F(PositionRoutingTest, AUOAssistLinkReportsWhileItIsListed)
+{
+    const auto link = std::make_shared<UOA_API>();
+    ClientSelect& selector = window->EnsureClientSelector();
+    window->Clients_ClientAdded(&selector, link);
+    const auto record = window->LocalMemberFor(link.get());
+    ASSERT_NE(record, nullptr);
+    emit link->CorvandelPosChange(MapPoint{640, 480}, 2, 70, false, false);
+    EXPECT_EQ((MapPoint{record->X, record->Y}), (MapPoint{640, 480}));
+    EXPECT_EQ(record->HP, 70);
+    window->Clients_ClientRemoved(&selector, link);
+    EXPECT_EQ(window->LocalMemberFor(link.get()), nullptr);
+    emit link->CorvandelPosChange(MapPoint{1, 1}, 2, 70, false, false); // no longer heard
+    EXPECT_EQ(record->X, 640);
+}
+
+TEST_F(PositionRoutingTest, WithoutAFollowedCharacterTheQueriesAnswerNone)
+{
+    EXPECT_FALSE(window->FollowedIsEnhancedClient());
+    EXPECT_EQ(window->FollowedWindowHandle(), 0);
+    window->EnsureClientSelector().AddBrowserCharacter(window->CharPosition);
+    EXPECT_TRUE(window->FollowedIsEnhancedClient());
 }
 
 TEST_F(PositionRoutingTest, AReportWithoutAPositionIsDropped)
