@@ -5,7 +5,6 @@
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
-#include "navigation/NavBuilder.h"
 #include "navigation/NavGridFile.h"
 
 #include <QFileInfo>
@@ -32,6 +31,14 @@ bool NavIsCurrent(const QString& file)
     return NavGridFile::HasCurrentHeader(file);
 }
 
+bool PicturesCurrent(qint64 id)
+{
+    if (!imagesPresent(MapsFolder(), UOFiles::FacetName(id)))
+        return false;
+    const QString stored = App::instance()->mySettings->GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
+    return !stored.isEmpty() && stored.compare(SourceSignature(id), Qt::CaseInsensitive) == 0;
+}
+
 void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
 {
     AppSettings& settings = *App::instance()->mySettings;
@@ -41,8 +48,7 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
         const QString stored = settings.GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
-        const bool routesWanted = images && NavBuilder::WritesGrids()
-            && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
+        const bool routesWanted = images && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
         const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, NavGridFile::FileName(word))) : images;
         if (complete && !stored.isEmpty()) {

@@ -228,6 +228,15 @@ void UOMapConverter::Event_Run()
 void UOMapConverter::ConvertFacet(qint64 facet)
 {
     const QString word = UOFiles::FacetName(facet);
+    if (GridOnlyFacets.contains(facet)) {
+        QString mapFile;
+        if (BuildRoutes && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+            mapFile = BuildNavigation(facet);
+        PostUpdate(facet, 100, word + (mapFile.isEmpty() ? QStringLiteral(" finished.")
+                                                         : QStringLiteral(" finished (from CC ") + mapFile + QStringLiteral(").")),
+                   -1);
+        return;
+    }
     const QString ecImage = UOFiles::ECFacetImageFile(ECFolder, facet);
     const bool ecCounts = !ecImage.isEmpty() && QFileInfo(ecImage).isFile();
     std::optional<FacetBitmap> data;
@@ -279,15 +288,15 @@ void UOMapConverter::ConvertFacet(qint64 facet)
     PostUpdate(facet, 100, word + QStringLiteral(" finished (from ") + source + QStringLiteral(")."), -1);
 }
 
-void UOMapConverter::BuildNavigation(qint64 facet)
+QString UOMapConverter::BuildNavigation(qint64 facet)
 {
     const QString word = UOFiles::FacetName(facet);
+    QString mapFile;
     try {
-        QString mapFile;
         const QByteArray map = UOFiles::LoadMapData(UOFolder, facet, PreferXFiles, mapFile).value_or(QByteArray());
         const QByteArray tileData = readOrEmpty(UOFolder, QStringLiteral("tiledata.mul"));
         if (map.isEmpty() || tileData.isEmpty())
-            return;
+            return {};
         const QString family = QString::number(facet) + MapRenderer::StaticsSuffix(facet, mapFile) + QStringLiteral(".mul");
         const QByteArray staticIndex = readOrEmpty(UOFolder, QStringLiteral("staidx") + family);
         const QByteArray statics = readOrEmpty(UOFolder, QStringLiteral("statics") + family);
@@ -297,13 +306,14 @@ void UOMapConverter::BuildNavigation(qint64 facet)
         if (height == 0)
             height = UOFiles::GuessFacetHeight(blocks);
         if (height == 0)
-            return;
+            return {};
         const qint64 width = (blocks / (height / 8)) * 8;
         NavBuilder().Build(map, staticIndex, statics, tileData, width, height,
                            outputFile(NavGridFile::FileName(word)), *this, facet);
     } catch (...) {
         PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
     }
+    return fileName(mapFile);
 }
 
 QString UOMapConverter::outputFile(const QString& name) const

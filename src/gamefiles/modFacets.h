@@ -110,5 +110,9 @@ void SaveSignatures(const QList<qint64>& ids);
 void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed);
 /// True when the route-grid file exists and carries the current magic and version.
 bool NavIsCurrent(const QString& file);
+/// True when both of the facet's pictures are in the Maps folder and were drawn from the game
+/// files as they are now (its stored signature is the current one): a build of such a facet
+/// needs only its route grid.
+bool PicturesCurrent(qint64 id);
 
 } // namespace modFacets
