@@ -8,12 +8,6 @@
 
 namespace {
 
-// Costs of entering a level, in tenths of a step, by cost class (3 counts as rough).
-constexpr qint64 kClassCost[4] = {10, 25, 40, 40};
-
-// How far above its height a step may climb, before the target level's climb allowance.
-constexpr qint64 kStepUp = 4;
-
 qint64 levelClass(quint8 bits) { return bits & 3; }
 qint64 levelAllowance(quint8 bits) { return bits >> 4; }
 
@@ -151,22 +145,27 @@ qint64 NavGrid::LevelCost(qint64 x, qint64 y, qint64 level) const
 
 qint64 NavGrid::StepLevel(qint64 fromZ, qint64 x, qint64 y) const
 {
-    if (!inside(x, y))
-        return -1;
-    const quint16 word = TileWord(x, y);
-    if (!(word & kWalkable))
-        return -1;
+    int costClass = 0;
+    return stepLevel(fromZ, x, y, costClass);
+}
+
+qint64 NavGrid::stepLevelOfMany(qint64 fromZ, qint64 x, qint64 y, quint16 word, int& costClass) const
+{
+    // A step climbs at most kStepUp above its height, plus the level's climb allowance; it may
+    // go down any distance. The highest level it reaches is the one it lands on.
     const qint64 reach = fromZ + kStepUp;
     qint64 result = -1;
-    if (qint8(word & 0xFF) - levelAllowance(quint8(word >> 8)) <= reach)
+    if (qint8(word & 0xFF) - levelAllowance(quint8(word >> 8)) <= reach) {
         result = 0;
-    if (word & kMoreLevels) {
-        qint64 first = 0, count = 0;
-        FindExtras(x, y, first, count);
-        for (qint64 k = 1; k <= count; ++k) {
-            const uchar* record = extra(first + k - 1);
-            if (qint8(record[1]) - levelAllowance(record[2]) <= reach)
-                result = k;
+        costClass = int(levelClass(quint8(word >> 8)));
+    }
+    qint64 first = 0, count = 0;
+    FindExtras(x, y, first, count);
+    for (qint64 k = 1; k <= count; ++k) {
+        const uchar* record = extra(first + k - 1);
+        if (qint8(record[1]) - levelAllowance(record[2]) <= reach) {
+            result = k;
+            costClass = int(levelClass(record[2]));
         }
     }
     return result;

@@ -8,12 +8,16 @@
 #include "navigation/NavGrid.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QPoint& p, std::ostream* out) { *out << "(" << p.x() << ", " << p.y() << ")"; }
 
 // Small facets for the route-grid tests: land drawn by a function, statics placed by tile, the
 // tile data below, built into a grid file in a folder of the test's own.

@@ -1,0 +1,405 @@
+// NavGrid's path search: the route from tile to tile, over the standing levels of the tiles and,
+// for far ends, over the cells first.
+
+#include "navigation/NavGrid.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+struct Direction {
+    int dx, dy;
+    bool diagonal;
+};
+// North, east, south, west, then north-east, south-east, south-west, north-west: the order in
+// which neighbours are pushed, which decides between equal costs.
+constexpr Direction kDirections[8] = {{0, -1, false}, {1, 0, false},  {0, 1, false},  {-1, 0, false},
+                                      {1, -1, true},  {1, 1, true},   {-1, 1, true},  {-1, -1, true}};
+
+// For each diagonal direction, the straight directions of its two side tiles.
+constexpr int kSideX[8] = {0, 0, 0, 0, 1, 1, 3, 3};
+constexpr int kSideY[8] = {0, 0, 0, 0, 0, 2, 2, 0};
+
+constexpr int kLevels = 8;           // node slots per tile of a box
+// Step costs over the cells by the neighbour's class, straight and diagonal (14/10 of it); the
+// diagonal costs of the tiles likewise.
+constexpr qint64 kCellCost[4] = {80, 200, 320, 320};
+constexpr qint64 kCellDiagonalCost[4] = {112, 280, 448, 448};
+constexpr qint64 kDiagonalCost[4] = {14, 35, 56, 56};
+constexpr qint64 kSnapRings = 10;
+constexpr qint64 kWaypointEvery = 10; // cells between waypoints
+constexpr qint64 kCancelEvery = 4096; // pops between looks at the cancel flag
+
+// Octile distance at the cheapest step cost: never more than the real cost.
+qint64 octile(qint64 dx, qint64 dy, qint64 straight, qint64 diagonalExtra)
+{
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    return straight * std::max(dx, dy) + diagonalExtra * std::min(dx, dy);
+}
+
+// The link bit of a cell byte towards (dx, dy), one of the four straight directions.
+quint8 linkTowards(int dx, int dy)
+{
+    if (dy < 0)
+        return NavGrid::kLinkNorth;
+    if (dx > 0)
+        return NavGrid::kLinkEast;
+    if (dy > 0)
+        return NavGrid::kLinkSouth;
+    return NavGrid::kLinkWest;
+}
+
+} // namespace
+
+QList<QPoint> NavGrid::FindPath(qint64 fromX, qint64 fromY, qint64 toX, qint64 toY, const std::atomic<bool>* cancel)
+{
+    if (Tiles.isEmpty() || (cancel && cancel->load()))
+        return {};
+    // Ends from outside (a marker link, a marker) may be anywhere: a point more than the snap
+    // rings off the grid can never reach it, so bringing it that close first changes no result
+    // and keeps every later sum small.
+    const auto nearGrid = [](qint64 v, qint64 size) { return std::clamp(v, -kSnapRings - 1, size + kSnapRings); };
+    fromX = nearGrid(fromX, Width);
+    toX = nearGrid(toX, Width);
+    fromY = nearGrid(fromY, Height);
+    toY = nearGrid(toY, Height);
+    if (!SnapToWalkable(fromX, fromY) || !SnapToWalkable(toX, toY))
+        return {};
+
+    mCancel = cancel;
+    struct Reset {
+        const std::atomic<bool>*& flag;
+        ~Reset() { flag = nullptr; }
+    } reset{mCancel};
+
+    qint64 level = -1;
+    if (std::abs(toX - fromX) <= kDirectReach && std::abs(toY - fromY) <= kDirectReach) {
+        const QList<QPoint> direct = BoxPath(fromX, fromY, level, toX, toY, std::min(fromX, toX) - kMargin,
+                                             std::min(fromY, toY) - kMargin, std::max(fromX, toX) + kMargin,
+                                             std::max(fromY, toY) + kMargin);
+        if (!direct.isEmpty())
+            return Simplify(direct);
+    }
+    if (cancelled())
+        return {};
+
+    const QList<qint64> cells = CoarsePath(fromX, fromY, toX, toY);
+    if (cells.isEmpty())
+        return {};
+    QList<QPoint> waypoints;
+    for (qint64 i = kWaypointEvery; i < cells.size() - 1; i += kWaypointEvery) {
+        qint64 x = 0, y = 0;
+        if (CellTile(cells[i], x, y))
+            waypoints.append(QPoint(int(x), int(y)));
+    }
+    waypoints.append(QPoint(int(toX), int(toY)));
+
+    QList<QPoint> route{QPoint(int(fromX), int(fromY))};
+    QPoint current = route.first();
+    qint64 currentLevel = -1;
+    for (qsizetype w = 0; w < waypoints.size(); ++w) {
+        if (cancelled())
+            return {};
+        const QPoint goal = waypoints[w];
+        QList<QPoint> leg;
+        qint64 legLevel = currentLevel;
+        // After skipped waypoints the next one lies farther off; beyond kLegReach the leg fails
+        // rather than searching an ever larger box.
+        if (std::abs(goal.x() - current.x()) <= kLegReach && std::abs(goal.y() - current.y()) <= kLegReach) {
+            for (const qint64 margin : {kMargin, kWideMargin}) {
+                legLevel = currentLevel;
+                leg = BoxPath(current.x(), current.y(), legLevel, goal.x(), goal.y(),
+                              std::min(current.x(), goal.x()) - margin, std::min(current.y(), goal.y()) - margin,
+                              std::max(current.x(), goal.x()) + margin, std::max(current.y(), goal.y()) + margin);
+                if (!leg.isEmpty() || cancelled())
+                    break;
+            }
+        }
+        if (leg.isEmpty()) {
+            if (w == waypoints.size() - 1)
+                return {};
+            continue; // this waypoint is left out; the next leg starts from the same place
+        }
+        route.append(leg.mid(1));
+        current = goal;
+        currentLevel = legLevel;
+    }
+    return Simplify(route);
+}
+
+bool NavGrid::SnapToWalkable(qint64& x, qint64& y) const
+{
+    if (IsWalkable(x, y))
+        return true;
+    for (qint64 r = 1; r <= kSnapRings; ++r)
+        for (qint64 dy = -r; dy <= r; ++dy)
+            for (qint64 dx = -r; dx <= r; ++dx) {
+                if (std::abs(dx) != r && std::abs(dy) != r)
+                    continue; // inside the ring
+                if (IsWalkable(x + dx, y + dy)) {
+                    x += dx;
+                    y += dy;
+                    return true;
+                }
+            }
+    return false;
+}
+
+QList<QPoint> NavGrid::BoxPath(qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY, qint64 minX,
+                               qint64 minY, qint64 maxX, qint64 maxY)
+{
+    minX = std::max<qint64>(0, minX);
+    minY = std::max<qint64>(0, minY);
+    maxX = std::min(Width - 1, maxX);
+    maxY = std::min(Height - 1, maxY);
+    const qint64 boxWidth = maxX - minX + 1, boxHeight = maxY - minY + 1;
+    if (boxWidth < 1 || boxHeight < 1)
+        return {};
+    // The buffers stay for the next box: every score is set before the search, and a
+    // predecessor is written before it is read.
+    const size_t nodes = size_t(boxWidth * boxHeight * kLevels);
+    if (mScores.size() < nodes) {
+        mScores.resize(nodes);
+        mPredecessors.resize(nodes);
+    }
+    const qint64 goal = SearchBox(fromX, fromY, level, toX, toY, minX, minY, maxX, maxY, mScores.data(),
+                                  mPredecessors.data());
+    if (goal < 0)
+        return {};
+    QList<QPoint> path;
+    for (qint64 node = goal; node >= 0; node = mPredecessors[size_t(node)]) {
+        const qint64 tile = node % (boxWidth * boxHeight);
+        path.append(QPoint(int(tile % boxWidth + minX), int(tile / boxWidth + minY)));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY, qint64 minX,
+                          qint64 minY, qint64 maxX, qint64 maxY, qint32* scores, qint32* predecessors)
+{
+    const qint64 boxWidth = maxX - minX + 1, boxHeight = maxY - minY + 1;
+    const size_t nodes = size_t(boxWidth * boxHeight * kLevels);
+    if (mClosed.size() < nodes)
+        mClosed.resize(nodes);
+    mHeap.Clear();
+    // Level by level, so that the nodes of the ground, which most searches stay on, lie close.
+    const qint64 tiles = boxWidth * boxHeight;
+    // A level's nodes are reset (no score, not closed) when the search first reaches that
+    // level: most boxes never leave the ground, and the rest of the buffers stays untouched.
+    bool levelReset[kLevels] = {};
+    const auto reset = [&](qint64 l) {
+        if (levelReset[l])
+            return;
+        levelReset[l] = true;
+        std::fill(scores + l * tiles, scores + (l + 1) * tiles, -1);
+        std::fill(mClosed.begin() + qsizetype(l * tiles), mClosed.begin() + qsizetype((l + 1) * tiles), 0);
+    };
+    reset(0);
+    if (fromX < minX || fromX > maxX || fromY < minY || fromY > maxY)
+        return -1;
+
+    const qint64 startLevels = std::min<qint64>(kLevels, LevelCount(fromX, fromY));
+    for (qint64 l = 0; l < startLevels; ++l) {
+        if (level >= 0 && l != level)
+            continue;
+        reset(l);
+        const qint64 node = l * tiles + (fromY - minY) * boxWidth + fromX - minX;
+        scores[node] = 0;
+        predecessors[node] = -1;
+        mHeap.Push(0, node);
+    }
+
+    // Coordinates inside the box from here on, and for each direction how far its neighbour's
+    // node and tile word lie; every neighbour in the box is also on the grid.
+    const qint64 goalX = toX - minX, goalY = toY - minY;
+    qint64 nodeStep[8], wordStep[8];
+    for (int i = 0; i < 8; ++i) {
+        nodeStep[i] = kDirections[i].dy * boxWidth + kDirections[i].dx;
+        wordStep[i] = kDirections[i].dy * Width + kDirections[i].dx;
+    }
+    const char* words = Tiles.constData();
+    const auto inBox = [&](qint64 bx, qint64 by) { return quint64(bx) < quint64(boxWidth) && quint64(by) < quint64(boxHeight); };
+
+    qint64 pops = 0;
+    while (mHeap.Count() > 0) {
+        const qint64 node = mHeap.Pop();
+        if (mClosed[size_t(node)])
+            continue;
+        mClosed[size_t(node)] = 1;
+        if (++pops % kCancelEvery == 0 && cancelled())
+            return -1;
+        // Divisions in 32 bits: a box and its levels hold far fewer nodes, and they cost less.
+        const quint32 l = quint32(node) / quint32(tiles);
+        const qint64 tile = qint64(quint32(node) - l * quint32(tiles));
+        const qint64 bx = qint64(quint32(tile) % quint32(boxWidth)), by = qint64(quint32(tile) / quint32(boxWidth));
+        if (bx == goalX && by == goalY) {
+            level = l;
+            return node;
+        }
+        const qint64 x = bx + minX, y = by + minY;
+        const qint64 word = y * Width + x;
+        const qint64 z = l == 0 ? qint8(qFromLittleEndian<quint16>(words + 2 * word) & 0xFF) : LevelZ(x, y, l);
+        const qint64 reach = z + kStepUp;
+        // Where a step from here lands on a tile of the box (inline for the common single level).
+        const auto landing = [&](int i, int& costClass) -> qint64 {
+            const quint16 w = qFromLittleEndian<quint16>(words + 2 * (word + wordStep[i]));
+            if (!(w & kWalkable))
+                return -1;
+            if (w & kMoreLevels)
+                return stepLevelOfMany(z, x + kDirections[i].dx, y + kDirections[i].dy, w, costClass);
+            if (qint8(w & 0xFF) - (w >> 12) > reach)
+                return -1;
+            costClass = (w >> 8) & 3;
+            return 0;
+        };
+        // The four straight neighbours first: where a step from here lands on them also says
+        // whether the diagonals between them may be taken (no cutting of corners).
+        qint64 straight[4];
+        int straightClass[4] = {};
+        for (int i = 0; i < 4; ++i)
+            straight[i] = inBox(bx + kDirections[i].dx, by + kDirections[i].dy) ? landing(i, straightClass[i]) : -1;
+        const qint32 here = scores[node];
+        const auto offer = [&](int i, qint64 nl, qint64 cost) {
+            if (nl < 0 || nl >= kLevels)
+                return;
+            reset(nl);
+            const qint64 next = nl * tiles + tile + nodeStep[i];
+            if (mClosed[size_t(next)])
+                return;
+            const qint64 score = here + cost;
+            if (scores[next] == -1 || score < scores[next]) {
+                scores[next] = qint32(score);
+                predecessors[next] = qint32(node);
+                mHeap.Push(score + octile(goalX - bx - kDirections[i].dx, goalY - by - kDirections[i].dy, 10, 4), next);
+            }
+        };
+        for (int i = 0; i < 4; ++i)
+            offer(i, straight[i], kClassCost[straightClass[i]]);
+        for (int i = 4; i < 8; ++i) {
+            // Both side tiles must be reachable from this height (they lie in the box whenever
+            // the diagonal neighbour does).
+            if (straight[kSideX[i]] < 0 || straight[kSideY[i]] < 0
+                || !inBox(bx + kDirections[i].dx, by + kDirections[i].dy))
+                continue;
+            int costClass = 0;
+            const qint64 nl = landing(i, costClass);
+            offer(i, nl, kDiagonalCost[costClass]);
+        }
+    }
+    return -1;
+}
+
+QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64 toY)
+{
+    const qint64 start = (fromY / 8) * CellsWide + fromX / 8;
+    const qint64 goal = (toY / 8) * CellsWide + toX / 8;
+    const qint64 goalX = toX / 8, goalY = toY / 8;
+    const qint64 cells = CellsWide * CellsHigh;
+    if (start < 0 || start >= cells || goal < 0 || goal >= cells)
+        return {};
+    if (qint64(mCoarseScore.size()) < cells) {
+        mCoarseScore.resize(size_t(cells));
+        mCoarseFrom.resize(size_t(cells));
+        mCoarseDone.resize(size_t(cells));
+    }
+    std::fill(mCoarseScore.begin(), mCoarseScore.end(), -1);
+    std::fill(mCoarseDone.begin(), mCoarseDone.end(), 0);
+
+    NavHeap heap;
+    mCoarseScore[size_t(start)] = 0;
+    mCoarseFrom[size_t(start)] = -1;
+    heap.Push(0, start);
+    const uchar* bytes = reinterpret_cast<const uchar*>(Cells.constData());
+    const auto cellAt = [&](qint64 cx, qint64 cy) -> int {
+        return quint64(cx) < quint64(CellsWide) && quint64(cy) < quint64(CellsHigh) ? bytes[cy * CellsWide + cx] : -1;
+    };
+    qint64 pops = 0;
+    while (heap.Count() > 0) {
+        const qint64 c = heap.Pop();
+        if (mCoarseDone[size_t(c)])
+            continue;
+        mCoarseDone[size_t(c)] = 1;
+        if (c == goal)
+            break;
+        if (++pops % kCancelEvery == 0 && cancelled())
+            return {};
+        const qint64 cx = quint32(c) % quint32(CellsWide), cy = quint32(c) / quint32(CellsWide);
+        const quint8 links = bytes[c];
+        // The straight neighbours' bytes (-1 off the grid) also close the diagonal squares.
+        int side[4];
+        for (int i = 0; i < 4; ++i)
+            side[i] = cellAt(cx + kDirections[i].dx, cy + kDirections[i].dy);
+        for (int i = 0; i < 8; ++i) {
+            const Direction& d = kDirections[i];
+            const qint64 nx = cx + d.dx, ny = cy + d.dy;
+            int neighbour = 0;
+            if (!d.diagonal) {
+                if (!(links & linkTowards(d.dx, d.dy)))
+                    continue;
+                neighbour = side[i];
+            } else {
+                // The square must close: this cell's two links and the side cells' links
+                // towards the neighbour.
+                const quint8 horizontal = linkTowards(d.dx, 0), vertical = linkTowards(0, d.dy);
+                const int sideX = side[d.dx > 0 ? 1 : 3], sideY = side[d.dy < 0 ? 0 : 2];
+                if (!(links & horizontal) || !(links & vertical) || sideX < 0 || sideY < 0
+                    || !(sideY & horizontal) || !(sideX & vertical))
+                    continue;
+                neighbour = cellAt(nx, ny);
+            }
+            if (neighbour < 0 || !(neighbour & kHasWalkable))
+                continue;
+            const qint64 n = ny * CellsWide + nx;
+            if (mCoarseDone[size_t(n)])
+                continue;
+            const int cls = (neighbour >> 4) & 3;
+            const qint64 score = mCoarseScore[size_t(c)] + (d.diagonal ? kCellDiagonalCost[cls] : kCellCost[cls]);
+            if (mCoarseScore[size_t(n)] == -1 || score < mCoarseScore[size_t(n)]) {
+                mCoarseScore[size_t(n)] = qint32(score);
+                mCoarseFrom[size_t(n)] = qint32(c);
+                heap.Push(score + octile(goalX - nx, goalY - ny, 80, 32), n);
+            }
+        }
+    }
+    if (!mCoarseDone[size_t(goal)])
+        return {};
+    QList<qint64> path;
+    for (qint64 c = goal; c >= 0; c = mCoarseFrom[size_t(c)])
+        path.append(c);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool NavGrid::CellTile(qint64 cell, qint64& x, qint64& y) const
+{
+    const qint64 left = (cell % CellsWide) * 8, top = (cell / CellsWide) * 8;
+    qint64 best = -1;
+    for (qint64 i = 0; i < 8; ++i)
+        for (qint64 j = 0; j < 8; ++j) {
+            if (!IsWalkable(left + j, top + i))
+                continue;
+            // Twice the Manhattan distance from the centre, which lies between tiles 3 and 4.
+            const qint64 d = std::abs(2 * j - 7) + std::abs(2 * i - 7);
+            if (best < 0 || d < best) {
+                best = d;
+                x = left + j;
+                y = top + i;
+            }
+        }
+    return best >= 0;
+}
+
+QList<QPoint> NavGrid::Simplify(const QList<QPoint>& points)
+{
+    if (points.size() < 3)
+        return points;
+    QList<QPoint> kept{points.first()};
+    for (qsizetype i = 1; i + 1 < points.size(); ++i)
+        if (points[i] - points[i - 1] != points[i + 1] - points[i])
+            kept.append(points[i]);
+    kept.append(points.last());
+    return kept;
+}
