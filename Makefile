@@ -10,7 +10,7 @@ DEMO := $(abspath $(BUILD))/demo
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh "$(BUILD)"
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

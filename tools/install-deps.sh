@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when any is missing.
-# Works as root or, for a desktop user, through sudo.
+# Works as root or, for a desktop user, through sudo. Then installs the npm packages that the
+# WebSocket peer tests use into the build folder (the first argument, default "build"), so that
+# the tests themselves need no network.
 set -euo pipefail
+
+build_dir=${1:-build}
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,8 +13,10 @@ packages=(
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libjpeg-dev libjpeg-turbo-progs
   clang libclang-rt-14-dev libjpeg62-turbo-dev
   libxml2-utils xvfb xauth x11-utils
+  fonts-crosextra-carlito
   espeak-ng lame
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  nodejs chromium
 )
 
 missing=()
@@ -19,7 +25,22 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A Node.js from another source may bring its own npm, which Debian's npm package conflicts with.
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
+
+install_npm_packages() {
+  local ws_version=8.23.0
+  local installed="$build_dir/node_modules/ws/package.json"
+  if [ -f "$installed" ] && grep -q "\"version\": \"$ws_version\"" "$installed"; then return 0; fi
+  mkdir -p "$build_dir"
+  local log; log=$(mktemp)
+  if ! npm install --prefix "$build_dir" --no-save --no-package-lock --no-audit --no-fund "ws@$ws_version" >"$log" 2>&1; then
+    cat "$log"; rm -f "$log"; echo "npm package installation failed." >&2; exit 1
+  fi
+  rm -f "$log"
+}
+
+if [ ${#missing[@]} -eq 0 ]; then install_npm_packages; exit 0; fi
 
 echo "Installing missing packages: ${missing[*]}"
 sudo_cmd=()
@@ -30,3 +51,4 @@ if ! { "${sudo_cmd[@]}" apt-get update -qq && "${sudo_cmd[@]}" apt-get install -
   cat "$log"; rm -f "$log"; echo "Package installation failed." >&2; exit 1
 fi
 rm -f "$log"
+install_npm_packages

@@ -5,6 +5,7 @@
 #include "core/BackgroundThreads.h"
 #include "core/DialogHelpers.h"
 #include "core/HandOverFile.h"
+#include "core/NamedPictures.h"
 #include "core/ErrorReport.h"
 #include "core/RuntimeException.h"
 #include "core/StartupLinks.h"
@@ -126,9 +127,14 @@ void App::checkForUpdates()
     if (!mySettings->GetBoolean(QStringLiteral("UpdateCheck"), QStringLiteral("True")))
         return;
     modGlobal::LogMessage(QStringLiteral("Checking for App Updates."));
-    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), QImage());
+    StartupVersionChecker().CheckForNewVersion(true);
+}
+
+VersionChecker App::StartupVersionChecker()
+{
+    VersionChecker checker(Version::ProductName(), VersionChecker::DefaultServiceAddress(), NamedPictures::logo_64x64());
     checker.UseActualFilename = true;
-    checker.CheckForNewVersion(true);
+    return checker;
 }
 
 void App::checkElevation()
@@ -201,6 +207,18 @@ void App::meetRunningInstance()
 }
 
 void App::Event_Opening()
+{
+    // An error that escapes a step goes to the application-wide handler. Nothing leads on
+    // from a start cut short, so the program closes after the report.
+    try {
+        runOpeningSequence();
+    } catch (...) {
+        reportCurrentError();
+        Quit();
+    }
+}
+
+void App::runOpeningSequence()
 {
     switchLoggingOnWhenAsked();
 
@@ -276,6 +294,17 @@ bool App::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentError();
+    }
+    return false;
+}
+
+// Hands the error being handled, whatever was thrown, to Event_UnhandledException.
+void App::reportCurrentError()
+{
+    try {
+        throw;
     } catch (const RuntimeException& error) {
         Event_UnhandledException(error);
     } catch (const std::exception& error) {
@@ -283,7 +312,6 @@ bool App::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         Event_UnhandledException(RuntimeException(QStringLiteral("Unknown error")));
     }
-    return false;
 }
 
 bool App::HasID(const QString& id) const

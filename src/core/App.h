@@ -17,6 +17,7 @@ class MarkerIcon;
 class Overlay;
 class RuntimeException;
 class ServerInfo;
+class VersionChecker;
 struct HouseIconTable;
 namespace platform {
 class InstanceLock;
@@ -35,7 +36,8 @@ public:
     static App* instance();
 
     /// The start-up sequence. Returns when the first window has taken over, or early when a
-    /// step asked to quit (quitRequested() then tells).
+    /// step asked to quit (quitRequested() then tells). An error that escapes a step is
+    /// reported by Event_UnhandledException and ends the start as a quit.
     void Event_Opening();
     /// Saves the settings and lets go of the single-instance lock.
     void Event_Closing();
@@ -45,6 +47,9 @@ public:
     bool HasID(const QString& id) const;
     /// Checks that the default font draws; switches fontName to "Arial" when it does not.
     void getFontName();
+    /// The update check the start runs: the product's name, the update service's address and
+    /// the picture logo_64x64.
+    static VersionChecker StartupVersionChecker();
 
     /// Ends the start-up sequence at once; the application then closes.
     void Quit();
@@ -83,6 +88,8 @@ public:
     QString LinkText;
 
 private:
+    void runOpeningSequence();
+    void reportCurrentError();
     void switchLoggingOnWhenAsked();
     void resolveResourceFolder();
     void readCommandLineLink();

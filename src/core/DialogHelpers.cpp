@@ -10,14 +10,14 @@
 
 namespace modGlobal {
 
-bool AskYesNo(const QString& question, const QString& title, bool stopIcon)
+bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault)
 {
     QMessageBox box(stopIcon ? QMessageBox::Critical : QMessageBox::Question,
                     title.isEmpty() ? Version::ProductName() : title, question);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(noByDefault ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;

@@ -9,8 +9,8 @@ namespace modGlobal {
 
 /// Asks `question` modally, titled `title` ("Corvandel" when empty), with the stop icon when
 /// `stopIcon` is set and the question icon otherwise. True for Yes; No, Escape and closing
-/// the dialog answer false.
-bool AskYesNo(const QString& question, const QString& title, bool stopIcon);
+/// the dialog answer false. Return presses Yes, or No when `noByDefault` is set.
+bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault = false);
 
 /// The names of the installed fonts, sorted, without the vertical "@" variants.
 QStringList GetFontArray();

@@ -4,6 +4,8 @@
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 
+#include <algorithm>
+
 namespace modGlobal {
 namespace {
 
@@ -14,17 +16,18 @@ struct ClientKind {
     qint64 type;
 };
 
-// A title shorter than its prefix names nobody (a classic client before login is titled
-// "Ultima Online" alone): such a window is skipped.
+// A title no longer than its prefix names nobody yet (a classic client before login is titled
+// "Ultima Online" alone): such a window is listed with an empty name.
 void appendWindows(const ClientKind& kind, QList<WindowInstance>& list)
 {
     const platform::Desktop& desktop = platform::service<platform::Desktop>();
     for (platform::WindowHandle handle = desktop.findWindow(kind.windowClass); handle > 0;
          handle = desktop.findWindow(kind.windowClass, handle)) {
         const QString title = QString::fromStdString(desktop.windowTitle(handle));
-        if (!title.contains(kind.titleMark, Qt::CaseInsensitive) || title.size() < kind.prefixLength)
+        if (!title.contains(kind.titleMark, Qt::CaseInsensitive))
             continue;
-        list.append(WindowInstance(title.right(title.size() - kind.prefixLength), handle, kind.type));
+        const qsizetype nameLength = std::max<qsizetype>(0, title.size() - kind.prefixLength);
+        list.append(WindowInstance(title.right(nameLength), handle, kind.type));
     }
 }
 

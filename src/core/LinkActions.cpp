@@ -15,7 +15,7 @@ class DialogLinkActions final : public LinkActions {
 public:
     bool askYesNo(const QString& question) override
     {
-        return modGlobal::AskYesNo(question, QString(), false);
+        return modGlobal::AskYesNo(question, QString(), false, true);
     }
 
     void tell(const QString& message) override

@@ -13,7 +13,7 @@ class ServerInfo;
 class LinkActions {
 public:
     virtual ~LinkActions() = default;
-    /// Asks the user modally; true for Yes.
+    /// Asks the user modally, No being the default answer; true for Yes.
     virtual bool askYesNo(const QString& question) = 0;
     /// Tells the user modally.
     virtual void tell(const QString& message) = 0;

@@ -41,26 +41,44 @@ void MapMarker::readTabLine(const QString& line)
 
 // "+icon: x y facet description with blanks": single blanks separate the first four tokens,
 // the icon name stands between one character on each side, and the rest is the description.
+// Older files name icons with blanks ("-point of interest: 1967 946 0 North Gate"): when the
+// first token does not end with ":", the name runs to the first ": ". A line without numbers
+// where x, y and the facet belong is no marker.
 void MapMarker::readLegacyLine(const QString& line)
 {
-    QString tokens[4];
-    int start = 0;
+    const qsizetype firstBlank = line.indexOf(QLatin1Char(' '));
+    const QString first = firstBlank < 0 ? line : line.left(firstBlank);
+    const qsizetype nameEnd = line.indexOf(QLatin1String(": "));
+    QString icon;
+    QString rest;
+    if (!first.endsWith(QLatin1Char(':')) && nameEnd > 0) {
+        icon = line.mid(1, nameEnd - 1);
+        rest = line.mid(nameEnd + 2);
+    } else {
+        icon = first.size() > 2 ? first.mid(1, first.size() - 2) : QString();
+        rest = firstBlank < 0 ? QString() : line.mid(firstBlank + 1);
+    }
+
+    QString numbers[3];
+    qsizetype start = 0;
     int blanks = 0;
-    for (; blanks < 4; ++blanks) {
-        const int blank = int(line.indexOf(QLatin1Char(' '), start));
+    for (; blanks < 3; ++blanks) {
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '), start);
         if (blank < 0) {
-            tokens[blanks] = line.mid(start);
+            numbers[blanks] = rest.mid(start);
             break;
         }
-        tokens[blanks] = line.mid(start, blank - start);
+        numbers[blanks] = rest.mid(start, blank - start);
         start = blank + 1;
     }
-    const QString& icon = tokens[0];
-    setStrIcon(icon.size() > 2 ? icon.mid(1, icon.size() - 2) : QString());
-    X = modGlobal::ValInteger(tokens[1]);
-    Y = modGlobal::ValInteger(tokens[2]);
-    Facet = modGlobal::ValInteger(tokens[3]);
-    Description = blanks == 4 ? line.mid(start) : QString();
+    for (const QString& number : numbers)
+        if (!modGlobal::StartsWithNumber(number))
+            throw InvalidArgumentException(QStringLiteral("A marker line needs numbers for x, y and the facet."));
+    setStrIcon(icon);
+    X = modGlobal::ValInteger(numbers[0]);
+    Y = modGlobal::ValInteger(numbers[1]);
+    Facet = modGlobal::ValInteger(numbers[2]);
+    Description = blanks == 3 ? rest.mid(start) : QString();
 }
 
 QString MapMarker::FacetName() const

@@ -14,7 +14,8 @@ public:
     MapMarker(qint64 x, qint64 y, qint64 facet, const QString& icon, const QString& description,
               const QString& identifier);
     /// Reads a marker line: six tab-separated fields, or the older blank-separated form when
-    /// the line holds no tab. Throws OutOfBoundsException for a tab line of fewer than six fields.
+    /// the line holds no tab. Throws OutOfBoundsException for a tab line of fewer than six fields
+    /// and InvalidArgumentException for an older line without its three numbers.
     explicit MapMarker(const QString& line);
 
     /// The name of the marker's facet ("Fel/Tram", "Felucca" …).

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/MapMarker.h"
 #include "core/RuntimeException.h"
+#include "core/modGlobal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,7 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     QString line;
+    qint64 skipped = 0;
     while (in.readLineInto(&line)) {
         if (!line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('\t')))
             continue; // headers, the export's "4", empty lines
@@ -100,6 +102,7 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
             batch.push_back({Delivery::Marker, std::move(marker), {}});
         } catch (...) {
             // A line that is no marker is dropped; the rest of the file still counts.
+            ++skipped;
         }
         if (batch.size() >= kWorkerBatch) {
             state.hand(batch);
@@ -107,6 +110,9 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
                 return true;
         }
     }
+    if (skipped > 0)
+        modGlobal::LogMessage(QStringLiteral("Skipped ") + QString::number(skipped) + QStringLiteral(" lines of ") + path
+                              + QStringLiteral(" that are no markers."));
     if (file.error() != QFileDevice::NoError) {
         batch.push_back({Delivery::Failure, nullptr,
                          QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + file.errorString()});

@@ -18,7 +18,9 @@ void ReadCommandLine();
 /// it to the running instance (HandOverFile::Write) instead of acting on it.
 bool CarriesLink();
 
-/// Offers the network of this start's server link, if any, for the network list file.
+/// Offers the network of this start's server link, if any, for the network list file, making
+/// the resource folder first. A list that cannot be read or written is said so; the network
+/// is then not added.
 void AddServerLink();
 
 /// Places the marker of App::OpenProtocol through `place`, if there is one. A marker link
@@ -26,7 +28,8 @@ void AddServerLink();
 void PlaceMarker(const std::function<void(const MarkerLink&)>& place);
 
 /// Asks the user whether to add `network` to App::Networks and, on Yes, appends it, saves
-/// the network list and says so. A network already listed alike is not added again.
+/// the network list and says so. A network already listed alike is not added again; one the
+/// file cannot take is said so and taken out of App::Networks again.
 void OfferNetwork(const ServerInfo& network);
 
 } // namespace StartupLinks

@@ -161,6 +161,11 @@ NumberSpan scanNumber(const QString& text)
 
 } // namespace
 
+bool StartsWithNumber(const QString& text)
+{
+    return scanNumber(text).end != 0;
+}
+
 double Val(const QString& text)
 {
     const NumberSpan span = scanNumber(text);

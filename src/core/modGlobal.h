@@ -26,6 +26,9 @@ bool CBool(const QString& text);
 /// text does not begin with one. Never infinite or NaN.
 double Val(const QString& text);
 
+/// True when `text` begins with a number that `Val` reads (blanks before it skipped).
+bool StartsWithNumber(const QString& text);
+
 /// `Val` truncated toward zero into an integer, clamped to the 64-bit range.
 qint64 ValInteger(const QString& text);
 

@@ -58,6 +58,24 @@ struct Rgb {
     uchar r = 0, g = 0, b = 0;
 };
 
+// The first row whose count or runs the file does not hold whole (`height` when all are
+// there): each row is its 4-byte count of run bytes, then runs of 3 bytes each.
+qint64 rowCutShort(const uchar* data, qint64 size, qint64 height)
+{
+    qint64 position = 4;
+    for (qint64 row = 0; row < height; ++row) {
+        if (size - position < 4)
+            return row;
+        const qint64 length = qFromLittleEndian<qint32>(data + position);
+        position += 4;
+        const qint64 runs = length > 0 ? length / 3 : 0;
+        if (size - position < 3 * runs)
+            return row;
+        position += 3 * runs;
+    }
+    return height;
+}
+
 } // namespace
 
 FacetBitmap FacetImageReader::ReadFacetImage(const QString& file, ConverterFeedback* feedback)
@@ -85,23 +103,19 @@ FacetBitmap FacetImageReader::DecodeFacetImage(const QByteArray& bytes, const QS
         return UnsupportedFormatException(fileName + QStringLiteral(" ends early (row ") + QString::number(row)
                                           + QStringLiteral(")."));
     };
-    // Every row takes at least its 4-byte count, so a file too short for its rows is refused
-    // before the picture is made; the first row it cannot hold is named.
-    if (size - 4 < 4 * height)
-        throw endsEarly((size - 4) / 4);
+    // A file too short for its rows is refused before the picture is made; the row it cuts
+    // short is named.
+    if (const qint64 cut = rowCutShort(data, size, height); cut < height)
+        throw endsEarly(cut);
 
     const RunColourTables& tables = runColourTables();
     FacetBitmap bitmap = FacetBitmap::Make(width, height);
     uchar* pixels = reinterpret_cast<uchar*>(bitmap.Data.data());
     qint64 position = 4;
     for (qint64 row = 0; row < height; ++row) {
-        if (size - position < 4)
-            throw endsEarly(row);
         const qint64 length = qFromLittleEndian<qint32>(data + position);
         position += 4;
         const qint64 runs = length > 0 ? length / 3 : 0;
-        if (size - position < 3 * runs)
-            throw endsEarly(row);
         uchar* out = pixels + bitmap.PixelOffset(0, row);
         qint64 left = width;
         for (qint64 i = 0; i < runs; ++i, position += 3) {

@@ -65,7 +65,18 @@ QByteArray readOrEmpty(const QString& folder, const QString& name)
     return UOFiles::ReadAllBytes(UOFiles::ChildPath(folder, name)).value_or(QByteArray());
 }
 
+UOMapConverter::ThreadMaker& threadMaker()
+{
+    static UOMapConverter::ThreadMaker maker;
+    return maker;
+}
+
 } // namespace
+
+void UOMapConverter::SetThreadMaker(ThreadMaker maker)
+{
+    threadMaker() = std::move(maker);
+}
 
 UOMapConverter::UOMapConverter(QObject* parent) : QObject(parent) {}
 
@@ -94,7 +105,7 @@ void UOMapConverter::Start()
 
 void UOMapConverter::startThread()
 {
-    mThread = std::thread([this] {
+    std::function<void()> body = [this] {
         try {
             Event_Run();
         } catch (...) {
@@ -106,7 +117,8 @@ void UOMapConverter::startThread()
         }
         mRunning = false;
         mEnded.notify_all();
-    });
+    };
+    mThread = threadMaker() ? threadMaker()(std::move(body)) : std::thread(std::move(body));
 }
 
 bool UOMapConverter::Wait(int milliseconds)

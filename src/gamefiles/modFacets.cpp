@@ -1,5 +1,6 @@
 #include "gamefiles/modFacets.h"
 
+#include "core/App.h"
 #include "core/DialogHelpers.h"
 #include "core/modGlobal.h"
 #include "gamefiles/wndMapBuild.h"
@@ -40,6 +41,9 @@ void CheckMapsAtStartup()
 {
     modGlobal::LogMessage(QStringLiteral("Checking UO map files."));
     EnsureMapsFolder();
+    // The user may have chosen to quit there: nothing after that runs.
+    if (App::instance()->quitRequested())
+        return;
     if (!clientFolderKnown())
         clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
     if (!clientFolderKnown()) {

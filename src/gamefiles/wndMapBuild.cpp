@@ -205,7 +205,14 @@ void wndMapBuild::StartBuild()
     mStartedAt = microsecondClock();
     AddLog(routes ? QStringLiteral("Started (maps and routes).") : QStringLiteral("Started (maps only)."));
     lblStatus->setText(QStringLiteral("Starting..."));
-    mConverter->Start();
+    try {
+        mConverter->Start();
+    } catch (const RuntimeException& error) {
+        // No run and so no Finished: the window ends here as after a failed drawing.
+        mErrors << error.message();
+        modGlobal::LogMessage(QStringLiteral("Map build failed: ") + error.message());
+        Converter_Finished();
+    }
 }
 
 void wndMapBuild::Converter_Progress(qint64 facet, qint64 percent, const QString& message, qint64 step)

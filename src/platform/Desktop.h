@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -8,16 +9,87 @@ namespace platform {
 /// A window handle as user32 gives it; 0 is no window.
 using WindowHandle = std::int64_t;
 
-/// The top-level windows of other programs on the desktop (the game clients among them).
-/// Texts are UTF-8. Window classes are compared without regard to letter case, as Windows does.
+/// A window procedure, as user32 calls it: the window, the message number, wParam and lParam;
+/// it returns the message's result.
+using WindowProcedure = std::int64_t (*)(WindowHandle window, std::uint32_t message, std::int64_t wParam,
+                                         std::int64_t lParam);
+
+/// An entry of the global atom table; 0 is none.
+using Atom = std::uint16_t;
+
+/// How a sent message ended.
+enum class SendStatus {
+    Answered,  // the window's procedure returned `result`
+    NoWindow,  // there is no window with that handle
+    TimedOut,  // its thread did not answer in time, or is known to hang
+};
+
+struct SendOutcome {
+    SendStatus status = SendStatus::NoWindow;
+    std::int64_t result = 0;
+};
+
+/// The error numbers `lastError` gives, as Windows numbers them.
+namespace DesktopError {
+constexpr std::uint32_t None = 0;
+constexpr std::uint32_t InvalidParameter = 87;
+constexpr std::uint32_t InvalidWindowHandle = 1400;
+constexpr std::uint32_t Timeout = 1460;
+} // namespace DesktopError
+
+/// The top-level windows of the desktop (the game clients and UOAssist among them), the
+/// messages sent between them and the global atom table. Texts are UTF-8. Window classes and
+/// titles are compared without regard to letter case, as Windows does.
+///
+/// A window belongs to the thread that made it, and its procedure runs on that thread: a
+/// message sent from the same thread calls the procedure at once; one sent from another
+/// thread waits until the owner takes it, and while it waits the sender answers the messages
+/// sent to its own windows (so a program can call back into the sender during a request).
 class Desktop {
 public:
     virtual ~Desktop() = default;
+
     /// The next top-level window of `windowClass` after `after` in z-order (front to back);
     /// with `after` 0 the front-most one. 0 when there is none.
     virtual WindowHandle findWindow(const std::string& windowClass, WindowHandle after = 0) const = 0;
+    /// As findWindow, for a window whose title is also `title`.
+    virtual WindowHandle findWindowTitled(const std::string& windowClass, const std::string& title,
+                                          WindowHandle after = 0) const = 0;
     /// The window's title; empty for a window that does not exist.
     virtual std::string windowTitle(WindowHandle window) const = 0;
+    /// True while the window exists.
+    virtual bool isWindow(WindowHandle window) const = 0;
+    /// The window the user works in now; 0 when none.
+    virtual WindowHandle foregroundWindow() const = 0;
+
+    /// Opens a hidden top-level window of the calling thread, with the default procedure
+    /// (which answers every message with 0). Returns its handle.
+    virtual WindowHandle createWindow(const std::string& windowClass, const std::string& title) = 0;
+    /// Closes the window; false when there is none with that handle.
+    virtual bool destroyWindow(WindowHandle window) = 0;
+    /// Gives the window a new procedure and returns the one it replaces; null (and lastError
+    /// InvalidWindowHandle) when there is no such window or `procedure` is null.
+    virtual WindowProcedure setWindowProcedure(WindowHandle window, WindowProcedure procedure) = 0;
+    /// Calls a procedure that setWindowProcedure returned, for a message that the replacing
+    /// procedure passes on.
+    virtual std::int64_t callWindowProcedure(WindowProcedure procedure, WindowHandle window, std::uint32_t message,
+                                             std::int64_t wParam, std::int64_t lParam) = 0;
+    /// Sends the message and waits for its result, at most `timeoutMilliseconds`. A window
+    /// whose thread has not yet taken an earlier message that timed out is taken to hang: the
+    /// send then ends at once as TimedOut.
+    virtual SendOutcome sendMessage(WindowHandle window, std::uint32_t message, std::int64_t wParam,
+                                    std::int64_t lParam, int timeoutMilliseconds) = 0;
+    /// The error of the calling thread's last failed call.
+    virtual std::uint32_t lastError() const = 0;
+
+    /// Adds `text` (1 to 255 characters) to the global atom table, or counts one more use of
+    /// its atom when it is there already (letter case ignored). 0 for a text the table refuses.
+    virtual Atom addAtom(const std::string& text) = 0;
+    /// The atom's text; none for an atom that is not in the table.
+    virtual std::optional<std::string> atomName(Atom atom) const = 0;
+    /// Counts one use of the atom less; it leaves the table with its last use. False for an
+    /// atom that is not there.
+    virtual bool deleteAtom(Atom atom) = 0;
 };
 
 } // namespace platform

@@ -11,6 +11,12 @@ namespace {
 // A lock file in the user's own application-data folder. QLockFile records the owner's
 // process id, so a lock left behind by a process that crashed is taken over. Stale-by-age is
 // switched off: a long-running instance keeps its lock however old it is.
+//
+// Like a named mutex, the lock dies with its process: a file whose owner cannot be read (empty
+// or damaged, as a power cut right after a start leaves it) or whose owner is not running
+// (also one recorded under another machine name) is taken over too. The file's native lock,
+// which a living owner holds for as long as it holds the lock, keeps the removal from ever
+// taking a lock that is still held.
 class QtInstanceLock final : public InstanceLock {
 public:
     explicit QtInstanceLock(const QString& path) : mFile(path) { mFile.setStaleLockTime(0); }
@@ -19,7 +25,9 @@ public:
     {
         if (mFile.isLocked())
             return true;
-        return mFile.tryLock(0);
+        if (mFile.tryLock(0))
+            return true;
+        return mFile.error() == QLockFile::LockFailedError && mFile.removeStaleLockFile() && mFile.tryLock(0);
     }
     bool isLocked() const override { return mFile.isLocked(); }
 

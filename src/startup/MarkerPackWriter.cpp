@@ -5,6 +5,7 @@
 #include "core/SafeFile.h"
 #include "core/XmlText.h"
 #include "core/modGlobal.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "startup/MarkerPackFile.h"
 
 #include <QDir>
@@ -25,12 +26,11 @@ bool fail(const QString& message, QString* error)
     return false;
 }
 
+// The pack file of that name in "Markers", its letters' case as the folder has it (the loader
+// reads "User.xml" as the user's pack too); the name as given when no file matches.
 QString packPath(const QString& fileName)
 {
-    const QString folder = MarkerPackFile::MarkersFolder();
-    if (folder.isEmpty())
-        return {};
-    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName));
+    return UOFiles::ChildPath(MarkerPackFile::MarkersFolder(), fileName);
 }
 
 QString loadFailure(const QString& path, const QString& reason)

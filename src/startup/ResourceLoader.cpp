@@ -245,7 +245,9 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         ++children;
     modGlobal::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
-    mProgress->setStatus(QStringLiteral("Loading [%1 %2/%3]").arg(base).arg(position + 1).arg(count + 1));
+    // Built in one go: a "%" in the file name is no place marker of the text.
+    mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(' ') + QString::number(position + 1)
+                         + QLatin1Char('/') + QString::number(count + 1) + QLatin1Char(']'));
 
     const bool userPack = name.compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
     App& a = app();

@@ -78,6 +78,11 @@ void wndSplash::buildControls()
     mpbLoad->setRange(0, 1);
     mpbLoad->setValue(0);
     mpbLoad->setTextVisible(false);
+    // Pure white is the window's colour key: the bar is drawn without it, so that only the
+    // splash picture's white is see-through (as the label's near-black text is not black).
+    mpbLoad->setStyleSheet(QStringLiteral("QProgressBar { background: rgb(250, 246, 236); border: 1px solid rgb(150, 120, 70);"
+                                          " border-radius: 4px; }"
+                                          "QProgressBar::chunk { background: rgb(31, 78, 95); border-radius: 3px; }"));
 
     mtmrLoad = new QTimer(this);
     mtmrLoad->setSingleShot(true);

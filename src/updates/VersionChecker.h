@@ -14,6 +14,9 @@ public:
     /// Asks the service for a newer build. In silent mode nothing is shown when there is none.
     void CheckForNewVersion(bool silent);
 
+    /// The picture the checker shows beside what it tells the user.
+    const QImage& Logo() const { return mLogo; }
+
     bool UseActualFilename = false;
 
 private:

@@ -25,7 +25,8 @@ TEST(GetWindowInstancesTest, TitlesGiveNamesAndTypes)
         {"Ultima Online", "Ultima Online - Bob", true, "Bob", 0},
         {"ultima online", "ULTIMA ONLINE - Ann Lee", true, "Ann Lee", 0},
         {"Ultima Online", "Ultima Online - ", true, "", 0},
-        {"Ultima Online", "Ultima Online", false, "", 0}, // before login: shorter than the prefix
+        {"Ultima Online", "Ultima Online", true, "", 0}, // before login: listed, its name left open
+        {"Ultima Online", "ultima online -", true, "", 0},
         {"Ultima Online", "Notepad", false, "", 0},
         {"Ultima Online", "My Ultima Online - Bob", true, " - Bob", 0}, // the last L - 16 characters
         {"UOWIN", "UOSA - Bob", true, "Bob", 1},

@@ -1,4 +1,5 @@
 #include "FakeLinkActions.h"
+#include "ModalScript.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
@@ -7,6 +8,7 @@
 #include "core/InviteLink.h"
 #include "core/LinkActions.h"
 #include "core/MarkerLink.h"
+#include "core/NetworkList.h"
 #include "core/RuntimeException.h"
 #include "core/StartupLinks.h"
 #include "groupserver/ServerInfo.h"
@@ -14,7 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 
 namespace {
@@ -224,6 +229,56 @@ TEST_F(LinkHandlingTest, StartWithoutLinkLogsTheQuotedProgram)
     EXPECT_TRUE(profile.logMessages().contains("CLI: /opt/c/corvandel\""));
     EXPECT_FALSE(StartupLinks::CarriesLink());
     EXPECT_FALSE(App::instance()->OpenProtocol);
+}
+
+// A link whose name would push the rest of the question off the screen: the question shows
+// the name on one line and shortened, the address and port always, and No is its default
+// button. A Yes stores the name as the link gives it.
+TEST(ServerLinkQuestionTest, AHostileNameCannotHideTheAddressOrTheButtons)
+{
+    TestProfile profile;
+    profile.useResourceFolder();
+    profile.loadSettings();
+    const QString name = "Friendly Guild" + QString("\n").repeated(120) + "\x1b[2J\t" + QString(300, 'x');
+    const ServerInfo offered(QString(), name, "evil.example.net", 12345, "pw");
+    HandOverReader reader{[](const MarkerLink&) {}};
+
+    QString question;
+    QString defaultButton;
+    int height = 0;
+    ModalScript dialogs;
+    dialogs.then([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_TRUE(box);
+        question = box->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        height = box->sizeHint().height();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    HandOverFile::Write("\"" + InviteLink::Write(offered) + "\"");
+    reader.Read();
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_EQ(defaultButton, "No");
+    EXPECT_TRUE(App::instance()->Networks.isEmpty()); // Return answered No
+    EXPECT_TRUE(question.contains("Address: evil.example.net\nPort: 12345")) << question.toStdString();
+    const QString shownName = question.section('\n', 0, 0);
+    EXPECT_TRUE(shownName.startsWith("Do you want to add the network 'Friendly Guild\\n\\n")) << shownName.toStdString();
+    EXPECT_TRUE(shownName.contains(QChar(0x2026))) << shownName.toStdString();
+    EXPECT_LT(shownName.size(), 160);
+    EXPECT_FALSE(question.contains(QChar(0x1b)));
+    EXPECT_FALSE(question.contains('\t'));
+    EXPECT_LT(height, 400);
+
+    dialogs.press("Yes").press("OK");
+    HandOverFile::Write("\"" + InviteLink::Write(offered) + "\"");
+    reader.Read();
+    ASSERT_EQ(App::instance()->Networks.size(), 1);
+    EXPECT_EQ(App::instance()->Networks[0]->Name, name);
+    const auto stored = modGlobal::LoadNetworks();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.last()->Name, name);
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_FALSE(dialogs.shown[2].text.contains('\n')) << dialogs.shown[2].text.toStdString();
 }
 
 // The second start, run as a process of its own by the test below: it reads its real

@@ -52,11 +52,23 @@ TEST(MarkerLineTest, LegacyLinesTakeTheIconBetweenItsMarksAndTheRestAsDescriptio
         {"+ab: 1 2 3", {"ab", 1, 2, 3, "", ""}},
         {"+ab: 1 2 3 ", {"ab", 1, 2, 3, "", ""}},
         {"+: 1 2 3 short icon", {"", 1, 2, 3, "short icon", ""}},
-        {"+b:  5 6 7", {"b", 0, 5, 6, "7", ""}}, // two blanks make an empty token
-        {"note:", {"ote", 0, 0, 0, "", ""}},
+        {"+bank: 12.9 -3.7 1 x", {"bank", 12, -3, 1, "x", ""}},
+        // Icon names with blanks: the name runs from after the first character to the first ": ".
+        {"-point of interest: 1967 946 0 North Gate", {"point of interest", 1967, 946, 0, "North Gate", ""}},
+        {"-merchants guild: 2000 557 1 Guildhall", {"merchants guild", 2000, 557, 1, "Guildhall", ""}},
+        {"+a b: 1 2 3", {"a b", 1, 2, 3, "", ""}},
+        {"+a b: 1 2 3 desc: with colon", {"a b", 1, 2, 3, "desc: with colon", ""}},
     };
     for (const auto& [line, expected] : cases)
         expectFields(MapMarker(QString::fromUtf8(line)), expected, QString::fromUtf8(line));
+}
+
+// A legacy line without numbers where x, y and the facet belong is no marker, not one at 0, 0.
+TEST(MarkerLineTest, ALegacyLineWithoutItsNumbersGivesNoMarker)
+{
+    for (const char* line : {"+b:  5 6 7", "note:", "+bank: 1500 1600", "+bank: x 1600 1", "+bank: 1500 1600 north",
+                             "-point of interest 1967 946 0 North Gate", "12:30 meeting", "+gate: 1 2  3"})
+        EXPECT_THROW(MapMarker(QString::fromUtf8(line)), InvalidArgumentException) << line;
 }
 
 TEST(MarkerFacetTest, NamesAndConversionsFollowTheMarkerNumbering)

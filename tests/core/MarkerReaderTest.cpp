@@ -64,6 +64,25 @@ TEST_F(MarkerReaderTest, DeliversEveryMarkerOfTwoFilesInOrderThenFinished)
     EXPECT_TRUE(markers[2]->UserFile);
 }
 
+TEST_F(MarkerReaderTest, LinesThatAreNoMarkersAreCountedInTheLog)
+{
+    profile.useResourceFolder();
+    App::instance()->LogAll = true;
+    const QString path = file("guilds.txt", "Markers of the guilds\n"
+                                            "-point of interest: 1967 946 0 North Gate\n"
+                                            "-merchants guild: 2000 557 1 Guildhall\n"
+                                            "+note: see the map\n"
+                                            "bank\t1\t2\n"
+                                            "+bank: 3 4 2 Bank\n");
+    reader.LoadFiles({path});
+    ASSERT_TRUE(waitForFinished(1));
+    QTest::qWait(20);
+    EXPECT_EQ(events, QStringList({"M North Gate", "M Guildhall", "M Bank", "F"}));
+    EXPECT_EQ(markers[0]->strIcon(), "point of interest");
+    EXPECT_EQ(markers[1]->X, 2000);
+    EXPECT_TRUE(profile.logMessages().contains("Skipped 2 lines of " + path + " that are no markers."));
+}
+
 TEST_F(MarkerReaderTest, EachListIsReadOnceAndFinishesAfterItsOwnMarkers)
 {
     const QString a = file("a.txt", "i\t0\t0\t1\ta\tc\n");

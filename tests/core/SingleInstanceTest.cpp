@@ -8,6 +8,8 @@
 #include "startup/wndSplash.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -140,6 +142,36 @@ TEST(SingleInstanceProcessTest, ALockLeftByACrashedProcessIsFreeAgain)
     EXPECT_NE(exitCode, 0);
     auto lock = platform::service<InstanceLocks>().create("corvandel");
     EXPECT_TRUE(lock->tryLock());
+}
+
+// What a power cut right after a start can leave: a lock file whose owner cannot be read, or
+// one that names an owner no longer running. A start, here one with a marker link, takes the
+// lock over instead of handing its link to nobody.
+TEST(SingleInstanceProcessTest, ALockFileWithoutALivingOwnerIsTakenOver)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", ""},
+        {"garbage", "\x01\x02\xff not a lock\n"},
+        {"an owner on a machine of another name", "999999999\ncorvandel\nsome-other-machine\n"},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        TestProfile profile;
+        const QString lockFile = QDir(profile.applicationData()).filePath("corvandel.lock");
+        writeFile(lockFile, content);
+        profile.commandLine().args = {"zvmarker://name=Moongate&x=1&y=2&facet=1"};
+        MessageBoxAnswer answer;
+        App* app = App::instance();
+        app->Event_Opening();
+        EXPECT_FALSE(app->quitRequested());
+        EXPECT_TRUE(answer.seen.isEmpty());
+        ASSERT_TRUE(app->myMutex);
+        EXPECT_TRUE(app->myMutex->isLocked());
+        EXPECT_FALSE(QFileInfo::exists(HandOverFile::Path()));
+        delete wndSplash::existing();
+        app->Event_Closing();
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
 }
 
 TEST(SecondProcess, DISABLED_PlaysItsPart)

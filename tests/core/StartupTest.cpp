@@ -1,10 +1,20 @@
 #include "MessageBoxAnswer.h"
+#include "ModalScript.h"
 #include "TestProfile.h"
 
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/NetworkList.h"
+#include "core/RuntimeException.h"
+#include "groupserver/ServerInfo.h"
+#include "platform/InstanceLocks.h"
+#include "platform/ResourcePictures.h"
+#include "platform/fake/FakeResourcePictures.h"
 #include "startup/wndSplash.h"
+#include "updates/VersionChecker.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 
@@ -97,6 +107,85 @@ TEST_F(StartupTest, UnusableResourcePathFallsBackWithoutChangingTheSetting)
     EXPECT_EQ(answer.seen[1].text, "Error locating resource directory. Resetting to default.");
     EXPECT_EQ(App::instance()->fResource(), profile.resourceFolder());
     EXPECT_EQ(App::instance()->mySettings->GetText("ResourcePath", ""), "relative/folder");
+}
+
+// A first start on a new machine, from a server link: no resource folder yet, so the network
+// list has nowhere to go until the start makes the folder.
+TEST_F(StartupTest, AFirstStartFromAServerLinkMakesTheFolderAndStoresTheNetworkProtected)
+{
+    profile.commandLine().args = {"zvserver://n=Test&a=host.example&p=12000&w=cHc%3D"};
+    ASSERT_FALSE(QFileInfo::exists(profile.resourceFolder()));
+    ModalScript dialogs;
+    dialogs.press("Yes").press("OK");
+    EXPECT_NO_THROW(App::instance()->Event_Opening());
+    EXPECT_FALSE(App::instance()->quitRequested());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[1].text, "Network 'Test' added.");
+    EXPECT_EQ(dialogs.unexpected, 0);
+
+    const QByteArray file = readFile(QDir(profile.resourceFolder()).filePath("networks.xml"));
+    EXPECT_FALSE(file.contains("cHc=")) << file.toStdString();
+    EXPECT_FALSE(file.contains("\"pw\"")) << file.toStdString();
+    // After the one the older settings give (none here, so an empty one).
+    const auto networks = modGlobal::LoadNetworks();
+    ASSERT_EQ(networks.size(), 2);
+    EXPECT_EQ(networks[1]->Name, "Test");
+    EXPECT_EQ(networks[1]->Address, "host.example");
+    EXPECT_EQ(networks[1]->Port, 12000);
+    EXPECT_EQ(networks[1]->Password, "pw");
+    EXPECT_TRUE(wndSplash::existing() && wndSplash::existing()->isVisible());
+}
+
+TEST_F(StartupTest, AServerLinkWhoseFolderCannotBeMadeIsNotAddedAndTheStartGoesOn)
+{
+    writeFile(profile.resourceFolder(), "a file where the resource folder belongs");
+    profile.commandLine().args = {"zvserver://n=Test&a=host.example&p=12000&w=cHc%3D"};
+    ModalScript dialogs;
+    dialogs.press("OK");
+    EXPECT_NO_THROW(App::instance()->Event_Opening());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Network 'Test' could not be added: ")) << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(dialogs.shown[0].text.contains("cHc"));
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(App::instance()->Networks.isEmpty());
+    EXPECT_FALSE(readFile(profile.settingsFile()).contains("cHc"));
+    EXPECT_TRUE(wndSplash::existing() && wndSplash::existing()->isVisible());
+}
+
+// Single-instance locks that cannot be made at all: the error escapes the start-up step.
+class BrokenLocks final : public platform::InstanceLocks {
+public:
+    std::unique_ptr<platform::InstanceLock> create(const std::string&) override
+    {
+        throw IOException(QStringLiteral("The lock folder is gone."), -5);
+    }
+};
+
+TEST_F(StartupTest, AnErrorThatEscapesTheStartIsReportedAndTheStartEnds)
+{
+    platform::ScopedService<platform::InstanceLocks, BrokenLocks> locks;
+    profile.useResourceFolder();
+    MessageBoxAnswer answer;
+    EXPECT_NO_THROW(App::instance()->Event_Opening());
+    ASSERT_EQ(answer.seen.size(), 1);
+    EXPECT_TRUE(answer.seen[0].text.startsWith("An error occured.\nType: IOException\nNumber: -5\n"
+                                               "Message: The lock folder is gone.\n"))
+        << answer.seen[0].text.toStdString();
+    EXPECT_TRUE(profile.logMessages().contains("Exception: IOException(-5); Message: The lock folder is gone."));
+    EXPECT_TRUE(App::instance()->quitRequested());
+    EXPECT_EQ(wndSplash::existing(), nullptr);
+}
+
+TEST_F(StartupTest, TheUpdateCheckIsGivenTheLogo)
+{
+    platform::ScopedService<platform::ResourcePictures, platform::FakeResourcePictures> pictures;
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(qRgb(20, 90, 160));
+    pictures->pictures["logo_64x64.png"] = logo;
+    const VersionChecker checker = App::StartupVersionChecker();
+    EXPECT_FALSE(checker.Logo().isNull());
+    EXPECT_EQ(checker.Logo(), logo);
+    EXPECT_TRUE(checker.UseActualFilename);
 }
 
 TEST(HasIdTest, IgnoresLetterCase)

@@ -131,12 +131,20 @@ TEST(FacetImageTest, DamagedFilesAreRefusedBeforeAPictureIsMade)
     thirdRowCut.chop(2);
     QByteArray negativeLength = runLengthImage(4, 1, {});
     add<qint32>(negativeLength, -9);
+    // Runs in the rows before the cut: the row named is the one cut short, not one counted
+    // from the file's size.
+    QByteArray countCut = runLengthImage(8, 4, {{{4, 1}, {4, 2}}, {}, {{8, 3}}});
+    countCut.chop(3 + 3);
+    QByteArray runsCut = runLengthImage(8, 4, {{{4, 1}, {4, 2}}, {}, {{8, 3}}, {{2, 4}, {6, 5}}});
+    runsCut.chop(1);
     const std::pair<QByteArray, QString> cases[] = {
         {"abc", "IOException: Couldn't read facet00.mul"},
         {runLengthImage(4, 0, {}), "UnsupportedFormatException: facet00.mul has an invalid size."},
         {runLengthImage(-1, 4, {}), "UnsupportedFormatException: facet00.mul has an invalid size."},
         {runLengthImage(8193, 8, {}), "UnsupportedFormatException: facet00.mul has an invalid size."},
         {thirdRowCut, "UnsupportedFormatException: facet00.mul ends early (row 2)."},
+        {countCut, "UnsupportedFormatException: facet00.mul ends early (row 2)."},
+        {runsCut, "UnsupportedFormatException: facet00.mul ends early (row 3)."},
         // A header that asks for 8192 x 8192 pixels from a 10-byte file is refused at once.
         {runLengthImage(8192, 8192, {{{1, 1}}}), "UnsupportedFormatException: facet00.mul ends early (row 1)."},
     };

@@ -1,3 +1,4 @@
+#include "JpegTables.h"
 #include "RecordingFeedback.h"
 #include "TestProfile.h"
 
@@ -90,6 +91,15 @@ protected:
         const QList<QByteArray> header = djpeg.readAllStandardOutput().left(64).simplified().split(' ');
         return header.size() >= 3 ? QSize(header[1].toInt(), header[2].toInt()) : QSize();
     }
+    // A picture with detail in every block, so that the quality shows in the file's size.
+    static QImage texturedPicture(int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y * 7) % 256, (x * 5 + y * 29) % 256));
+        return image;
+    }
     QStringList leftovers() const { return QDir(profile.temporary()).entryList({"*.tmp"}, QDir::Files); }
 };
 
@@ -102,8 +112,32 @@ TEST_F(JpegFileTest, WritesWholeFilesThatAnotherDecoderReads)
     EXPECT_EQ(decodedSize(file("Felucca.jpg")), QSize(37, 21));
     EXPECT_EQ(decodedSize(file("Trammel_rot.jpg")), QSize(5, 9));
     EXPECT_TRUE(leftovers().isEmpty());
-    // Quality 90 is what the file says: decoded back, a flat colour comes out close.
-    EXPECT_LE(std::abs(qBlue(QImage(file("Felucca.jpg")).pixel(10, 10)) - 200), 3);
+}
+
+// The quality given reaches the encoder: the file's quantisation tables are those of that
+// quality, and a textured picture takes more room the higher it is.
+TEST_F(JpegFileTest, TheQualityGivenIsTheQualityWritten)
+{
+    const QImage textured = texturedPicture(64, 48);
+    JpegFile::SavePictureAsJPEG(textured, file("default.jpg"));
+    EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(file("default.jpg")), 90));
+    qint64 lastSize = 0;
+    for (const int quality : {10, 30, 50, 75, 90, 100}) {
+        const QString path = file(QStringLiteral("q%1.jpg").arg(quality));
+        JpegFile::SavePictureAsJPEG(textured, path, quality);
+        const QByteArray written = readFile(path);
+        EXPECT_TRUE(JpegTables::WrittenAtQuality(written, quality)) << quality;
+        EXPECT_FALSE(JpegTables::WrittenAtQuality(written, quality == 90 ? 80 : 90)) << quality;
+        EXPECT_GT(written.size(), lastSize) << quality;
+        lastSize = written.size();
+    }
+    // The writer of a facet's two files passes its job's quality on to both.
+    RecordingFeedback feedback;
+    FacetPictureWriter::Job job{file("Malas.jpg"), file("Malas_rot.jpg")};
+    job.Quality = 40;
+    ASSERT_TRUE(FacetPictureWriter::Write(3, "Malas", textured, job, feedback));
+    EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(file("Malas.jpg")), 40));
+    EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(file("Malas_rot.jpg")), 40));
 }
 
 TEST_F(JpegFileTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile)

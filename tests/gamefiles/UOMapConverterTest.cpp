@@ -1,4 +1,5 @@
 #include "GameFolderFixture.h"
+#include "JpegTables.h"
 #include "RecordingFeedback.h"
 
 #include "gamefiles/UOMapConverter.h"
@@ -88,6 +89,17 @@ TEST_F(UOMapConverterTest, TwoFacetsReportEveryStageInOrderAndTheEndLast)
     EXPECT_EQ(converter.ConvertedFacets(), QList<qint64>({0, 1}));
     EXPECT_TRUE(converter.FailedFacets().isEmpty());
     EXPECT_EQ(mapsFiles(), QStringList({"Felucca.jpg", "Felucca_rot.jpg", "Trammel.jpg", "Trammel_rot.jpg"}));
+}
+
+TEST_F(UOMapConverterTest, TheQualitySetBeforeTheRunIsTheQualityOfBothFiles)
+{
+    put(classic(), "facet00.mul", facetImage());
+    UOMapConverter converter;
+    converter.Facets = {0};
+    converter.JPEGQuality = 55;
+    run(converter);
+    EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(QDir(maps()).filePath("Felucca.jpg")), 55));
+    EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(QDir(maps()).filePath("Felucca_rot.jpg")), 55));
 }
 
 TEST_F(UOMapConverterTest, MapDataIsDrawnAndTheRouteGridIsBuiltAfterTheImages)

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <system_error>
+#include <thread>
+
 namespace {
 
 class wndMapBuildTest : public GameFolderTest {
@@ -163,6 +166,25 @@ TEST_F(wndMapBuildTest, FailedFacetsAreListedInOneBoxAtTheEnd)
     EXPECT_TRUE(splashShown());
 }
 
+TEST_F(wndMapBuildTest, AConverterWithoutAThreadEndsAsAFailedRun)
+{
+    UOMapConverter::SetThreadMaker([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    ModalScript dialogs;
+    dialogs.press("OK");
+    build({0, 1});
+    control<QPushButton>("btnStart")->click();
+    const bool closed = closes();
+    UOMapConverter::SetThreadMaker({});
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Some maps could not be drawn:\n\nThe map converter could not start.");
+    EXPECT_TRUE(profile.logMessages().contains("Map build failed: The map converter could not start."));
+    EXPECT_TRUE(splashShown());
+    EXPECT_EQ(settings().GetText("MapSource_0", "unset"), "unset");
+}
+
 TEST_F(wndMapBuildTest, ProgressMovesTheBarsHeadingAndLog)
 {
     build({2, 1, 5});
@@ -257,6 +279,39 @@ TEST_F(StartupMapCheckTest, WithoutAClientFolderTheExistingImagesAreUsed)
     EXPECT_TRUE(profile.logMessages().contains("No Ultima Online folder; using the existing map images."));
     EXPECT_EQ(openedWindow(), nullptr);
     EXPECT_TRUE(splashShown());
+}
+
+// The user declines every way back to a lost resource folder: the program quits there, and
+// nothing of the check after it runs, with or without a known client folder.
+TEST_F(StartupMapCheckTest, AQuitOnTheLostResourceFolderEndsTheCheck)
+{
+    App::instance()->LogAll = false; // the log would make the lost folder again
+    for (const bool clientKnown : {true, false}) {
+        SCOPED_TRACE(clientKnown ? "client folder known" : "no client folder");
+        const QString lost = QDir(profile.root()).filePath("lost");
+        App::instance()->setResource(lost);
+        settings().SetValue("ResourcePath", lost);
+        if (!clientKnown)
+            settings().SetValue("UOClassicPath", QString());
+        int asked = 0;
+        modFacets::SetClientFolderPrompt([&] { ++asked; return false; });
+        ModalScript dialogs;
+        dialogs.press("OK").cancelFolder().press("No");
+
+        modFacets::CheckMapsAtStartup();
+        EXPECT_TRUE(App::instance()->quitRequested());
+        EXPECT_EQ(dialogs.shown.size(), 3);
+        EXPECT_EQ(dialogs.unexpected, 0);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(settings().GetText("UOClassicPathAsked", "unset"), "unset");
+        EXPECT_EQ(openedWindow(), nullptr);
+        EXPECT_FALSE(splashShown());
+        EXPECT_FALSE(QFileInfo::exists(lost)); // so the next start still finds it lost
+        delete openedWindow();
+        delete wndSplash::existing();
+        QDir(lost).removeRecursively();
+        App::instance()->resetQuitRequest();
+    }
 }
 
 } // namespace

@@ -202,6 +202,32 @@ TEST_F(MarkerPackWriterTest, RemovalFromAPackOfAnotherFileNameChangesNothing)
     EXPECT_EQ(readFile(pack("dungeon-pack.xml")), content);
 }
 
+// Pack files are found whatever the letter case of their names, as the loader finds them.
+TEST_F(MarkerPackWriterTest, PacksAreFoundWhateverTheCaseOfTheirNames)
+{
+    writeFile(pack("User.xml"), "<Pack Name=\"user\"><Marker Name=\"Old\" X=\"100\" Y=\"200\" Icon=\"pick\" Facet=\"1\" "
+                                "Identifier=\"Mines\"/></Pack>");
+    writeFile(pack("dungeons.xml"), "<Pack Name=\"Dungeons\"><Marker Name=\"Deep\" X=\"100\" Y=\"200\" Icon=\"pick\" "
+                                    "Facet=\"1\"/></Pack>");
+    const auto loaded = readBack();
+    ASSERT_EQ(loaded.size(), 2);
+
+    auto added = marker("New");
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("Mines", added));
+    EXPECT_FALSE(QFileInfo::exists(pack("user.xml"))); // no second user pack beside "User.xml"
+    EXPECT_TRUE(readFile(pack("User.xml")).contains("Name=\"New\""));
+
+    for (const auto& m : loaded) {
+        SCOPED_TRACE(m->Description.toStdString());
+        QString error;
+        EXPECT_TRUE(modGlobal::RemoveMarkerFromFileNew(m->Identifier, m, &error)) << error.toStdString();
+    }
+    EXPECT_FALSE(readFile(pack("User.xml")).contains("Name=\"Old\""));
+    EXPECT_FALSE(readFile(pack("dungeons.xml")).contains("Name=\"Deep\""));
+    EXPECT_EQ(App::instance()->Markers, (QList<std::shared_ptr<MapMarker>>{added}));
+    EXPECT_EQ(QDir(markers()).entryList(QDir::Files).size(), 2);
+}
+
 // Categories come from pack files and imports; only a plain file name inside "Markers" names
 // a pack.
 TEST_F(MarkerPackWriterTest, CategoryThatLeavesTheMarkersFolderIsRefused)

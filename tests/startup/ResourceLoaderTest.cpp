@@ -209,6 +209,17 @@ TEST_F(ResourceLoaderTest, StatusNamesThePackAndItsPlaceAmongTheEntries)
     EXPECT_LT(log.indexOf("Loading Marker XML: Dungeons.xml"), log.indexOf("Loading pack Dungeons[25]"));
 }
 
+TEST_F(ResourceLoaderTest, StatusShowsPackNamesAsTheyStand)
+{
+    for (const char* name : {"50%1off", "%2%3", "100%", "%L1 sale"}) {
+        SCOPED_TRACE(name);
+        QDir(resource("Markers")).removeRecursively();
+        writeFile(resource(QStringLiteral("Markers/") + name + ".xml"), "<Pack Name=\"p\"/>");
+        loader.LoadMarkers();
+        EXPECT_EQ(progress->strStatus(), QStringLiteral("Loading [") + name + " 2/2]");
+    }
+}
+
 TEST_F(ResourceLoaderTest, NoMarkersFolderLoadsAndLogsNothing)
 {
     loader.LoadMarkers();

@@ -7,6 +7,8 @@
 #include "gamefiles/modFacets.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
+#include "platform/ResourcePictures.h"
+#include "platform/fake/FakeResourcePictures.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
 #include "startup/wndSplash.h"
@@ -77,6 +79,40 @@ TEST_F(wndSplashTest, OpensShapedWithItsControlsAndWaitsBeforeLoading)
     EXPECT_EQ(splash->lblStatus()->text(), "Loading...");
     EXPECT_EQ(splash->pbLoad()->value(), 0); // empty: 0 of 0 items
     EXPECT_GT(splash->pbLoad()->maximum(), 0);
+}
+
+// The colour key cuts the splash picture's pure white away; the status line and the progress
+// bar on it stay whole, also once the bar fills.
+TEST_F(wndSplashTest, OnlyThePicturesWhiteIsSeeThrough)
+{
+    // The program's own splash pictures, as the build draws them.
+    platform::ScopedService<platform::ResourcePictures, platform::FakeResourcePictures> pictures;
+    for (const char* name : {"splash.png", "splash_mask.png"}) {
+        const QImage picture(QStringLiteral(CORVANDEL_BINARY_DIR "/bin/pictures/") + name);
+        ASSERT_FALSE(picture.isNull()) << name;
+        pictures->pictures[name] = picture;
+    }
+    wndSplash* splash = wndSplash::instance();
+    const QRegion shape = splash->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(511, 0), QPoint(0, 287), QPoint(511, 287)})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_TRUE(shape.contains(QPoint(256, 60)));
+    for (const QWidget* control : {static_cast<QWidget*>(splash->pbLoad()), static_cast<QWidget*>(splash->lblStatus())}) {
+        const QRect area(control->mapTo(splash, QPoint(0, 0)), control->size());
+        EXPECT_EQ(shape.intersected(area), QRegion(area)) << control->objectName().toStdString();
+    }
+    // Whatever the bar shows later, none of its pixels is the key colour.
+    splash->pbLoad()->setRange(0, 2);
+    for (const int value : {0, 1, 2}) {
+        splash->pbLoad()->setValue(value);
+        const QImage look = splash->pbLoad()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int white = 0;
+        for (int y = 0; y < look.height(); ++y)
+            for (int x = 0; x < look.width(); ++x)
+                white += look.pixel(x, y) == qRgb(255, 255, 255);
+        EXPECT_EQ(white, 0) << "value " << value;
+    }
 }
 
 TEST_F(wndSplashTest, HandsOverToTheMainWindowOnceLoaded)

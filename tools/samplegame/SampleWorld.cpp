@@ -63,11 +63,12 @@ double fractal(double x, double y, quint32 seed, int octaves)
 
 } // namespace
 
-SampleWorld::SampleWorld(qint64 width, qint64 height, quint32 seed)
+SampleWorld::SampleWorld(qint64 width, qint64 height, quint32 seed, const std::vector<TownSite>& towns)
     : mWidth(width), mHeight(height), mSeed(seed), mTerrain(size_t(width * height)), mAltitude(size_t(width * height))
 {
     shapeLand(seed);
-    placeTowns(seed);
+    std::mt19937 random(seed);
+    placeTowns(towns.empty() ? chooseTownSites(random) : towns, random);
 }
 
 void SampleWorld::shapeLand(quint32 seed)
@@ -115,33 +116,39 @@ void SampleWorld::shapeLand(quint32 seed)
     }
 }
 
-void SampleWorld::placeTowns(quint32 seed)
+// Dry places far enough apart, as many as the world's size calls for; their sizes are left open.
+std::vector<SampleWorld::TownSite> SampleWorld::chooseTownSites(std::mt19937& random) const
 {
-    std::mt19937 random(seed);
     const qint64 wanted = std::clamp<qint64>(mWidth * mHeight / 2'500'000, 3, 12);
     const double apart = std::min(mWidth, mHeight) / 5.0;
-    struct Place { qint64 x, y; };
-    std::vector<Place> towns;
+    std::vector<TownSite> towns;
     for (int attempt = 0; attempt < 4000 && qint64(towns.size()) < wanted; ++attempt) {
         const qint64 x = 60 + qint64(random() % quint32(mWidth - 120));
         const qint64 y = 60 + qint64(random() % quint32(mHeight - 120));
         const quint8 t = terrain(x, y);
         if (t != Grass && t != Forest)
             continue;
-        if (std::any_of(towns.begin(), towns.end(), [&](const Place& p) { return std::hypot(p.x - x, p.y - y) < apart; }))
+        if (std::any_of(towns.begin(), towns.end(), [&](const TownSite& p) { return std::hypot(p.x - x, p.y - y) < apart; }))
             continue;
-        towns.push_back({x, y});
+        towns.push_back({x, y, 0}); // its size is drawn when it is built
     }
+    return towns;
+}
+
+void SampleWorld::placeTowns(std::vector<TownSite> towns, std::mt19937& random)
+{
     // Roads first, so that the towns lie over them.
-    std::sort(towns.begin(), towns.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+    std::sort(towns.begin(), towns.end(), [](const TownSite& a, const TownSite& b) { return a.x < b.x; });
     for (size_t i = 1; i < towns.size(); ++i)
         paintRoad(towns[i - 1].x, towns[i - 1].y, towns[i].x, towns[i].y);
+    for (const TownSite& town : towns)
+        mTowns.emplace_back(int(town.x), int(town.y));
 
-    for (const Place& town : towns) {
-        const qint64 half = 20 + qint64(random() % 16);
+    for (const TownSite& town : towns) {
+        const qint64 half = town.half > 0 ? town.half : 20 + qint64(random() % 16);
         const qint8 base = altitude(town.x, town.y);
-        for (qint64 y = town.y - half; y <= town.y + half; ++y)
-            for (qint64 x = town.x - half; x <= town.x + half; ++x)
+        for (qint64 y = std::max<qint64>(0, town.y - half); y <= std::min(mHeight - 1, town.y + half); ++y)
+            for (qint64 x = std::max<qint64>(0, town.x - half); x <= std::min(mWidth - 1, town.x + half); ++x)
                 if (terrain(x, y) != Deep && terrain(x, y) != Shallow) {
                     terrain(x, y) = Town;
                     mAltitude[size_t(y * mWidth + x)] = base;
@@ -218,6 +225,14 @@ QByteArray SampleWorld::radarColours()
     entries[16384 + kWall] = Colour15(17, 17, 16);
     entries[16384 + kRoof] = Colour15(20, 6, 4);
     return GameFileWriters::RadarColours(entries);
+}
+
+QList<qint64> SampleWorld::townRadarEntries()
+{
+    QList<qint64> entries;
+    for (int v = 0; v < 4; ++v)
+        entries << kLandBase[Town] + v;
+    return entries << 16384 + kWall << 16384 + kRoof;
 }
 
 QByteArray SampleWorld::tileData()

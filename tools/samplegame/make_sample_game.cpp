@@ -6,6 +6,7 @@
 //   make_sample_game <output folder>
 
 #include "GameFileWriters.h"
+#include "SampleTowns.h"
 #include "SampleWorld.h"
 
 #include "gamefiles/FacetBitmap.h"
@@ -37,6 +38,7 @@ struct WorldPlan {
     qint64 height;
     quint32 seed;
     std::vector<FacetPlan> facets; // the facets drawn from this world (Trammel mirrors Felucca)
+    std::vector<SampleWorld::TownSite> towns = {}; // none: the seed places them
 };
 
 // Entries of the game's map containers hold 4096 blocks each.
@@ -60,7 +62,7 @@ QImage picture(const QByteArray& map, const QByteArray& index, const QByteArray&
 
 void makeWorld(const WorldPlan& plan, const QDir& classic, const QDir& enhanced)
 {
-    const SampleWorld world(plan.width, plan.height, plan.seed);
+    const SampleWorld world(plan.width, plan.height, plan.seed, plan.towns);
     const QByteArray map = world.mapData();
     QByteArray index, statics;
     world.staticsFiles(index, statics);
@@ -120,7 +122,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<WorldPlan> worlds = {
-        {7168, 4096, 1001, {{0, Form::Container, false, false}, {1, Form::Plain, false, false}}},
+        // The default resource set's town pack names the towns of this world.
+        {7168, 4096, 1001, {{0, Form::Container, false, false}, {1, Form::Plain, false, false}}, SampleTowns::TownSites()},
         {2304, 1600, 2002, {{2, Form::Plain, true, false}}},
         {2560, 2048, 3003, {{3, Form::Container, false, false}}},
         {1448, 1448, 4004, {{4, Form::Plain, false, true}}},

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Colour.h"
+
+// Which of the three looks the list box paints in, decided afresh at every paint: the dark or
+// the light immersive theme when the immersive colours exist, else the classic system colours.
+namespace ListTheme {
+
+enum class Kind { Dark, Light, Classic };
+Kind current();
+/// The desktop's dark-mode test, whatever the immersive colours.
+bool darkMode();
+
+/// The colours one paint of the rows uses, looked up once at its start.
+struct RowColours {
+    Kind kind = Kind::Light;
+    Colour chrome;          // pre-fill of every cell (dark and light themes)
+    Colour base;
+    Colour alternate;
+    bool hasAlternate = true;
+    Colour hover;
+    Colour disabled;
+    Colour selected;
+    Colour text;
+    Colour textDisabled;
+    Colour textSelected;
+    Colour textSelectedDisabled;
+    Colour disclosure;
+    Colour disclosureDisabled;
+    Colour border;          // default cell border, without the immersive test
+};
+RowColours rowColours();
+/// The border of a styled cell without a colour of its own: the immersive list colour of
+/// the dark or light mode, without the immersive test (opaque black without them).
+Colour defaultBorder();
+
+} // namespace ListTheme

@@ -1,0 +1,26 @@
+#include "tracking/BrowserTrackedCharacter.h"
+
+BrowserTrackedCharacter::BrowserTrackedCharacter() : WebSocket(WebSocket::Roles::Server)
+{
+    setExpectedPath(QString::fromLatin1(BrowserBridgePath));
+}
+
+QString BrowserTrackedCharacter::CharacterName()
+{
+    return Name.isEmpty() ? QStringLiteral("API Character") : Name;
+}
+
+qint64 BrowserTrackedCharacter::CharacterFacet()
+{
+    return Facet;
+}
+
+std::optional<MapPoint> BrowserTrackedCharacter::CharacterPosition()
+{
+    return MapPoint{X, Y};
+}
+
+void BrowserTrackedCharacter::StopTracking()
+{
+    Disconnect();
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Screenshots of the control kit's gallery under Xvfb, in the light and the dark palette.
+#   tools/kit-gallery.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+build=${1:-build}
+out=${2:-/work/screens/29}
+mkdir -p "$out"
+for look in light dark; do
+  flag=""
+  [ "$look" = dark ] && flag="--dark"
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/kit_gallery" $flag --shot "$out/gallery-$look.png"
+done
+echo "Screenshots in $out"

@@ -1,0 +1,133 @@
+// Walks a named character along the roads of the sample world and reports each step to the
+// program's loopback position API, as an outside page or tool would. Until the API listens
+// (or after it went away) it tries again every second.
+//
+//   corvandel_position_feeder [--port N] [--name NAME] [--serial N] [--interval MS] [--steps N]
+//
+// The walk runs from town to town on facet 0 of the sample game and back, one tile per
+// interval (250 ms: a walking pace). --steps ends the program after that many reports.
+#include "SampleTowns.h"
+#include "SampleWorld.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The world the sample game draws facet 0 from, built around the town pack's towns
+// (tools/samplegame/make_sample_game.cpp).
+constexpr qint64 kWorldWidth = 7168;
+constexpr qint64 kWorldHeight = 4096;
+constexpr quint32 kWorldSeed = 1001;
+
+/// Every tile of the way from the first town to the last and back, along the roads.
+std::vector<QPoint> roadWalk(const SampleWorld& world)
+{
+    std::vector<QPoint> way;
+    const auto& towns = world.towns();
+    // A road is 4 tiles wide from its painted line; the walker keeps to its middle.
+    auto walkTo = [&way](QPoint from, QPoint to) {
+        const int stepX = to.x() >= from.x() ? 1 : -1;
+        for (int x = from.x(); x != to.x(); x += stepX)
+            way.emplace_back(x + 1, from.y() + 1);
+        const int stepY = to.y() >= from.y() ? 1 : -1;
+        for (int y = from.y(); y != to.y(); y += stepY)
+            way.emplace_back(to.x() + 1, y + 1);
+    };
+    for (size_t i = 1; i < towns.size(); ++i)
+        walkTo(towns[i - 1], towns[i]);
+    const std::vector<QPoint> there = way;
+    way.insert(way.end(), there.rbegin(), there.rend());
+    if (way.empty())
+        way.emplace_back(int(kWorldWidth / 2), int(kWorldHeight / 2));
+    return way;
+}
+
+class Feeder : public QObject {
+public:
+    Feeder(quint16 port, QString name, quint32 serial, int intervalMs, qint64 steps)
+        : mUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(port)), mName(std::move(name)), mSerial(serial), mSteps(steps),
+          mWay(roadWalk(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites())))
+    {
+        mStepTimer.setInterval(intervalMs);
+        connect(&mStepTimer, &QTimer::timeout, this, &Feeder::step);
+        mRetryTimer.setInterval(1000);
+        mRetryTimer.setSingleShot(true);
+        connect(&mRetryTimer, &QTimer::timeout, this, &Feeder::open);
+        connect(&mSocket, &QWebSocket::connected, this, [this] {
+            std::printf("connected to %s\n", qPrintable(mUrl.toString()));
+            std::fflush(stdout);
+            mStepTimer.start();
+            step();
+        });
+        connect(&mSocket, &QWebSocket::disconnected, this, [this] {
+            mStepTimer.stop();
+            mRetryTimer.start();
+        });
+    }
+
+    void open() { mSocket.open(mUrl); }
+
+private:
+    void step()
+    {
+        const QPoint at = mWay[mPosition];
+        mPosition = (mPosition + 1) % mWay.size();
+        const QJsonObject character{{"serial", double(mSerial)}, {"name", mName}, {"x", at.x()}, {"y", at.y()},
+            {"facet", 0}, {"hits", 90}, {"maxHits", 100}, {"warMode", false}, {"dead", false}};
+        mSocket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"version", 1}, {"character", character}}).toJson(QJsonDocument::Compact)));
+        if (mSteps > 0 && ++mSent >= mSteps) {
+            mStepTimer.stop();
+            mSocket.close();
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+        }
+    }
+
+    QUrl mUrl;
+    QString mName;
+    quint32 mSerial;
+    qint64 mSteps;
+    qint64 mSent = 0;
+    std::vector<QPoint> mWay;
+    size_t mPosition = 0;
+    QWebSocket mSocket;
+    QTimer mStepTimer;
+    QTimer mRetryTimer;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Walks a character along the sample world's roads for the loopback position API."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The API's port."), QStringLiteral("port"), QStringLiteral("12001"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The character's name."), QStringLiteral("name"), QStringLiteral("Demo Walker"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("The character's serial."), QStringLiteral("serial"), QStringLiteral("4711"));
+    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds per tile."), QStringLiteral("ms"), QStringLiteral("250"));
+    const QCommandLineOption steps(QStringLiteral("steps"), QStringLiteral("Stop after this many reports (0: never)."), QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({port, name, serial, interval, steps});
+    parser.process(app);
+
+    bool portOk = false, serialOk = false, intervalOk = false, stepsOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    const quint32 serialNumber = parser.value(serial).toUInt(&serialOk);
+    const int intervalMs = parser.value(interval).toInt(&intervalOk);
+    const qint64 stepCount = parser.value(steps).toLongLong(&stepsOk);
+    if (!portOk || portNumber < 1 || portNumber > 65535 || !serialOk || serialNumber < 1 || !intervalOk || intervalMs < 100 || !stepsOk || stepCount < 0) {
+        std::fprintf(stderr, "position-feeder: a port of 1 to 65535, a serial of at least 1, an interval of at least 100 ms and a step count of at least 0 are required\n");
+        return 2;
+    }
+    Feeder feeder(quint16(portNumber), parser.value(name), serialNumber, intervalMs, stepCount);
+    feeder.open();
+    return app.exec();
+}
