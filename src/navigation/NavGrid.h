@@ -94,6 +94,13 @@ public:
     /// without a search, so that its box stays bounded.
     static constexpr qint64 kLegReach = 256;
 
+    /// How many threads FindPath may use for the legs of a long route (the calling thread and
+    /// helpers, never more than the processors): legs whose start is known beforehand are
+    /// searched side by side, which gives the same route as one leg after the other.
+    int SearchThreads = DefaultSearchThreads();
+    static constexpr int kMostSearchThreads = 4;
+    static int DefaultSearchThreads();
+
     /// The walking route from one tile to another: start first, destination last, only the
     /// ends and the turning points; empty when there is none. Both ends are first moved onto a
     /// walkable tile within 10 tiles (SnapToWalkable). A search asked to stop through `cancel`
@@ -151,17 +158,34 @@ private:
         return 0;
     }
     qint64 stepLevelOfMany(qint64 fromZ, qint64 x, qint64 y, quint16 word, int& costClass) const;
+    void findCellMoves();
     bool cancelled() const { return mCancel && mCancel->load(std::memory_order_relaxed); }
     bool inside(qint64 x, qint64 y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
     const uchar* extra(qint64 record) const { return reinterpret_cast<const uchar*>(Extras.constData()) + 4 * record; }
 
+    // The working buffers of one box search at a time.
+    struct BoxScratch {
+        std::vector<uchar> closed;        // per box node: closed
+        std::vector<qint32> scores;       // per box node: cost so far (BoxPath's)
+        std::vector<qint32> predecessors; // per box node (BoxPath's)
+        NavHeap heap;                     // the open list
+    };
+    struct Leg;
+    static constexpr qint64 kUnknownLevel = -2;
+
+    QList<QPoint> boxPath(BoxScratch& scratch, qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY,
+                          qint64 minX, qint64 minY, qint64 maxX, qint64 maxY);
+    qint64 searchBox(BoxScratch& scratch, qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY,
+                     qint64 minX, qint64 minY, qint64 maxX, qint64 maxY, qint32* scores, qint32* predecessors);
+    void searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint to, Leg& leg);
+    void searchLegsAhead(const QList<QPoint>& starts, const QList<QPoint>& waypoints, std::vector<Leg>& legs);
+
     // Working buffers of the searches, kept from one search to the next.
-    std::vector<uchar> mClosed;       // per box node: closed
+    BoxScratch mScratch;                  // of the searching thread
+    std::vector<BoxScratch> mHelperScratch; // of the helpers that search legs ahead
     std::vector<uchar> mCoarseDone;   // per cell: done
     std::vector<qint32> mCoarseFrom;  // per cell: predecessor
     std::vector<qint32> mCoarseScore; // per cell: cost so far, -1 for none yet
-    std::vector<qint32> mScores;       // per box node: cost so far
-    std::vector<qint32> mPredecessors; // per box node
-    NavHeap mHeap;
+    std::vector<uchar> mCellMoves;    // per cell: a bit per direction the cell search may step in
     const std::atomic<bool>* mCancel = nullptr; // during FindPath
 };

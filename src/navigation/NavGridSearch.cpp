@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -39,19 +41,14 @@ qint64 octile(qint64 dx, qint64 dy, qint64 straight, qint64 diagonalExtra)
     return straight * std::max(dx, dy) + diagonalExtra * std::min(dx, dy);
 }
 
-// The link bit of a cell byte towards (dx, dy), one of the four straight directions.
-quint8 linkTowards(int dx, int dy)
-{
-    if (dy < 0)
-        return NavGrid::kLinkNorth;
-    if (dx > 0)
-        return NavGrid::kLinkEast;
-    if (dy > 0)
-        return NavGrid::kLinkSouth;
-    return NavGrid::kLinkWest;
-}
-
 } // namespace
+
+struct NavGrid::Leg {
+    qint64 startLevel = -1;  // the level it starts at; kUnknownLevel when not known ahead
+    bool searched = false;   // searched ahead
+    QList<QPoint> path;      // one point per step; empty when the leg failed
+    qint64 endLevel = -1;    // the level it ended at
+};
 
 QList<QPoint> NavGrid::FindPath(qint64 fromX, qint64 fromY, qint64 toX, qint64 toY, const std::atomic<bool>* cancel)
 {
@@ -96,37 +93,100 @@ QList<QPoint> NavGrid::FindPath(qint64 fromX, qint64 fromY, qint64 toX, qint64 t
     }
     waypoints.append(QPoint(int(toX), int(toY)));
 
-    QList<QPoint> route{QPoint(int(fromX), int(fromY))};
+    // A leg starts where the last one that succeeded ended. When a waypoint has a single
+    // standing level, the leg from it starts on that level whatever came before, so it can be
+    // searched ahead, side by side with the others; a leg whose start turns out otherwise (a
+    // waypoint before it was left out) is searched again in its turn.
+    QList<QPoint> starts{QPoint(int(fromX), int(fromY))};
+    for (qsizetype w = 0; w + 1 < waypoints.size(); ++w)
+        starts.append(waypoints[w]);
+    std::vector<Leg> legs(size_t(waypoints.size()));
+    legs[0].startLevel = -1;
+    for (qsizetype w = 1; w < waypoints.size(); ++w)
+        legs[size_t(w)].startLevel = LevelCount(starts[w].x(), starts[w].y()) == 1 ? 0 : kUnknownLevel;
+    if (SearchThreads > 1 && waypoints.size() > 1)
+        searchLegsAhead(starts, waypoints, legs);
+
+    QList<QPoint> route{starts.first()};
     QPoint current = route.first();
     qint64 currentLevel = -1;
     for (qsizetype w = 0; w < waypoints.size(); ++w) {
         if (cancelled())
             return {};
-        const QPoint goal = waypoints[w];
-        QList<QPoint> leg;
-        qint64 legLevel = currentLevel;
-        // After skipped waypoints the next one lies farther off; beyond kLegReach the leg fails
-        // rather than searching an ever larger box.
-        if (std::abs(goal.x() - current.x()) <= kLegReach && std::abs(goal.y() - current.y()) <= kLegReach) {
-            for (const qint64 margin : {kMargin, kWideMargin}) {
-                legLevel = currentLevel;
-                leg = BoxPath(current.x(), current.y(), legLevel, goal.x(), goal.y(),
-                              std::min(current.x(), goal.x()) - margin, std::min(current.y(), goal.y()) - margin,
-                              std::max(current.x(), goal.x()) + margin, std::max(current.y(), goal.y()) + margin);
-                if (!leg.isEmpty() || cancelled())
-                    break;
-            }
-        }
-        if (leg.isEmpty()) {
+        Leg& ahead = legs[size_t(w)];
+        Leg now;
+        const bool known = ahead.searched && current == starts[w] && currentLevel == ahead.startLevel;
+        if (!known)
+            searchLeg(mScratch, current, currentLevel, waypoints[w], now);
+        const Leg& leg = known ? ahead : now;
+        if (leg.path.isEmpty()) {
             if (w == waypoints.size() - 1)
                 return {};
             continue; // this waypoint is left out; the next leg starts from the same place
         }
-        route.append(leg.mid(1));
-        current = goal;
-        currentLevel = legLevel;
+        route.append(leg.path.mid(1));
+        current = waypoints[w];
+        currentLevel = leg.endLevel;
     }
     return Simplify(route);
+}
+
+void NavGrid::searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint to, Leg& leg)
+{
+    leg.path.clear();
+    leg.endLevel = level;
+    // After skipped waypoints the next one lies farther off; beyond kLegReach the leg fails
+    // rather than searching an ever larger box.
+    if (std::abs(to.x() - from.x()) > kLegReach || std::abs(to.y() - from.y()) > kLegReach)
+        return;
+    for (const qint64 margin : {kMargin, kWideMargin}) {
+        qint64 reached = level;
+        leg.path = boxPath(scratch, from.x(), from.y(), reached, to.x(), to.y(), std::min(from.x(), to.x()) - margin,
+                           std::min(from.y(), to.y()) - margin, std::max(from.x(), to.x()) + margin,
+                           std::max(from.y(), to.y()) + margin);
+        if (!leg.path.isEmpty()) {
+            leg.endLevel = reached;
+            return;
+        }
+        if (cancelled())
+            return;
+    }
+}
+
+void NavGrid::searchLegsAhead(const QList<QPoint>& starts, const QList<QPoint>& waypoints, std::vector<Leg>& legs)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&](BoxScratch& scratch) {
+        for (qsizetype w = next++; w < waypoints.size() && !cancelled(); w = next++) {
+            Leg& leg = legs[size_t(w)];
+            if (leg.startLevel == kUnknownLevel)
+                continue;
+            try {
+                searchLeg(scratch, starts[w], leg.startLevel, waypoints[w], leg);
+                leg.searched = true;
+            } catch (...) {
+                // No memory for this box here: the leg is searched again in its turn.
+            }
+        }
+    };
+    const int helpers = int(std::min<qsizetype>(SearchThreads, waypoints.size())) - 1;
+    if (qsizetype(mHelperScratch.size()) < helpers)
+        mHelperScratch.resize(size_t(helpers));
+    std::vector<std::thread> threads;
+    try {
+        for (int h = 0; h < helpers; ++h)
+            threads.emplace_back(work, std::ref(mHelperScratch[size_t(h)]));
+    } catch (const std::system_error&) {
+        // Fewer helpers, then: the legs left are searched by those there are.
+    }
+    work(mScratch);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+int NavGrid::DefaultSearchThreads()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMostSearchThreads);
 }
 
 bool NavGrid::SnapToWalkable(qint64& x, qint64& y) const
@@ -150,6 +210,12 @@ bool NavGrid::SnapToWalkable(qint64& x, qint64& y) const
 QList<QPoint> NavGrid::BoxPath(qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY, qint64 minX,
                                qint64 minY, qint64 maxX, qint64 maxY)
 {
+    return boxPath(mScratch, fromX, fromY, level, toX, toY, minX, minY, maxX, maxY);
+}
+
+QList<QPoint> NavGrid::boxPath(BoxScratch& scratch, qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY,
+                               qint64 minX, qint64 minY, qint64 maxX, qint64 maxY)
+{
     minX = std::max<qint64>(0, minX);
     minY = std::max<qint64>(0, minY);
     maxX = std::min(Width - 1, maxX);
@@ -160,16 +226,16 @@ QList<QPoint> NavGrid::BoxPath(qint64 fromX, qint64 fromY, qint64& level, qint64
     // The buffers stay for the next box: every score is set before the search, and a
     // predecessor is written before it is read.
     const size_t nodes = size_t(boxWidth * boxHeight * kLevels);
-    if (mScores.size() < nodes) {
-        mScores.resize(nodes);
-        mPredecessors.resize(nodes);
+    if (scratch.scores.size() < nodes) {
+        scratch.scores.resize(nodes);
+        scratch.predecessors.resize(nodes);
     }
-    const qint64 goal = SearchBox(fromX, fromY, level, toX, toY, minX, minY, maxX, maxY, mScores.data(),
-                                  mPredecessors.data());
+    const qint64 goal = searchBox(scratch, fromX, fromY, level, toX, toY, minX, minY, maxX, maxY,
+                                  scratch.scores.data(), scratch.predecessors.data());
     if (goal < 0)
         return {};
     QList<QPoint> path;
-    for (qint64 node = goal; node >= 0; node = mPredecessors[size_t(node)]) {
+    for (qint64 node = goal; node >= 0; node = scratch.predecessors[size_t(node)]) {
         const qint64 tile = node % (boxWidth * boxHeight);
         path.append(QPoint(int(tile % boxWidth + minX), int(tile / boxWidth + minY)));
     }
@@ -180,11 +246,19 @@ QList<QPoint> NavGrid::BoxPath(qint64 fromX, qint64 fromY, qint64& level, qint64
 qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY, qint64 minX,
                           qint64 minY, qint64 maxX, qint64 maxY, qint32* scores, qint32* predecessors)
 {
+    return searchBox(mScratch, fromX, fromY, level, toX, toY, minX, minY, maxX, maxY, scores, predecessors);
+}
+
+qint64 NavGrid::searchBox(BoxScratch& scratch, qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY,
+                          qint64 minX, qint64 minY, qint64 maxX, qint64 maxY, qint32* scores, qint32* predecessors)
+{
     const qint64 boxWidth = maxX - minX + 1, boxHeight = maxY - minY + 1;
     const size_t nodes = size_t(boxWidth * boxHeight * kLevels);
-    if (mClosed.size() < nodes)
-        mClosed.resize(nodes);
-    mHeap.Clear();
+    std::vector<uchar>& closed = scratch.closed;
+    NavHeap& heap = scratch.heap;
+    if (closed.size() < nodes)
+        closed.resize(nodes);
+    heap.Clear();
     // Level by level, so that the nodes of the ground, which most searches stay on, lie close.
     const qint64 tiles = boxWidth * boxHeight;
     // A level's nodes are reset (no score, not closed) when the search first reaches that
@@ -195,7 +269,7 @@ qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX,
             return;
         levelReset[l] = true;
         std::fill(scores + l * tiles, scores + (l + 1) * tiles, -1);
-        std::fill(mClosed.begin() + qsizetype(l * tiles), mClosed.begin() + qsizetype((l + 1) * tiles), 0);
+        std::fill(closed.begin() + qsizetype(l * tiles), closed.begin() + qsizetype((l + 1) * tiles), 0);
     };
     reset(0);
     if (fromX < minX || fromX > maxX || fromY < minY || fromY > maxY)
@@ -209,7 +283,7 @@ qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX,
         const qint64 node = l * tiles + (fromY - minY) * boxWidth + fromX - minX;
         scores[node] = 0;
         predecessors[node] = -1;
-        mHeap.Push(0, node);
+        heap.Push(0, node);
     }
 
     // Coordinates inside the box from here on, and for each direction how far its neighbour's
@@ -224,11 +298,11 @@ qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX,
     const auto inBox = [&](qint64 bx, qint64 by) { return quint64(bx) < quint64(boxWidth) && quint64(by) < quint64(boxHeight); };
 
     qint64 pops = 0;
-    while (mHeap.Count() > 0) {
-        const qint64 node = mHeap.Pop();
-        if (mClosed[size_t(node)])
+    while (heap.Count() > 0) {
+        const qint64 node = heap.Pop();
+        if (closed[size_t(node)])
             continue;
-        mClosed[size_t(node)] = 1;
+        closed[size_t(node)] = 1;
         if (++pops % kCancelEvery == 0 && cancelled())
             return -1;
         // Divisions in 32 bits: a box and its levels hold far fewer nodes, and they cost less.
@@ -257,23 +331,25 @@ qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX,
         };
         // The four straight neighbours first: where a step from here lands on them also says
         // whether the diagonals between them may be taken (no cutting of corners).
+        // A tile off the box's rim has all its neighbours in the box: no need to ask.
+        const bool inside = bx > 0 && by > 0 && bx + 1 < boxWidth && by + 1 < boxHeight;
         qint64 straight[4];
         int straightClass[4] = {};
         for (int i = 0; i < 4; ++i)
-            straight[i] = inBox(bx + kDirections[i].dx, by + kDirections[i].dy) ? landing(i, straightClass[i]) : -1;
+            straight[i] = inside || inBox(bx + kDirections[i].dx, by + kDirections[i].dy) ? landing(i, straightClass[i]) : -1;
         const qint32 here = scores[node];
         const auto offer = [&](int i, qint64 nl, qint64 cost) {
             if (nl < 0 || nl >= kLevels)
                 return;
             reset(nl);
             const qint64 next = nl * tiles + tile + nodeStep[i];
-            if (mClosed[size_t(next)])
+            if (closed[size_t(next)])
                 return;
             const qint64 score = here + cost;
             if (scores[next] == -1 || score < scores[next]) {
                 scores[next] = qint32(score);
                 predecessors[next] = qint32(node);
-                mHeap.Push(score + octile(goalX - bx - kDirections[i].dx, goalY - by - kDirections[i].dy, 10, 4), next);
+                heap.Push(score + octile(goalX - bx - kDirections[i].dx, goalY - by - kDirections[i].dy, 10, 4), next);
             }
         };
         for (int i = 0; i < 4; ++i)
@@ -282,7 +358,7 @@ qint64 NavGrid::SearchBox(qint64 fromX, qint64 fromY, qint64& level, qint64 toX,
             // Both side tiles must be reachable from this height (they lie in the box whenever
             // the diagonal neighbour does).
             if (straight[kSideX[i]] < 0 || straight[kSideY[i]] < 0
-                || !inBox(bx + kDirections[i].dx, by + kDirections[i].dy))
+                || (!inside && !inBox(bx + kDirections[i].dx, by + kDirections[i].dy)))
                 continue;
             int costClass = 0;
             const qint64 nl = landing(i, costClass);
@@ -308,14 +384,17 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
     std::fill(mCoarseScore.begin(), mCoarseScore.end(), -1);
     std::fill(mCoarseDone.begin(), mCoarseDone.end(), 0);
 
+    if (qint64(mCellMoves.size()) != cells)
+        findCellMoves();
+    qint64 cellStep[8];
+    for (int i = 0; i < 8; ++i)
+        cellStep[i] = kDirections[i].dy * CellsWide + kDirections[i].dx;
+    const uchar* bytes = reinterpret_cast<const uchar*>(Cells.constData());
+
     NavHeap heap;
     mCoarseScore[size_t(start)] = 0;
     mCoarseFrom[size_t(start)] = -1;
     heap.Push(0, start);
-    const uchar* bytes = reinterpret_cast<const uchar*>(Cells.constData());
-    const auto cellAt = [&](qint64 cx, qint64 cy) -> int {
-        return quint64(cx) < quint64(CellsWide) && quint64(cy) < quint64(CellsHigh) ? bytes[cy * CellsWide + cx] : -1;
-    };
     qint64 pops = 0;
     while (heap.Count() > 0) {
         const qint64 c = heap.Pop();
@@ -327,40 +406,20 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
         if (++pops % kCancelEvery == 0 && cancelled())
             return {};
         const qint64 cx = quint32(c) % quint32(CellsWide), cy = quint32(c) / quint32(CellsWide);
-        const quint8 links = bytes[c];
-        // The straight neighbours' bytes (-1 off the grid) also close the diagonal squares.
-        int side[4];
-        for (int i = 0; i < 4; ++i)
-            side[i] = cellAt(cx + kDirections[i].dx, cy + kDirections[i].dy);
+        const uchar moves = mCellMoves[size_t(c)];
+        const qint32 here = mCoarseScore[size_t(c)];
         for (int i = 0; i < 8; ++i) {
-            const Direction& d = kDirections[i];
-            const qint64 nx = cx + d.dx, ny = cy + d.dy;
-            int neighbour = 0;
-            if (!d.diagonal) {
-                if (!(links & linkTowards(d.dx, d.dy)))
-                    continue;
-                neighbour = side[i];
-            } else {
-                // The square must close: this cell's two links and the side cells' links
-                // towards the neighbour.
-                const quint8 horizontal = linkTowards(d.dx, 0), vertical = linkTowards(0, d.dy);
-                const int sideX = side[d.dx > 0 ? 1 : 3], sideY = side[d.dy < 0 ? 0 : 2];
-                if (!(links & horizontal) || !(links & vertical) || sideX < 0 || sideY < 0
-                    || !(sideY & horizontal) || !(sideX & vertical))
-                    continue;
-                neighbour = cellAt(nx, ny);
-            }
-            if (neighbour < 0 || !(neighbour & kHasWalkable))
+            if (!(moves & (1 << i)))
                 continue;
-            const qint64 n = ny * CellsWide + nx;
+            const qint64 n = c + cellStep[i];
             if (mCoarseDone[size_t(n)])
                 continue;
-            const int cls = (neighbour >> 4) & 3;
-            const qint64 score = mCoarseScore[size_t(c)] + (d.diagonal ? kCellDiagonalCost[cls] : kCellCost[cls]);
+            const int cls = (bytes[n] >> 4) & 3;
+            const qint64 score = here + (kDirections[i].diagonal ? kCellDiagonalCost[cls] : kCellCost[cls]);
             if (mCoarseScore[size_t(n)] == -1 || score < mCoarseScore[size_t(n)]) {
                 mCoarseScore[size_t(n)] = qint32(score);
                 mCoarseFrom[size_t(n)] = qint32(c);
-                heap.Push(score + octile(goalX - nx, goalY - ny, 80, 32), n);
+                heap.Push(score + octile(goalX - cx - kDirections[i].dx, goalY - cy - kDirections[i].dy, 80, 32), n);
             }
         }
     }
@@ -371,6 +430,44 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
         path.append(c);
     std::reverse(path.begin(), path.end());
     return path;
+}
+
+void NavGrid::findCellMoves()
+{
+    // The moves of the cell search depend on the cell bytes alone, which never change after
+    // Load: worked out once per grid, each cell gets a bit per direction it may step in (in
+    // the order of kDirections). A straight move needs the cell's link and a neighbour with
+    // walkable tiles; a diagonal one also needs the square closed: the cell's two links and the
+    // side cells' links towards the neighbour, none of them off the grid.
+    const qint64 cells = CellsWide * CellsHigh, wide = CellsWide;
+    mCellMoves.assign(size_t(cells), 0);
+    const uchar* b = reinterpret_cast<const uchar*>(Cells.constData());
+    const auto walkable = [&](qint64 c) { return (b[c] & kHasWalkable) != 0; };
+    for (qint64 cy = 0; cy < CellsHigh; ++cy)
+        for (qint64 cx = 0; cx < CellsWide; ++cx) {
+            const qint64 c = cy * wide + cx;
+            const uchar links = b[c];
+            const bool north = cy > 0 && (links & kLinkNorth), south = cy + 1 < CellsHigh && (links & kLinkSouth);
+            const bool west = cx > 0 && (links & kLinkWest), east = cx + 1 < wide && (links & kLinkEast);
+            uchar moves = 0;
+            if (north && walkable(c - wide))
+                moves |= 1;
+            if (east && walkable(c + 1))
+                moves |= 2;
+            if (south && walkable(c + wide))
+                moves |= 4;
+            if (west && walkable(c - 1))
+                moves |= 8;
+            if (north && east && (b[c - wide] & kLinkEast) && (b[c + 1] & kLinkNorth) && walkable(c - wide + 1))
+                moves |= 16;
+            if (south && east && (b[c + wide] & kLinkEast) && (b[c + 1] & kLinkSouth) && walkable(c + wide + 1))
+                moves |= 32;
+            if (south && west && (b[c + wide] & kLinkWest) && (b[c - 1] & kLinkSouth) && walkable(c + wide - 1))
+                moves |= 64;
+            if (north && west && (b[c - wide] & kLinkWest) && (b[c - 1] & kLinkNorth) && walkable(c - wide - 1))
+                moves |= 128;
+            mCellMoves[size_t(c)] = moves;
+        }
 }
 
 bool NavGrid::CellTile(qint64 cell, qint64& x, qint64& y) const

@@ -28,10 +28,12 @@ qint64 NavHeap::Pop()
     qint64 i = 0;
     for (;;) {
         qint64 child = 2 * i + 1;
-        if (child >= mCount)
+        if (child + 1 < mCount) {
+            if (entries[child + 1].key < entries[child].key)
+                ++child; // the right child only when strictly smaller
+        } else if (child >= mCount) {
             break;
-        if (child + 1 < mCount && entries[child + 1].key < entries[child].key)
-            ++child;
+        }
         if (entries[child].key >= moved.key)
             break;
         entries[i] = entries[child];

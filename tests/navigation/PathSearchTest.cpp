@@ -220,8 +220,10 @@ Facet corridorWithDeadWaypoints(qint64 length)
 TEST_F(PathSearchTest, SkippedWaypointsAreLeftOutUpToTheLegReach)
 {
     NavGrid grid = build(corridorWithDeadWaypoints(248));
-    const Route route = find(grid, 0, 0, 240, 0);
-    EXPECT_EQ(route, Route({{0, 0}, {240, 0}}));
+    for (const int threads : {1, 4}) {
+        grid.SearchThreads = threads;
+        EXPECT_EQ(find(grid, 0, 0, 240, 0), Route({{0, 0}, {240, 0}})) << threads << " threads";
+    }
 
     // Past the reach of one leg the box would keep growing: the leg fails.
     NavGrid longer = build(corridorWithDeadWaypoints(400));
@@ -288,11 +290,15 @@ TEST_F(PathSearchTest, RoutesAreWalkableFromTheirStartAndEndOnTheSnappedPoints)
     for (quint32 seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);
         NavGrid grid = build(randomFacet(256, 192, seed, 12));
+        NavGrid alone = grid; // legs one after the other, none searched ahead
+        grid.SearchThreads = 4;
+        alone.SearchThreads = 1;
         std::mt19937 random(seed * 13);
         int routed = 0;
         for (int pair = 0; pair < 25; ++pair) {
             qint64 fx = random() % 256, fy = random() % 192, tx = random() % 256, ty = random() % 192;
             const Route route = find(grid, fx, fy, tx, ty);
+            EXPECT_EQ(find(alone, fx, fy, tx, ty), route);
             if (route.isEmpty())
                 continue;
             ++routed;
