@@ -83,21 +83,31 @@ bool NavBuilder::Build(const QByteArray& map, const QByteArray& staticIndex, con
     mTiles = LargeBuffer::Bytes(2 * width * height, false);
     mTilesOut = reinterpret_cast<uchar*>(mTiles.data());
     mExtraCount.assign(size_t(blocks), 0);
+    mExtraStart.assign(size_t(blocks), 0);
     mCells = QByteArray(blocks, '\0');
     mCellsOut = reinterpret_cast<uchar*>(mCells.data());
 
+    // The file is written while the stages run: the tile words of the rows the levels stage has
+    // finished, the rest while the cells are linked. A cancel or an error drops the temporary
+    // file with the writer; an existing grid file stays as it was.
+    NavGridFile::Writer file(navFile);
+    file.Append(NavGridFile::Header(width, height));
+    file.Append(mTiles);
+    const auto writeFinishedRows = [&] {
+        return file.WriteSome(kPieceBytes, NavGridFile::HeaderBytes + 2 * width * 8 * finishedRows());
+    };
+
     converter.ReportNavigation(facet, 91, QStringLiteral("Mapping ") + word + QStringLiteral(" for routes..."), 0);
-    if (!RunInParallel(kStageLevels, width / 8, converter, 91, 94))
+    if (!RunInParallel(kStageLevels, height / 8, converter, 91, 94, writeFinishedRows))
         return false;
     joinRecords();
+    NavGridFile::AppendAfterTiles(file, mGrid);
 
-    // Everything but the cell bytes is final now: this thread writes it while the workers link
-    // the cells. A cancel or an error drops the temporary file with the writer.
     converter.ReportNavigation(facet, 95, QStringLiteral("Linking ") + word + QStringLiteral(" regions..."), 0);
-    NavGridFile::Writer file(navFile, mGrid);
     if (!RunInParallel(kStageCells, height / 8, converter, 95, 98, [&file] { return file.WriteSome(kPieceBytes); }))
         return false;
-    file.Finish(mCells);
+    file.Append(mCells);
+    file.Finish();
 
     mGrid = NavGrid();
     mMap = mStaIdx = mStatics = mTiles = mCells = QByteArray();
@@ -105,24 +115,49 @@ bool NavBuilder::Build(const QByteArray& map, const QByteArray& staticIndex, con
     return true;
 }
 
+qint64 NavBuilder::finishedRows() const
+{
+    // The rows of the parts finished one after the other from the first: their tile words are
+    // final (a part's finishing store releases them).
+    qint64 rows = 0;
+    for (qint64 part = 0; part < mParts; ++part) {
+        const auto [from, to] = SlotRange(mPartOf, part, mParts);
+        if (mDone[size_t(part)].load(std::memory_order_acquire) != to - from + 1)
+            break;
+        rows = to + 1;
+    }
+    return rows;
+}
+
 void NavBuilder::joinRecords()
 {
+    // Each part holds the records of the blocks of its band; the file wants every block in
+    // block order, column by column.
     qint64 bytes = 0;
     for (const qint64 used : mExtraUsed)
         bytes += used;
     QByteArray extras(std::max<qint64>(4, bytes), '\0');
     char* out = extras.data();
-    for (size_t part = 0; part < mExtraParts.size(); ++part) {
-        if (mExtraUsed[part] > 0) {
-            memcpy(out, mExtraParts[part].data(), size_t(mExtraUsed[part]));
-            out += mExtraUsed[part];
-        }
+    std::vector<qint64> partOfRow(static_cast<size_t>(mBlocksHigh));
+    for (qint64 part = 0; part < mParts; ++part) {
+        const auto [from, to] = SlotRange(mPartOf, part, mParts);
+        for (qint64 row = from; row <= to; ++row)
+            partOfRow[size_t(row)] = part;
+    }
+    const qint64 blocks = qint64(mExtraCount.size());
+    for (qint64 b = 0; b < blocks; ++b) {
+        const size_t recordBytes = size_t(mExtraCount[size_t(b)]) * 4;
+        if (recordBytes == 0)
+            continue;
+        const std::vector<uchar>& part = mExtraParts[size_t(partOfRow[size_t(b % mBlocksHigh)])];
+        memcpy(out, part.data() + mExtraStart[size_t(b)], recordBytes);
+        out += recordBytes;
     }
     mExtraParts.clear();
     mExtraUsed.clear();
+    mExtraStart = {};
 
     // Entry b: the records of all blocks numbered below b; the last entry is the record count.
-    const qint64 blocks = qint64(mExtraCount.size());
     QByteArray offsets(4 * blocks + 4, Qt::Uninitialized);
     quint32 records = 0;
     for (qint64 b = 0; b < blocks; ++b) {
@@ -145,6 +180,8 @@ bool NavBuilder::RunInParallel(int stage, qint64 count, ConverterFeedback& conve
 {
     const int workers = WorkerCount(int(std::thread::hardware_concurrency()), MaxWorkers);
     const qint64 parts = PartCount(count, workers);
+    mParts = parts;
+    mPartOf = count;
     mDone = std::make_unique<std::atomic<qint32>[]>(size_t(std::max<qint64>(1, parts)));
     for (qint64 part = 0; part < parts; ++part)
         mDone[size_t(part)] = 0;
@@ -159,7 +196,7 @@ bool NavBuilder::RunInParallel(int stage, qint64 count, ConverterFeedback& conve
             const auto [from, to] = SlotRange(count, part, parts);
             RunStage(stage, from, to, int(part));
             if (!mCancel)
-                mDone[size_t(part)] = qint32(to - from + 1);
+                mDone[size_t(part)].store(qint32(to - from + 1), std::memory_order_release);
         }
     };
     const auto ended = [this] { WorkerEnded(); };
@@ -243,11 +280,15 @@ void NavBuilder::RunStage(int stage, qint64 fromIndex, qint64 toIndex, int slot)
 
 void NavBuilder::StageLevels(qint64 fromIndex, qint64 toIndex, int slot)
 {
+    // A band of block rows, walked column by column: the map's blocks lie column by column, so
+    // each column of the band is read in one piece. The band's rows are done when it ends.
     NavLevelSurvey survey({mMap, mStaIdx, mStatics, mTables, mWidth, mHeight}, mTilesOut);
-    for (qint64 bx = fromIndex; bx <= toIndex; ++bx) {
-        mDone[size_t(slot)].store(qint32(bx - fromIndex), std::memory_order_relaxed);
-        for (qint64 by = 0; by < mBlocksHigh; ++by) {
+    const qint64 blocksWide = mWidth / 8;
+    mDone[size_t(slot)].store(0, std::memory_order_relaxed);
+    for (qint64 bx = 0; bx < blocksWide; ++bx) {
+        for (qint64 by = fromIndex; by <= toIndex; ++by) {
             const qint64 block = bx * mBlocksHigh + by;
+            mExtraStart[size_t(block)] = quint32(survey.RecordBytes());
             mExtraCount[size_t(block)] = quint16(survey.SurveyBlock(bx, by));
         }
         if (mCancel)

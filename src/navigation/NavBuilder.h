@@ -27,13 +27,16 @@ class ConverterFeedback;
 // A stage's indexes are cut into contiguous, ascending parts, a few per worker, which the
 // workers take one after the other as they become free: land and sea are spread unevenly over
 // a facet, and equal shares would leave most workers waiting for the one with the towns. Each
-// part keeps its own extra level records; joined in part order they are in block order, so the
-// file is the same for any number of workers.
+// part keeps its own extra level records, which are joined in block order, so the file is the
+// same for any number of workers.
 //
 // Stage 2, the standing levels: for every tile the heights a character can stand at (the land,
-// and the tops of floors, bridges and stairs with room above them), over ranges of block
-// columns. Stage 3, the cell links: per 8 x 8 cell whether it has walkable tiles, its cost
-// class and whether a step crosses each of its edges, over ranges of cell rows.
+// and the tops of floors, bridges and stairs with room above them), over ranges of block rows.
+// Stage 3, the cell links: per 8 x 8 cell whether it has walkable tiles, its cost class and
+// whether a step crosses each of its edges, over ranges of cell rows.
+//
+// The file is written by the coordinating thread while the workers compute: the tile words
+// (row by row in the file) as the parts of stage 2 finish in order, the rest during stage 3.
 //
 // One builder serves one Build.
 class NavBuilder {
@@ -64,8 +67,8 @@ public:
     /// How many workers a stage starts with `processors` processors and a limit of `limit`.
     static int WorkerCount(int processors, int limit);
 
-    /// Runs one part of a stage: 2 the standing levels of block columns fromIndex to toIndex,
-    /// any other the cell links of cell rows fromIndex to toIndex. Worker threads; tests
+    /// Runs one part of a stage: 2 the standing levels of block rows fromIndex to toIndex, any
+    /// other the cell links of cell rows fromIndex to toIndex. Worker threads; tests
     /// override it to make a worker fail.
     virtual void RunStage(int stage, qint64 fromIndex, qint64 toIndex, int slot);
 
@@ -76,6 +79,7 @@ private:
     void StageCells(qint64 fromIndex, qint64 toIndex, int slot);
     quint8 cellByte(qint64 cx, qint64 cy) const;
     void joinRecords();
+    qint64 finishedRows() const;
     void WorkerEnded();
 
     NavTileData mTileData;
@@ -86,11 +90,14 @@ private:
     QByteArray mMap, mStaIdx, mStatics;
     QByteArray mTiles;
     std::vector<quint16> mExtraCount; // per block, in block order
+    std::vector<quint32> mExtraStart; // per block, where its records begin in its part's (bytes)
     std::vector<std::vector<uchar>> mExtraParts; // per part of the level stage, its records
     std::vector<qint64> mExtraUsed;              // per part, the bytes of them in use
     QByteArray mCells;
     NavGrid mGrid;
     std::unique_ptr<std::atomic<qint32>[]> mDone; // per part, the indexes it has finished
+    qint64 mParts = 0;                            // parts of the stage running
+    qint64 mPartOf = 0;                           // ... cut from this many indexes
     std::atomic<bool> mCancel{false};
 
     // Raw views of the buffers the workers write, taken before they start.

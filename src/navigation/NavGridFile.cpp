@@ -48,28 +48,38 @@ qint64 NavGridFile::FileSize(qint64 width, qint64 height, qint64 records)
     return 26 + 2 * width * height + 5 * blocks + 4 * records;
 }
 
-void NavGridFile::Write(const QString& file, const NavGrid& grid)
+QByteArray NavGridFile::Header(qint64 width, qint64 height)
 {
-    Writer writer(file, grid);
-    writer.Finish(grid.Cells);
+    QByteArray header(HeaderBytes, Qt::Uninitialized);
+    memcpy(header.data(), Magic, 4);
+    qToLittleEndian(CurrentVersion, header.data() + 4);
+    qToLittleEndian(quint32(width), header.data() + 6);
+    qToLittleEndian(quint32(height), header.data() + 10);
+    return header;
 }
 
-NavGridFile::Writer::Writer(const QString& file, const NavGrid& grid) : mPath(file), mOut(file)
+void NavGridFile::AppendAfterTiles(Writer& file, const NavGrid& grid)
 {
     const qint64 blocks = (grid.Width / 8) * (grid.Height / 8);
     const quint32 records = qFromLittleEndian<quint32>(grid.BlockOffsets.constData() + 4 * blocks);
-    mHeader = QByteArray(HeaderSize + 8, Qt::Uninitialized);
-    memcpy(mHeader.data(), Magic, 4);
-    qToLittleEndian(CurrentVersion, mHeader.data() + 4);
-    qToLittleEndian(quint32(grid.Width), mHeader.data() + 6);
-    qToLittleEndian(quint32(grid.Height), mHeader.data() + 10);
-    mTiles = grid.Tiles;
-    mBlockCount = uint32Bytes(quint32(blocks));
-    mOffsets = grid.BlockOffsets;
-    mRecordCount = uint32Bytes(records);
-    mRecords = grid.Extras;
-    mPieces = {mHeader, mTiles, mBlockCount, mOffsets, mRecordCount, QByteArrayView(mRecords.constData(), 4 * qint64(records))};
+    file.Append(uint32Bytes(quint32(blocks)));
+    file.Append(grid.BlockOffsets);
+    file.Append(uint32Bytes(records));
+    file.Append(QByteArrayView(grid.Extras.constData(), 4 * qint64(records)), grid.Extras);
+}
 
+void NavGridFile::Write(const QString& file, const NavGrid& grid)
+{
+    Writer writer(file);
+    writer.Append(Header(grid.Width, grid.Height));
+    writer.Append(grid.Tiles);
+    AppendAfterTiles(writer, grid);
+    writer.Append(grid.Cells);
+    writer.Finish();
+}
+
+NavGridFile::Writer::Writer(const QString& file) : mPath(file), mOut(file)
+{
     QString error;
     check(mOut.open(&error), error);
 }
@@ -80,28 +90,35 @@ void NavGridFile::Writer::check(bool written, const QString& error) const
         throw IOException(QStringLiteral("Couldn't write ") + mPath + QStringLiteral(": ") + error);
 }
 
-bool NavGridFile::Writer::WriteSome(qint64 bytes)
+void NavGridFile::Writer::Append(QByteArrayView piece, const QByteArray& owner)
 {
-    while (bytes > 0 && mPiece < mPieces.size()) {
+    mPieces.append(piece);
+    mOwners.append(owner);
+}
+
+bool NavGridFile::Writer::WriteSome(qint64 bytes, qint64 limit)
+{
+    const qint64 end = limit < 0 ? std::numeric_limits<qint64>::max() : limit;
+    while (bytes > 0 && mPiece < mPieces.size() && mOffset < end) {
         const QByteArrayView piece = mPieces[mPiece];
-        const qint64 size = std::min(bytes, piece.size() - mWritten);
+        const qint64 size = std::min({bytes, piece.size() - mWritten, end - mOffset});
         QString error;
         check(mOut.write(piece.sliced(mWritten, size), &error), error);
         bytes -= size;
         mWritten += size;
+        mOffset += size;
         if (mWritten == piece.size()) {
             ++mPiece;
             mWritten = 0;
         }
     }
-    return mPiece < mPieces.size();
+    return mPiece < mPieces.size() && mOffset < end;
 }
 
-void NavGridFile::Writer::Finish(const QByteArray& cells)
+void NavGridFile::Writer::Finish()
 {
     while (WriteSome(std::numeric_limits<qint64>::max())) {
     }
     QString error;
-    check(mOut.write(cells, &error), error);
     check(mOut.commit(&error), error);
 }

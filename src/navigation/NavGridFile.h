@@ -43,28 +43,41 @@ public:
     /// an existing file then stays as it was.
     static void Write(const QString& file, const NavGrid& grid);
 
-    /// Writes a grid file in pieces: the sections before the cell bytes a piece at a time (the
-    /// builder writes them while its last stage computes the cells), then the cell bytes.
-    /// Nothing takes the file's place before Finish; a writer destroyed before it leaves an
-    /// existing file as it was. Every failure throws IOException.
+    /// The first bytes of a file: magic, version, width and height.
+    static constexpr qint64 HeaderBytes = 14;
+    static QByteArray Header(qint64 width, qint64 height);
+
+    /// A grid file written in pieces, in file order, as they become ready (the builder writes
+    /// the tile words while it still computes the cells). Nothing takes the file's place before
+    /// Finish; a writer destroyed before it leaves an existing file as it was. Every failure
+    /// throws IOException.
     class Writer {
     public:
-        /// Opens the temporary file for `grid`, whose tile words, block offsets and records
-        /// are final.
-        Writer(const QString& file, const NavGrid& grid);
-        /// Writes up to `bytes` more of the sections before the cell bytes; true while some remain.
-        bool WriteSome(qint64 bytes);
-        /// Writes what remains and the cell bytes, and puts the file in place.
-        void Finish(const QByteArray& cells);
+        /// Opens the temporary file.
+        explicit Writer(const QString& file);
+        /// Adds a piece to write after those added before; it must stay unchanged up to where
+        /// WriteSome is allowed to write.
+        void Append(QByteArrayView piece, const QByteArray& owner = {});
+        void Append(const QByteArray& piece) { Append(QByteArrayView(piece), piece); }
+        /// Writes up to `bytes` more of what was added, but nothing at or past the file offset
+        /// `limit` (all when negative); true while some of that remains.
+        bool WriteSome(qint64 bytes, qint64 limit = -1);
+        /// Writes what remains and puts the file in place.
+        void Finish();
 
     private:
         void check(bool written, const QString& error) const;
 
         QString mPath;
         SafeFile::Writer mOut;
-        QByteArray mHeader, mTiles, mBlockCount, mOffsets, mRecordCount, mRecords;
         QList<QByteArrayView> mPieces;
+        QList<QByteArray> mOwners; // keep the pieces' bytes alive
         qsizetype mPiece = 0;
         qint64 mWritten = 0; // of the current piece
+        qint64 mOffset = 0;  // in the file
     };
+
+    /// Adds the sections after the tile words of `grid` (block count and offsets, record
+    /// count and records) to `file`.
+    static void AppendAfterTiles(Writer& file, const NavGrid& grid);
 };
