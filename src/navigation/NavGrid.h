@@ -183,9 +183,15 @@ private:
     // Working buffers of the searches, kept from one search to the next.
     BoxScratch mScratch;                  // of the searching thread
     std::vector<BoxScratch> mHelperScratch; // of the helpers that search legs ahead
-    std::vector<uchar> mCoarseDone;   // per cell: done
+    // What the cell search reads and writes of a cell, side by side: one read brings it all.
+    struct CoarseCell {
+        qint32 score; // cost so far, -1 for none yet
+        quint8 done;
+        quint8 moves; // a bit per direction the cell search may step in (worked out once)
+        quint8 cls;   // the cell's cost class (likewise)
+        quint8 unused;
+    };
+    std::vector<CoarseCell> mCoarse;  // per cell
     std::vector<qint32> mCoarseFrom;  // per cell: predecessor
-    std::vector<qint32> mCoarseScore; // per cell: cost so far, -1 for none yet
-    std::vector<uchar> mCellMoves;    // per cell: a bit per direction the cell search may step in
     const std::atomic<bool>* mCancel = nullptr; // during FindPath
 };

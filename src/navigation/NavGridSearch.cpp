@@ -376,54 +376,51 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
     const qint64 cells = CellsWide * CellsHigh;
     if (start < 0 || start >= cells || goal < 0 || goal >= cells)
         return {};
-    if (qint64(mCoarseScore.size()) < cells) {
-        mCoarseScore.resize(size_t(cells));
-        mCoarseFrom.resize(size_t(cells));
-        mCoarseDone.resize(size_t(cells));
-    }
-    std::fill(mCoarseScore.begin(), mCoarseScore.end(), -1);
-    std::fill(mCoarseDone.begin(), mCoarseDone.end(), 0);
-
-    if (qint64(mCellMoves.size()) != cells)
+    if (qint64(mCoarse.size()) != cells)
         findCellMoves();
+    mCoarseFrom.resize(size_t(cells));
+    for (CoarseCell& cell : mCoarse) {
+        cell.score = -1;
+        cell.done = 0;
+    }
     qint64 cellStep[8];
     for (int i = 0; i < 8; ++i)
         cellStep[i] = kDirections[i].dy * CellsWide + kDirections[i].dx;
-    const uchar* bytes = reinterpret_cast<const uchar*>(Cells.constData());
+    CoarseCell* state = mCoarse.data();
 
     NavHeap heap;
-    mCoarseScore[size_t(start)] = 0;
+    state[start].score = 0;
     mCoarseFrom[size_t(start)] = -1;
     heap.Push(0, start);
     qint64 pops = 0;
     while (heap.Count() > 0) {
         const qint64 c = heap.Pop();
-        if (mCoarseDone[size_t(c)])
+        if (state[c].done)
             continue;
-        mCoarseDone[size_t(c)] = 1;
+        state[c].done = 1;
         if (c == goal)
             break;
         if (++pops % kCancelEvery == 0 && cancelled())
             return {};
         const qint64 cx = quint32(c) % quint32(CellsWide), cy = quint32(c) / quint32(CellsWide);
-        const uchar moves = mCellMoves[size_t(c)];
-        const qint32 here = mCoarseScore[size_t(c)];
+        const uchar moves = state[c].moves;
+        const qint32 here = state[c].score;
         for (int i = 0; i < 8; ++i) {
             if (!(moves & (1 << i)))
                 continue;
             const qint64 n = c + cellStep[i];
-            if (mCoarseDone[size_t(n)])
+            CoarseCell& next = state[n];
+            if (next.done)
                 continue;
-            const int cls = (bytes[n] >> 4) & 3;
-            const qint64 score = here + (kDirections[i].diagonal ? kCellDiagonalCost[cls] : kCellCost[cls]);
-            if (mCoarseScore[size_t(n)] == -1 || score < mCoarseScore[size_t(n)]) {
-                mCoarseScore[size_t(n)] = qint32(score);
+            const qint64 score = here + (kDirections[i].diagonal ? kCellDiagonalCost[next.cls] : kCellCost[next.cls]);
+            if (next.score == -1 || score < next.score) {
+                next.score = qint32(score);
                 mCoarseFrom[size_t(n)] = qint32(c);
                 heap.Push(score + octile(goalX - cx - kDirections[i].dx, goalY - cy - kDirections[i].dy, 80, 32), n);
             }
         }
     }
-    if (!mCoarseDone[size_t(goal)])
+    if (!state[goal].done)
         return {};
     QList<qint64> path;
     for (qint64 c = goal; c >= 0; c = mCoarseFrom[size_t(c)])
@@ -440,7 +437,7 @@ void NavGrid::findCellMoves()
     // walkable tiles; a diagonal one also needs the square closed: the cell's two links and the
     // side cells' links towards the neighbour, none of them off the grid.
     const qint64 cells = CellsWide * CellsHigh, wide = CellsWide;
-    mCellMoves.assign(size_t(cells), 0);
+    mCoarse.assign(size_t(cells), CoarseCell{-1, 0, 0, 0, 0});
     const uchar* b = reinterpret_cast<const uchar*>(Cells.constData());
     const auto walkable = [&](qint64 c) { return (b[c] & kHasWalkable) != 0; };
     for (qint64 cy = 0; cy < CellsHigh; ++cy)
@@ -466,7 +463,8 @@ void NavGrid::findCellMoves()
                 moves |= 64;
             if (north && west && (b[c - wide] & kLinkWest) && (b[c - 1] & kLinkNorth) && walkable(c - wide - 1))
                 moves |= 128;
-            mCellMoves[size_t(c)] = moves;
+            mCoarse[size_t(c)].moves = moves;
+            mCoarse[size_t(c)].cls = (links >> 4) & 3;
         }
 }
 
