@@ -2,7 +2,7 @@
 // WebSocket from a real loopback connection, unmasked, checked, listed with the client
 // selector and handed to the routing. The clock moves 100 ms per message so that none is
 // dropped by the rate limit.
-#include "core/App.h"
+#include "core/app/App.h"
 #include "mainwindow/BrowserBridge.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeClock.h"
@@ -15,6 +15,9 @@
 #include <QDeadlineTimer>
 
 #include <benchmark/benchmark.h>
+
+using namespace core::app;
+using namespace core::model;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "kit/colors/VexlinColorsWindows.h"
 #include "kit/listbox/VexlinListbox.h"
 #include "platform/Services.h"
-#include "platform/fake/FakeSystemTheme.h"
 #include "platform/fake/FakeSpecialFolders.h"
+#include "platform/fake/FakeSystemTheme.h"
 
 #include <QApplication>
 #include <QImage>

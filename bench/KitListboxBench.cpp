@@ -3,7 +3,7 @@
 // move over the rows (at most 0.2 ms), 100,000 AddRow under the update lock (at most 150 ms,
 // per-row time flat from 25,000 rows on), and a sort through CompareRows beside
 // std::stable_sort of the rows' indexes with the same comparator (counter "ratio", limit 1.5).
-#include "core/App.h"
+#include "core/app/App.h"
 #include "kit/listbox/VexlinListbox.h"
 
 #include <QElapsedTimer>
@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <random>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

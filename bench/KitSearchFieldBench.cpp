@@ -1,7 +1,7 @@
 // The kit's search field: one keystroke in the hosted field over 100,000 completion
 // candidates, none of which matches, so that every candidate is looked at (at most 1 ms), and
 // one paint of a 297 by 32 box at scale 2, a 594 by 64 buffer (at most 0.5 ms).
-#include "core/App.h"
+#include "core/app/App.h"
 #include "kit/searchfield/SearchCompletion.h"
 #include "kit/searchfield/VexlinSearchCanvas.h"
 
@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+using namespace core::app;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // same part of the same facet picture into the same buffer, for the flat (7168 by 4096) and the
 // rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4. The benchmark's time is the
 // Repaint's; the counters give both times in milliseconds and their ratio.
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
 #include "mapview/MapCanvas.h"
 #include "platform/Services.h"
@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 
@@ -49,7 +52,7 @@ void BM_Repaint(benchmark::State& state)
     MapCanvas& canvas = *scene->canvas;
     canvas.setMapIsRotated(rotated);
     canvas.setZoomLevel(zoom);
-    canvas.CenterOnPoint(QPoint(3584, 2048), 0);
+    canvas.CenterOnPoint(core::model::MapPoint{3584, 2048}, 0);
     const QImage& picture = rotated ? scene->rotated : scene->flat;
     const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
 

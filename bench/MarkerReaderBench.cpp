@@ -1,6 +1,6 @@
 // How fast the marker reader turns a marker text file into markers on the owner's thread.
-#include "core/MapMarker.h"
-#include "core/MarkerReader.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerReader.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+using namespace core::model;
 
 namespace {
 
@@ -29,7 +31,7 @@ void BM_MarkerReader(benchmark::State& state)
     const int lines = int(state.range(0));
     QTemporaryDir dir;
     const QString path = writeMarkerFile(dir, lines);
-    MarkerReader reader;
+    MarkerReader reader{MarkerIconList()};
     qint64 found = 0;
     QEventLoop loop;
     QObject::connect(&reader, &MarkerReader::MarkerFound, [&](std::shared_ptr<MapMarker>) { ++found; });

@@ -1,10 +1,10 @@
 // How long the splash's loader takes over a large resource folder: 500 marker icons, 150
 // house pictures, 30 marker packs holding 20,000 markers together and 20 overlays.
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/MapMarker.h"
-#include "core/MarkerIcon.h"
-#include "core/Overlay.h"
+#include "core/app/App.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerIcon.h"
+#include "core/model/Overlay.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeSpecialFolders.h"
 #include "startup/ResourceLoader.h"
@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

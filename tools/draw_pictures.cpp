@@ -1,7 +1,7 @@
 // Draws the program's named pictures into the folder given as the one argument. Run by the
 // build, so the pictures land beside the program. Every picture is drawn here from scratch;
 // the output is the same at every run.
-#include "core/NamedPictureList.h"
+#include "core/ui/NamedPictureList.h"
 
 #include <QDir>
 #include <QFont>

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+using namespace core::settings;
+
 namespace {
 
 QPalette darkPalette()

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace core::settings;
+
 namespace {
 
 VexlinColorPicker* swatch(QWidget* parent, const QString& text, int y, Colour colour)

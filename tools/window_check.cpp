@@ -1,13 +1,15 @@
 // Shows one window with the opacity and the stay-on-top state that the main window sets
 // (WindowExtensions.Alpha 50, Topmost on), for looking at with xprop under a real X server.
 // check-window-props.sh runs it under Xvfb.
-#include "core/WindowExtensions.h"
+#include "core/ui/WindowExtensions.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+
+using namespace core::ui;
 
 int main(int argc, char** argv)
 {

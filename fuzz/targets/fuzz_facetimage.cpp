@@ -1,6 +1,8 @@
 // The classic client's run-length facet image reader on any bytes.
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetImageReader.h"
+
+using namespace core::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,10 +1,12 @@
 // The map renderer on any map, statics index and statics bytes. The first bytes choose the
 // facet's height and how the rest is shared between the three files; the radar-colour table is
 // shorter than the land tiles reach, so entries past its end are met too.
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/MapRenderer.h"
 
 #include <QtEndian>
+
+using namespace core::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,9 @@
 // The UOP container reader on any bytes: it answers or raises one of its errors, and never
 // reads outside the container.
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/UOPContainer.h"
+
+using namespace core::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,10 +1,11 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/DialogHelpers.h"
-#include "core/Prompts.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/DialogHelpers.h"
+#include "core/ui/Prompts.h"
+#include "gamefiles/GameFileKeys.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
@@ -12,14 +13,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace core::app;
+using namespace core::settings;
+
 // The settings store is locked, so a folder found on the loader thread is stored safely while
 // the UI thread uses the store.
 namespace modFacets {
 namespace {
 
-const QString kClassicPath = QStringLiteral("UOClassicPath");
-const QString kClassicPathAsked = QStringLiteral("UOClassicPathAsked");
-const QString kECPath = QStringLiteral("ECPath");
+const QString kClassicPath = GameFileKeys::UOClassicPath;
+const QString kClassicPathAsked = GameFileKeys::UOClassicPathAsked;
+const QString kECPath = GameFileKeys::ECPath;
 
 AppSettings& settings()
 {
@@ -153,7 +157,7 @@ QString FindUOFolder(bool ask)
         return folder;
     const QString found = firstAccepted(CandidateUOFolders(), IsUOFolder);
     if (!found.isEmpty()) {
-        modGlobal::LogMessage(QStringLiteral("Found Ultima Online Classic folder: ") + found);
+        core::log::LogMessage(QStringLiteral("Found Ultima Online Classic folder: ") + found);
         SetUOFolder(found);
         return found;
     }
@@ -182,11 +186,11 @@ bool AskForClientFolder()
     // Marked before anything is shown: whatever happens next, the question comes only once.
     settings().SetValue(kClassicPathAsked, true);
     settings().Save();
-    modGlobal::ShowMessage(QStringLiteral("Corvandel draws its maps from your Ultima Online client files, but couldn't find them.\n\n"
+    core::ui::ShowMessage(QStringLiteral("Corvandel draws its maps from your Ultima Online client files, but couldn't find them.\n\n"
                                           "Please choose the folder where Ultima Online (Classic or Enhanced Client) is installed. "
                                           "You can change this later in Settings."));
     for (;;) {
-        const QString chosen = modGlobal::SelectFolder(QStringLiteral("Choose your Ultima Online folder"));
+        const QString chosen = core::ui::SelectFolder(QStringLiteral("Choose your Ultima Online folder"));
         if (chosen.isEmpty())
             return false;
         if (IsUOFolder(chosen)) {
@@ -197,7 +201,7 @@ bool AskForClientFolder()
             SetECFolder(chosen);
             return true;
         }
-        if (!modGlobal::AskYesNo(QStringLiteral("That folder doesn't contain Ultima Online map files (facet00.mul, "
+        if (!core::ui::AskYesNo(QStringLiteral("That folder doesn't contain Ultima Online map files (facet00.mul, "
                                                 "map0LegacyMUL.uop or facet00.dds).\n\n"
                                                 "Do you want to choose a different folder?"),
                                  QString(), false))

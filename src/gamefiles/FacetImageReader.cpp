@@ -1,6 +1,6 @@
 #include "gamefiles/FacetImageReader.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/UOPContainer.h"
 
@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 #include <vector>
+
+using namespace core::app;
 
 namespace {
 

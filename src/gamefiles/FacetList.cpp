@@ -1,10 +1,10 @@
 #include "gamefiles/modFacets.h"
-#include "mainwindow/wndMain.h"
-#include "mapview/MapCanvas.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapFacet.h"
@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <optional>
+
+using namespace core::app;
 
 namespace modFacets {
 namespace {
@@ -42,7 +44,7 @@ QList<qint64> numberedRotatedImages(const QString& mapsFolder)
         if (name.size() < prefix.size() + suffix.size() || !name.startsWith(prefix, Qt::CaseInsensitive)
             || !name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
-        const qint64 id = modGlobal::ValInteger(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        const qint64 id = core::settings::ValInteger(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
         if (id >= 0)
             ids << id;
     }
@@ -98,15 +100,15 @@ void RefreshFacetList()
     for (const qint64 id : candidateFacets(mapsFolder, sources.value_or(QList<qint64>()))) {
         const QString name = DisplayName(id);
         if (sources && !sources->contains(id)) {
-            modGlobal::LogMessage(QStringLiteral("Skipping ") + name + QStringLiteral(": no map files in the client folders."));
+            core::log::LogMessage(QStringLiteral("Skipping ") + name + QStringLiteral(": no map files in the client folders."));
             continue;
         }
         const auto [flat, rotated] = imagePair(mapsFolder, id);
         if (flat.isEmpty()) {
-            modGlobal::LogMessage(QStringLiteral("Map missing: ") + name);
+            core::log::LogMessage(QStringLiteral("Map missing: ") + name);
             continue;
         }
-        modGlobal::LogMessage(QStringLiteral("Map available: ") + name + QStringLiteral(" (") + QFileInfo(flat).fileName()
+        core::log::LogMessage(QStringLiteral("Map available: ") + name + QStringLiteral(" (") + QFileInfo(flat).fileName()
                               + QStringLiteral(")"));
         Facets() << std::make_shared<MapFacet>(id, flat, rotated);
         App::instance()->enabledMaps << id;
@@ -123,14 +125,12 @@ std::shared_ptr<MapFacet> FacetByID(qint64 facetId)
 void ReloadMaps()
 {
     RefreshFacetList();
-    if (App::instance()->mySettings->GetBoolean(QStringLiteral("PreloadMaps"), QStringLiteral("False"))) {
+    if (App::instance()->mySettings->GetBoolean(core::settings::Keys::PreloadMaps, QStringLiteral("False"))) {
         for (const auto& facet : Facets())
             facet->Preload();
     }
     if (reloadFacetMapHook())
         reloadFacetMapHook()();
-    else if (wndMain* main = wndMain::existing())
-        main->cMap->ReloadFacetMap();
 }
 
 void SetReloadFacetMap(std::function<void()> reloadFacetMap)

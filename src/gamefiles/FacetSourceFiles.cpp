@@ -1,11 +1,13 @@
 #include "gamefiles/FacetSourceFiles.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/UOPContainer.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+using namespace core::app;
 
 namespace UOFiles {
 

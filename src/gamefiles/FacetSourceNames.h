@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QtGlobal>
 
@@ -7,6 +8,17 @@
 // map data with the number in plain decimal (map5.mul, map5LegacyMUL.uop), the facet images
 // with at least two digits (facet05.mul, facet05.dds).
 namespace UOFiles {
+
+/// The bytes of one map block: a 4-byte header and 8 x 8 cells of 3 bytes.
+inline constexpr qint64 MapBlockBytes = 196;
+/// The tile data of the classic client.
+inline constexpr QLatin1String TileDataFileName("tiledata.mul");
+/// The radar colours of the land and static tiles.
+inline constexpr QLatin1String RadarColorsFileName("radarcol.mul");
+/// Followed by the facet's number, any "x" of its map family and ".mul": the statics index and
+/// the statics of a facet.
+inline constexpr QLatin1String StaticIndexPrefix("staidx");
+inline constexpr QLatin1String StaticsPrefix("statics");
 
 /// "map" + n + "LegacyMUL.uop", the map data as a UOP container.
 QString MapUopFileName(qint64 facetId);

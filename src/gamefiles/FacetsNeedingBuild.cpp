@@ -1,13 +1,17 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
-#include "navigation/NavGridFile.h"
+#include "gamefiles/GameFileKeys.h"
+#include "gamefiles/RouteGridStep.h"
 
 #include <QFileInfo>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace modFacets {
 namespace {
@@ -28,14 +32,15 @@ bool imagesPresent(const QString& maps, const QString& word)
 
 bool NavIsCurrent(const QString& file)
 {
-    return NavGridFile::HasCurrentHeader(file);
+    const std::shared_ptr<RouteGridStep> routes = RouteGridStep::Installed();
+    return routes && routes->IsCurrent(file);
 }
 
 bool PicturesCurrent(qint64 id)
 {
     if (!imagesPresent(MapsFolder(), UOFiles::FacetName(id)))
         return false;
-    const QString stored = App::instance()->mySettings->GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
+    const QString stored = App::instance()->mySettings->GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
     return !stored.isEmpty() && stored.compare(SourceSignature(id), Qt::CaseInsensitive) == 0;
 }
 
@@ -44,13 +49,15 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
     AppSettings& settings = *App::instance()->mySettings;
     const QString maps = MapsFolder();
     const QString classic = FindUOFolder(false);
+    const std::shared_ptr<RouteGridStep> routes = RouteGridStep::Installed();
     for (const qint64 id : AllSourceFacetIDs()) {
-        const QString stored = settings.GetText(QStringLiteral("MapSource_") + QString::number(id), QString());
+        const QString stored = settings.GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
-        const bool routesWanted = images && settings.GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True"))
+        const bool routesWanted = images && routes
+            && settings.GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True"))
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
-        const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, NavGridFile::FileName(word))) : images;
+        const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word))) : images;
         if (complete && !stored.isEmpty()) {
             if (stored.compare(SourceSignature(id), Qt::CaseInsensitive) != 0)
                 changed << id;

@@ -1,6 +1,6 @@
 #include "gamefiles/JpegFile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+
+using namespace core::app;
 
 namespace {
 

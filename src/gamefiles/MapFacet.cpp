@@ -1,6 +1,6 @@
 #include "gamefiles/MapFacet.h"
 
-#include "core/MapPictures.h"
+#include "core/model/MapPictures.h"
 #include "gamefiles/modFacets.h"
 
 MapFacet::MapFacet(qint64 id, const QString& imageFile, const QString& rotatedFile)
@@ -18,18 +18,18 @@ void MapFacet::GetPictures(QImage& flat, QImage& rotated) const
             return;
         }
     }
-    flat = modGlobal::OpenMap(ImageFile);
-    rotated = modGlobal::OpenMap(RotatedFile);
+    flat = core::model::OpenMap(ImageFile);
+    rotated = core::model::OpenMap(RotatedFile);
 }
 
 void MapFacet::Preload()
 {
-    const QImage flat = modGlobal::OpenMap(ImageFile);
+    const QImage flat = core::model::OpenMap(ImageFile);
     {
         QMutexLocker locker(&mLock);
         Map = flat;
     }
-    const QImage rotated = modGlobal::OpenMap(RotatedFile);
+    const QImage rotated = core::model::OpenMap(RotatedFile);
     QMutexLocker locker(&mLock);
     MapRotated = rotated;
 }

@@ -1,10 +1,10 @@
 #include "gamefiles/MapRenderer.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
-#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/FacetSourceFiles.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/UOPContainer.h"
 #include "gamefiles/WorkerGroup.h"
 
@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+using namespace core::app;
+
 namespace {
 
-constexpr qint64 kBlockBytes = 196;
+constexpr qint64 kBlockBytes = UOFiles::MapBlockBytes;
 constexpr qint64 kIndexBytes = 12;
 constexpr qint64 kStaticBytes = 7;
 constexpr qint64 kStaticBase = 16384;
@@ -95,13 +97,13 @@ std::optional<FacetBitmap> MapRenderer::RenderMapData(qint64 facet, const Settin
     sources.Map = UOFiles::LoadMapData(settings.UOFolder, facet, settings.PreferXFiles, fileName).value_or(QByteArray());
     if (sources.Map.isEmpty())
         throw IOException(QStringLiteral("No map") + QString::number(facet) + QStringLiteral(" file found in ") + folder);
-    sources.RadarColors = readOrEmpty(settings.UOFolder, QStringLiteral("radarcol.mul"));
+    sources.RadarColors = readOrEmpty(settings.UOFolder, UOFiles::RadarColorsFileName);
     if (sources.RadarColors.isEmpty())
-        throw IOException(QStringLiteral("radarcol.mul not found in ") + folder);
+        throw IOException(UOFiles::RadarColorsFileName + QStringLiteral(" not found in ") + folder);
     if (settings.IncludeStatics) {
         const QString family = QString::number(facet) + StaticsSuffix(facet, fileName) + QStringLiteral(".mul");
-        sources.StaticIndex = readOrEmpty(settings.UOFolder, QStringLiteral("staidx") + family);
-        sources.Statics = readOrEmpty(settings.UOFolder, QStringLiteral("statics") + family);
+        sources.StaticIndex = readOrEmpty(settings.UOFolder, UOFiles::StaticIndexPrefix + family);
+        sources.Statics = readOrEmpty(settings.UOFolder, UOFiles::StaticsPrefix + family);
     }
 
     const qint64 blocks = sources.Map.size() / kBlockBytes;

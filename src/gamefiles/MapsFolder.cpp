@@ -1,16 +1,20 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/DialogHelpers.h"
-#include "core/Prompts.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/ui/DialogHelpers.h"
+#include "core/ui/Prompts.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace modFacets {
 namespace {
@@ -27,15 +31,15 @@ bool isCustomResourceFolder(const QString& resource, const QString& defaultFolde
 bool askForResourceFolder(const QString& defaultFolder)
 {
     const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
-    modGlobal::ShowMessage(QStringLiteral("Corvandel couldn't find its Maps folder in your resource folder:\n")
+    core::ui::ShowMessage(QStringLiteral("Corvandel couldn't find its Maps folder in your resource folder:\n")
                            + App::instance()->fResource()
                            + QStringLiteral("\n\nPlease select your Corvandel resource folder."));
-    const QString chosen = modGlobal::SelectFolder(QStringLiteral("Select your Corvandel resource folder"), documents);
+    const QString chosen = core::ui::SelectFolder(QStringLiteral("Select your Corvandel resource folder"), documents);
     if (!chosen.isEmpty()) {
         UseResourceFolder(chosen);
         return true;
     }
-    if (modGlobal::AskYesNo(QStringLiteral("Corvandel will now generate its map files in this directory:\n")
+    if (core::ui::AskYesNo(QStringLiteral("Corvandel will now generate its map files in this directory:\n")
                                 + defaultFolder + QStringLiteral("\n\nDo you wish to continue?"),
                             QStringLiteral("Corvandel"), false)) {
         UseResourceFolder(defaultFolder);
@@ -74,16 +78,16 @@ void EnsureMapsFolder()
     }
     QString error;
     if (!createFolder(App::instance()->fResource(), error) || !createFolder(MapsFolder(), error))
-        modGlobal::LogMessage(QStringLiteral("Couldn't create the Maps folder: ") + error);
+        core::log::LogMessage(QStringLiteral("Couldn't create the Maps folder: ") + error);
 }
 
 void UseResourceFolder(const QString& folder)
 {
     App::instance()->setResource(folder);
     AppSettings& settings = *App::instance()->mySettings;
-    settings.SetValue(QStringLiteral("ResourcePath"), folder);
+    settings.SetValue(core::settings::Keys::ResourcePath, folder);
     settings.Save();
-    modGlobal::LogMessage(QStringLiteral("Resource folder set to ") + folder);
+    core::log::LogMessage(QStringLiteral("Resource folder set to ") + folder);
 }
 
 } // namespace modFacets

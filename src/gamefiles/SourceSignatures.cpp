@@ -1,13 +1,17 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
+#include "gamefiles/GameFileKeys.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace modFacets {
 namespace {
@@ -31,8 +35,8 @@ QStringList classicFileNames(qint64 id)
 {
     const QString n = QString::number(id);
     return {UOFiles::FacetImageFileName(id), UOFiles::MapUopFileName(id), UOFiles::MapMulFileName(id),
-            QStringLiteral("staidx") + n + QStringLiteral(".mul"), QStringLiteral("statics") + n + QStringLiteral(".mul"),
-            QStringLiteral("radarcol.mul")};
+            UOFiles::StaticIndexPrefix + n + QStringLiteral(".mul"), UOFiles::StaticsPrefix + n + QStringLiteral(".mul"),
+            UOFiles::RadarColorsFileName};
 }
 
 } // namespace
@@ -62,7 +66,7 @@ void SaveSignatures(const QList<qint64>& ids)
 {
     AppSettings& settings = *App::instance()->mySettings;
     for (const qint64 id : ids)
-        settings.SetValue(QStringLiteral("MapSource_") + QString::number(id), SourceSignature(id));
+        settings.SetValue(GameFileKeys::MapSourcePrefix + QString::number(id), SourceSignature(id));
     settings.Save();
 }
 

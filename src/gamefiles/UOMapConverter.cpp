@@ -1,7 +1,9 @@
 #include "gamefiles/UOMapConverter.h"
 
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/BoundedWaits.h"
+#include "core/app/RuntimeException.h"
+#include "core/app/ThrownText.h"
+#include "core/log/DebugLog.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 #include "gamefiles/FacetNames.h"
@@ -9,9 +11,8 @@
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/MapRenderer.h"
+#include "gamefiles/RouteGridStep.h"
 #include "gamefiles/UOPContainer.h"
-#include "navigation/NavBuilder.h"
-#include "navigation/NavGridFile.h"
 
 #include <QFileInfo>
 
@@ -21,12 +22,13 @@
 #include <exception>
 #include <optional>
 
+using namespace core::app;
+
 namespace {
 
-constexpr qint64 kBlockBytes = 196;
 // How long the destructor waits for a cancelled run before it says so; it still waits for
 // the end, since the run works on this object.
-constexpr int kStopWaitMs = 15000;
+constexpr int kStopWaitMs = int(core::app::BoundedWaits::ConverterStop.count());
 
 QVariantMap progressRecord(qint64 facet, qint64 percent, const QString& message, qint64 step)
 {
@@ -39,15 +41,7 @@ QVariantMap progressRecord(qint64 facet, qint64 percent, const QString& message,
 // The message of the error being handled, whatever was thrown.
 QString currentErrorMessage()
 {
-    try {
-        throw;
-    } catch (const RuntimeException& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
+    return core::app::ThrownText(QStringLiteral("Unknown error."));
 }
 
 bool hasData(const std::optional<FacetBitmap>& data)
@@ -78,13 +72,19 @@ void UOMapConverter::SetThreadMaker(ThreadMaker maker)
     threadMaker() = std::move(maker);
 }
 
-UOMapConverter::UOMapConverter(QObject* parent) : QObject(parent) {}
+UOMapConverter::UOMapConverter(QObject* parent)
+    : QObject(parent), mUpdates(this, 0, [this](std::vector<QVariantMap>& records) {
+          Event_UserInterfaceUpdate(QList<QVariantMap>(records.begin(), records.end()));
+      }),
+      mUpdateSender(mUpdates.sender())
+{
+}
 
 UOMapConverter::~UOMapConverter()
 {
     RequestCancel();
     if (!Wait(kStopWaitMs))
-        modGlobal::LogMessage(QStringLiteral("Waiting for the map converter to stop."));
+        core::log::LogMessage(QStringLiteral("Waiting for the map converter to stop."));
     if (mThread.joinable())
         mThread.join();
 }
@@ -93,6 +93,7 @@ void UOMapConverter::Start()
 {
     if (mThread.joinable())
         return;
+    mRouteGrids = RouteGridStep::Installed();
     mRunning = true;
     try {
         startThread();
@@ -172,26 +173,8 @@ void UOMapConverter::ReportStep(qint64 percent, qint64 step)
 
 void UOMapConverter::queue(const QVariantMap& record)
 {
-    bool first = false;
-    {
-        QMutexLocker lock(&mLock);
-        first = mPending.isEmpty();
-        mPending << record;
-    }
-    // One delivery takes every record waiting; a queued call to a converter that is gone is
-    // dropped with it.
-    if (first)
-        QMetaObject::invokeMethod(this, &UOMapConverter::deliverUpdates, Qt::QueuedConnection);
-}
-
-void UOMapConverter::deliverUpdates()
-{
-    QList<QVariantMap> records;
-    {
-        QMutexLocker lock(&mLock);
-        records.swap(mPending);
-    }
-    Event_UserInterfaceUpdate(records);
+    // A record for a converter that is gone is dropped with its queue.
+    mUpdateSender.push(record);
 }
 
 void UOMapConverter::Event_UserInterfaceUpdate(const QList<QVariantMap>& records)
@@ -242,7 +225,7 @@ void UOMapConverter::ConvertFacet(qint64 facet)
     const QString word = UOFiles::FacetName(facet);
     if (GridOnlyFacets.contains(facet)) {
         QString mapFile;
-        if (BuildRoutes && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+        if (BuildRoutes && mRouteGrids && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
             mapFile = BuildNavigation(facet);
         PostUpdate(facet, 100, word + (mapFile.isEmpty() ? QStringLiteral(" finished.")
                                                          : QStringLiteral(" finished (from CC ") + mapFile + QStringLiteral(").")),
@@ -295,7 +278,7 @@ void UOMapConverter::ConvertFacet(qint64 facet)
     if (!FacetPictureWriter::Write(facet, word, std::move(picture), job, *this))
         return; // cancelled before the turn: the flat file stands, the turned one is not made
 
-    if (BuildRoutes && !CancelRequested() && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+    if (BuildRoutes && mRouteGrids && !CancelRequested() && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
         BuildNavigation(facet);
     PostUpdate(facet, 100, word + QStringLiteral(" finished (from ") + source + QStringLiteral(")."), -1);
 }
@@ -306,22 +289,22 @@ QString UOMapConverter::BuildNavigation(qint64 facet)
     QString mapFile;
     try {
         const QByteArray map = UOFiles::LoadMapData(UOFolder, facet, PreferXFiles, mapFile).value_or(QByteArray());
-        const QByteArray tileData = readOrEmpty(UOFolder, QStringLiteral("tiledata.mul"));
+        const QByteArray tileData = readOrEmpty(UOFolder, UOFiles::TileDataFileName);
         if (map.isEmpty() || tileData.isEmpty())
             return {};
         const QString family = QString::number(facet) + MapRenderer::StaticsSuffix(facet, mapFile) + QStringLiteral(".mul");
-        const QByteArray staticIndex = readOrEmpty(UOFolder, QStringLiteral("staidx") + family);
-        const QByteArray statics = readOrEmpty(UOFolder, QStringLiteral("statics") + family);
+        const QByteArray staticIndex = readOrEmpty(UOFolder, UOFiles::StaticIndexPrefix + family);
+        const QByteArray statics = readOrEmpty(UOFolder, UOFiles::StaticsPrefix + family);
 
-        const qint64 blocks = map.size() / kBlockBytes;
+        const qint64 blocks = map.size() / UOFiles::MapBlockBytes;
         qint64 height = UOFiles::FacetHeight(facet);
         if (height == 0)
             height = UOFiles::GuessFacetHeight(blocks);
         if (height == 0)
             return {};
         const qint64 width = (blocks / (height / 8)) * 8;
-        NavBuilder().Build(map, staticIndex, statics, tileData, width, height,
-                           outputFile(NavGridFile::FileName(word)), *this, facet);
+        mRouteGrids->Build(map, staticIndex, statics, tileData, width, height, outputFile(mRouteGrids->FileName(word)),
+                           *this, facet);
     } catch (...) {
         PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/ResultQueue.h"
 #include "gamefiles/ConverterFeedback.h"
 
 #include <QList>
@@ -11,13 +12,16 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+class RouteGridStep;
 
 // The thread that makes the map images: for each facet of `Facets` it finds a source picture in
 // the client folders (the Enhanced Client's image, the classic facet image, or the map data
 // drawn by the renderer), writes the flat and the turned JPEG files into `OutputFolder` and,
-// when asked, has the route-grid builder build the facet's grid.
+// when asked, has the installed route-grid step (RouteGridStep) build the facet's grid.
 //
 // Every stage is a progress record ("facet", "percent", "message", "step"; the last one of a run
 // is "done") queued to the UI thread, where Progress and Finished are raised in the order
@@ -92,16 +96,19 @@ protected:
 private:
     void startThread();
     void queue(const QVariantMap& record);
-    void deliverUpdates();
     QString outputFile(const QString& name) const;
 
+    std::shared_ptr<RouteGridStep> mRouteGrids; // taken at Start()
     std::atomic<bool> mCancelRequested{false};
     std::atomic<bool> mRunning{false};
 
-    // Guards the records waiting for the UI thread, the last record's fields (the renderer's
-    // workers and the builder may report) and the result lists.
+    // The records on their way to the UI thread: every record waiting goes in one delivery.
+    core::app::ResultQueue<QVariantMap> mUpdates;
+    core::app::ResultQueue<QVariantMap>::Sender mUpdateSender;
+
+    // Guards the last record's fields (the renderer's workers and the builder may report) and
+    // the result lists.
     mutable QMutex mLock;
-    QList<QVariantMap> mPending;
     qint64 mStepFacet = 0;
     QString mStepMessage;
     qint64 mStepPercent = -1;

@@ -1,6 +1,6 @@
 #include "gamefiles/UOPContainer.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/LargeBuffer.h"
 
 #include <QBuffer>
@@ -12,6 +12,8 @@
 #include <QtEndian>
 
 #include <limits>
+
+using namespace core::app;
 
 namespace UOFiles {
 

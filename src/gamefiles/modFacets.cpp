@@ -1,14 +1,15 @@
 #include "gamefiles/modFacets.h"
 
-#include "core/App.h"
-#include "core/DialogHelpers.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/ui/DialogHelpers.h"
 #include "gamefiles/wndMapBuild.h"
-#include "startup/wndSplash.h"
 
 #include <QStringList>
 
 #include <algorithm>
+
+using namespace core::app;
 
 namespace modFacets {
 namespace {
@@ -17,6 +18,12 @@ std::function<bool()>& clientFolderPrompt()
 {
     static std::function<bool()> prompt;
     return prompt;
+}
+
+std::function<void()>& startupContinuation()
+{
+    static std::function<void()> next;
+    return next;
 }
 
 bool clientFolderKnown()
@@ -30,7 +37,7 @@ bool askToRedraw(const QList<qint64>& changed)
     QStringList names;
     for (const qint64 id : changed)
         names << DisplayName(id);
-    return modGlobal::AskYesNo(QStringLiteral("The Ultima Online map files have changed for: ") + names.join(QStringLiteral(", "))
+    return core::ui::AskYesNo(QStringLiteral("The Ultima Online map files have changed for: ") + names.join(QStringLiteral(", "))
                                    + QStringLiteral(".\n\nDo you want to redraw these maps now?"),
                                QStringLiteral("Map Files Changed"), false);
 }
@@ -39,7 +46,7 @@ bool askToRedraw(const QList<qint64>& changed)
 
 void CheckMapsAtStartup()
 {
-    modGlobal::LogMessage(QStringLiteral("Checking UO map files."));
+    core::log::LogMessage(QStringLiteral("Checking UO map files."));
     EnsureMapsFolder();
     // The user may have chosen to quit there: nothing after that runs.
     if (App::instance()->quitRequested())
@@ -47,8 +54,8 @@ void CheckMapsAtStartup()
     if (!clientFolderKnown())
         clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
     if (!clientFolderKnown()) {
-        modGlobal::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
-        wndSplash::instance()->show();
+        core::log::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
+        ContinueStartup();
         return;
     }
 
@@ -60,14 +67,25 @@ void CheckMapsAtStartup()
         if (askToRedraw(changed))
             facets << changed;
         else
-            modGlobal::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
+            core::log::LogMessage(QStringLiteral("User skipped redrawing changed maps."));
     }
     if (facets.isEmpty()) {
-        wndSplash::instance()->show();
+        ContinueStartup();
         return;
     }
     std::sort(facets.begin(), facets.end());
     StartBuild(facets, true);
+}
+
+void SetStartupContinuation(std::function<void()> next)
+{
+    startupContinuation() = std::move(next);
+}
+
+void ContinueStartup()
+{
+    if (startupContinuation())
+        startupContinuation()();
 }
 
 void SetClientFolderPrompt(std::function<bool()> prompt)

@@ -16,11 +16,15 @@ namespace modFacets {
 
 /// The last step of the start: makes sure the Maps folder and a client folder are there,
 /// draws the facets whose images are missing (and, when the user agrees, those whose game files
-/// changed) in the map-drawing window, and goes on to the splash window. UI thread.
+/// changed) in the map-drawing window, and goes on with the start (ContinueStartup). UI thread.
 void CheckMapsAtStartup();
-/// Opens a new map-drawing window for `facets`; when it is done it shows the splash window
+/// Opens a new map-drawing window for `facets`; when it is done it goes on with the start
 /// (`showSplash`) or reloads the maps. Returns once the window is shown.
 void StartBuild(const QList<qint64>& facets, bool showSplash);
+/// Sets what follows the maps at start-up (the splash window); the start-up chain sets it.
+void SetStartupContinuation(std::function<void()> next);
+/// The maps are ready at start-up: runs what SetStartupContinuation gave, if anything.
+void ContinueStartup();
 /// Replaces the client-folder question of the start-up check (AskForClientFolder) by another
 /// call; an empty call puts the real question back. For tests.
 void SetClientFolderPrompt(std::function<bool()> prompt);
@@ -92,8 +96,8 @@ std::shared_ptr<MapFacet> FacetByID(qint64 facetId);
 /// Rebuilds the list, preloads it when "PreloadMaps" is on and has the map show its facet anew.
 void ReloadMaps();
 
-/// Replaces the last step of ReloadMaps (the main window map's ReloadFacetMap) by another
-/// call; an empty call puts the main window's back. For tests.
+/// Sets the last step of ReloadMaps: the shown map reloads its facet. The main window sets it
+/// for its map (and clears it when it goes); without one nothing is reloaded.
 void SetReloadFacetMap(std::function<void()> reloadFacetMap);
 
 // ---- What the images were drawn from, and which facets need drawing ----
@@ -108,7 +112,8 @@ void SaveSignatures(const QList<qint64>& ids);
 /// that have no stored signature, and to `changed` the complete ones whose signature differs;
 /// ascending. Writes nothing.
 void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed);
-/// True when the route-grid file exists and carries the current magic and version.
+/// True when the route-grid file exists and is of the current format (RouteGridStep); false
+/// without a route-grid step.
 bool NavIsCurrent(const QString& file);
 /// True when both of the facet's pictures are in the Maps folder and were drawn from the game
 /// files as they are now (its stored signature is the current one): a build of such a facet

@@ -1,13 +1,14 @@
 #include "gamefiles/wndMapBuild.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/Prompts.h"
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/app/BoundedWaits.h"
+#include "core/app/RuntimeException.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/Prompts.h"
+#include "gamefiles/GameFileKeys.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
-#include "startup/wndSplash.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,13 +28,15 @@
 #include <algorithm>
 #include <chrono>
 
+using namespace core::app;
+
 namespace {
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 178;
 constexpr int kHeightWithLog = 398;
 // How long closing the window waits for a cancelled converter before the window goes.
-constexpr int kCloseWaitMs = 15000;
+constexpr int kCloseWaitMs = int(core::app::BoundedWaits::ConverterStop.count());
 
 double microsecondClock()
 {
@@ -125,7 +128,7 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     mFacetOrder = facets;
     if (!makeFolders())
         return;
-    modGlobal::LogMessage(QStringLiteral("Drawing maps for facets: ") + QString::number(mFacetOrder.size()));
+    core::log::LogMessage(QStringLiteral("Drawing maps for facets: ") + QString::number(mFacetOrder.size()));
 
     mConverter = new UOMapConverter();
     mConverter->UOFolder = modFacets::FindUOFolder(false);
@@ -141,7 +144,7 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     pbProgress->setMaximum(int(100 * mFacetOrder.size()));
     pbProgress->setValue(0);
     chkRoutes->setVisible(true);
-    chkRoutes->setChecked(App::instance()->mySettings->GetBoolean(QStringLiteral("GenerateRoutes"), QStringLiteral("True")));
+    chkRoutes->setChecked(App::instance()->mySettings->GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True")));
     lblStatus->setText(QStringLiteral("Press Start to draw the maps."));
     show();
 
@@ -164,7 +167,7 @@ bool wndMapBuild::makeFolders()
         createFolder(maps);
         return true;
     } catch (const IOException& error) {
-        modGlobal::ShowMessage(QStringLiteral("Couldn't create the Maps folder:\n") + maps + QStringLiteral("\n\n")
+        core::ui::ShowMessage(QStringLiteral("Couldn't create the Maps folder:\n") + maps + QStringLiteral("\n\n")
                                + error.message());
         FinishUp();
         return false;
@@ -200,7 +203,7 @@ void wndMapBuild::StartBuild()
     btnStart->setEnabled(false);
     chkRoutes->setEnabled(false);
     const bool routes = chkRoutes->isChecked();
-    App::instance()->mySettings->SetValue(QStringLiteral("GenerateRoutes"), routes);
+    App::instance()->mySettings->SetValue(GameFileKeys::GenerateRoutes, routes);
     mConverter->BuildRoutes = routes;
     mStartedAt = microsecondClock();
     AddLog(routes ? QStringLiteral("Started (maps and routes).") : QStringLiteral("Started (maps only)."));
@@ -210,7 +213,7 @@ void wndMapBuild::StartBuild()
     } catch (const RuntimeException& error) {
         // No run and so no Finished: the window ends here as after a failed drawing.
         mErrors << error.message();
-        modGlobal::LogMessage(QStringLiteral("Map build failed: ") + error.message());
+        core::log::LogMessage(QStringLiteral("Map build failed: ") + error.message());
         Converter_Finished();
     }
 }
@@ -224,7 +227,7 @@ void wndMapBuild::Converter_Progress(qint64 facet, qint64 percent, const QString
     }
     if (percent < 0) {
         mErrors << name + QStringLiteral(": ") + message;
-        modGlobal::LogMessage(QStringLiteral("Map build failed for ") + name + QStringLiteral(": ") + message);
+        core::log::LogMessage(QStringLiteral("Map build failed for ") + name + QStringLiteral(": ") + message);
         return;
     }
     const qint64 position = std::max<qint64>(0, mFacetOrder.indexOf(facet));
@@ -248,7 +251,7 @@ void wndMapBuild::Converter_Finished()
     if (!converted.isEmpty())
         modFacets::SaveSignatures(converted);
     if (!mErrors.isEmpty())
-        modGlobal::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')));
+        core::ui::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')));
     FinishUp();
 }
 
@@ -259,7 +262,7 @@ void wndMapBuild::FinishUp()
     releaseConverter();
     close();
     if (showSplash)
-        wndSplash::instance()->show();
+        modFacets::ContinueStartup();
     else
         modFacets::ReloadMaps();
 }
@@ -294,7 +297,7 @@ void wndMapBuild::Event_CancelClosing()
     if (mConverter->IsRunning()) {
         mConverter->RequestCancel();
         if (!mConverter->Wait(kCloseWaitMs))
-            modGlobal::LogMessage(QStringLiteral("The map converter is still stopping."));
+            core::log::LogMessage(QStringLiteral("The map converter is still stopping."));
     }
 }
 

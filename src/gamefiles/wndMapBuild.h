@@ -16,7 +16,8 @@ class UOMapConverter;
 // counts down ten seconds (during which the user may change "Generate routes", start at once or
 // cancel), shows the converter's progress as two bars, a heading, a status line and a log, and
 // when the converter has finished stores the drawn facets' signatures, reports failures, closes
-// and shows the splash window or reloads the maps. A new window serves each build.
+// and goes on with the start (modFacets::ContinueStartup) or reloads the maps. A new window
+// serves each build.
 class wndMapBuild : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "mainwindow/BrowserBridge.h"
 
-#include "core/App.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
 #include "mainwindow/BrowserPositionMessage.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -10,6 +10,8 @@
 #include "tracking/WebSocketServer.h"
 
 #include <QTimer>
+
+using namespace core::app;
 
 namespace {
 
@@ -74,11 +76,11 @@ void BrowserBridge::StartBrowserBridge()
         server->listen(QHostAddress(QHostAddress::LocalHost), mPort);
         if (!server->isListening() || server->serverAddress().toString() != QStringLiteral("127.0.0.1")) {
             StopBrowserBridge();
-            modGlobal::LogMessage(QStringLiteral("Corvandel API could not bind to IPv4 loopback."));
+            core::log::LogMessage(QStringLiteral("Corvandel API could not bind to IPv4 loopback."));
         }
     } catch (const std::exception&) {
         StopBrowserBridge();
-        modGlobal::LogMessage(QStringLiteral("Could not start Corvandel API on loopback port %1.").arg(mPort));
+        core::log::LogMessage(QStringLiteral("Could not start Corvandel API on loopback port %1.").arg(mPort));
     }
 }
 
@@ -109,7 +111,7 @@ std::shared_ptr<BrowserTrackedCharacter> BrowserBridge::BrowserAddSocket()
     };
     connection->CancelHandshake = [](const QString&, const QMap<QString, QString>& headers) {
         // Any page may report positions; which one did is logged.
-        modGlobal::LogMessage(QStringLiteral("Corvandel API connection from origin ") + forLog(headers.value(QStringLiteral("origin"))));
+        core::log::LogMessage(QStringLiteral("Corvandel API connection from origin ") + forLog(headers.value(QStringLiteral("origin"))));
         return false;
     };
     connection->MessageReceived = [self, weak](const QByteArray& message) {
@@ -125,7 +127,7 @@ std::shared_ptr<BrowserTrackedCharacter> BrowserBridge::BrowserAddSocket()
 
 void BrowserBridge::BrowserServerError(int code)
 {
-    modGlobal::LogMessage(QStringLiteral("Corvandel API socket error ") + QString::number(code));
+    core::log::LogMessage(QStringLiteral("Corvandel API socket error ") + QString::number(code));
 }
 
 bool BrowserBridge::BrowserCancelConnection(BrowserTrackedCharacter& connection)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MapPoint.h"
+#include "core/model/MapPoint.h"
 #include "tracking/WebSocketServer.h"
 
 #include <QObject>
@@ -12,7 +12,9 @@
 
 class BrowserTrackedCharacter;
 class ClientSelect;
+namespace core::app {
 class RuntimeException;
+}
 
 // The loopback position bridge: a WebSocket listener on the IPv4 loopback interface, path
 // "/position", through which any page or tool on this machine reports where a character is.
@@ -35,7 +37,7 @@ public:
     /// The routing of one accepted sample: character, position, facet, health (per cent),
     /// in battle, dead.
     using CharacterMovedHandler = std::function<void(const std::shared_ptr<BrowserTrackedCharacter>& character,
-        MapPoint position, qint64 facet, int health, bool inBattle, bool dead)>;
+        core::model::MapPoint position, qint64 facet, int health, bool inBattle, bool dead)>;
 
     /// `selector` gives the main window's client selector, or null while it has none.
     BrowserBridge(std::function<ClientSelect*()> selector, CharacterMovedHandler characterMoved, QObject* parent = nullptr);
@@ -63,7 +65,7 @@ private:
     void BrowserServerError(int code);
     bool BrowserCancelConnection(BrowserTrackedCharacter& connection);
     void BrowserPosition(const std::shared_ptr<BrowserTrackedCharacter>& connection, const QByteArray& message);
-    void BrowserDisconnected(const std::shared_ptr<BrowserTrackedCharacter>& connection, const RuntimeException* error, bool clean);
+    void BrowserDisconnected(const std::shared_ptr<BrowserTrackedCharacter>& connection, const core::app::RuntimeException* error, bool clean);
     void acceptSample(const std::shared_ptr<BrowserTrackedCharacter>& connection, const struct BrowserPositionMessage& sample);
     ClientSelect* selector() const { return mSelector ? mSelector() : nullptr; }
 

@@ -1,14 +1,16 @@
 #include "mainwindow/wndMain.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/MapMarker.h"
-#include "core/MarkerFacet.h"
-#include "core/MarkerLink.h"
-#include "core/StartupLinks.h"
-#include "core/Version.h"
-#include "core/WindowExtensions.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/app/Version.h"
+#include "core/links/MarkerLink.h"
+#include "core/links/StartupLinks.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerFacet.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/WindowExtensions.h"
+#include "gamefiles/modFacets.h"
+#include "mainwindow/MainWindowKeys.h"
 #include "mapview/MapCanvas.h"
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
@@ -17,6 +19,11 @@
 #include <QCloseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using namespace core::app;
+using namespace core::links;
+using namespace core::model;
+using namespace core::ui;
 
 wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tmrLink(new QTimer(this)),
       mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
@@ -29,6 +36,7 @@ wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tm
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(cMap);
+    cMap->setHost(this);
     tmrLink->setInterval(5000);
     connect(tmrLink, &QTimer::timeout, this, &wndMain::tmrLink_Action);
     Event_Opening();
@@ -46,16 +54,23 @@ QString wndMain::Title()
     return title;
 }
 
+wndMain::~wndMain()
+{
+    modFacets::SetReloadFacetMap({});
+}
+
 void wndMain::Event_Opening()
 {
     setWindowTitle(Title());
     shareMarkerList();
+    // A rebuild of the facet list shows this window's map anew.
+    modFacets::SetReloadFacetMap([this] { cMap->ReloadFacetMap(); });
 }
 
 void wndMain::shareMarkerList()
 {
     if (App* app = App::instance())
-        cMap->myMarkers = &app->Markers;
+        cMap->Scene().myMarkers = &app->Markers;
 }
 
 void wndMain::setIsReady(bool ready)
@@ -79,7 +94,7 @@ void wndMain::ToggleBorder()
                         & platform::WS_BORDER;
     WindowExtensions::HasBorder(*this, !border);
     WindowExtensions::Resizable(*this, !border);
-    App::instance()->mySettings->SetValue(QStringLiteral("HasBorder"), !border);
+    App::instance()->mySettings->SetValue(MainWindowKeys::HasBorder, !border);
 }
 
 void wndMain::setIsOnTop(bool on)
@@ -98,7 +113,7 @@ void wndMain::runStartSequence()
 
 void wndMain::hideSplash()
 {
-    modGlobal::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
+    core::log::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
     // Only the splash that is there: asking for a new one would start loading again.
     if (wndSplash* splash = wndSplash::existing())
         splash->hide();
@@ -111,10 +126,11 @@ void wndMain::placeStartupMarker()
 
 void wndMain::placeLinkMarker(const MarkerLink& link)
 {
-    auto marker = std::make_shared<MapMarker>(link.X, link.Y, modGlobal::MapFacetToMarkerFacet(link.Facet),
-                                              QStringLiteral("CORPSE"), link.Description, QStringLiteral("$Internal$"));
-    cMap->myMarkers->append(marker);
-    cMap->Destination = marker;
+    auto marker = std::make_shared<MapMarker>(link.X, link.Y, core::model::MapFacetToMarkerFacet(link.Facet),
+                                              QStringLiteral("CORPSE"), link.Description, InternalCategory,
+                                              App::instance()->Icons);
+    cMap->Scene().myMarkers->append(marker);
+    cMap->Scene().Destination = marker;
     cMap->update();
 }
 

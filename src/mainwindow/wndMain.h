@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/HandOverReader.h"
-#include "core/ImplicitInstance.h"
+#include "core/links/HandOverReader.h"
+#include "core/ui/ImplicitInstance.h"
+#include "mapview/MapHost.h"
 
 #include <QWidget>
 
@@ -11,17 +12,21 @@ class QTimer;
 // The program's main window: it hosts the map, which fills it. Made hidden on first use; the
 // hand-over from the splash window makes it ready, which shows it.
 //
-// Whether the window is minimised is QWidget::isMinimized(); the map draws nothing while it is.
-class wndMain : public QWidget, public ImplicitInstance<wndMain> {
+// It is its map's host (MapHost): the map draws nothing while the window is minimised or not
+// yet ready, and the map's double press toggles the window's border and stay-on-top.
+class wndMain : public QWidget, public MapHost, public core::ui::ImplicitInstance<wndMain> {
     Q_OBJECT
 public:
     wndMain();
+    ~wndMain() override;
 
     /// "Corvandel 3.0.4 (Build 162)", with " BETA" for a beta build.
     static QString Title();
 
     /// True once the window's start sequence has run; the map draws nothing before.
-    bool IsReady() const { return mIsReady; }
+    bool IsReady() const override { return mIsReady; }
+    /// QWidget's, for the map.
+    bool isMinimized() const override { return QWidget::isMinimized(); }
     /// Setting it true runs the start sequence once: the window shows itself, hides the splash
     /// and places the start-up marker link; the map is drawn from then on.
     void setIsReady(bool ready);
@@ -36,10 +41,10 @@ public slots:
 public:
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
     /// the new state as "HasBorder".
-    void ToggleBorder();
+    void ToggleBorder() override;
     /// True while the window stays above all others.
-    bool IsOnTop() const { return mIsOnTop; }
-    void setIsOnTop(bool on);
+    bool IsOnTop() const override { return mIsOnTop; }
+    void setIsOnTop(bool on) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,9 +59,9 @@ private:
     /// The marker of a marker link given on the command line becomes the map's destination.
     void placeStartupMarker();
     /// A marker link's place joins the map's markers and becomes its destination.
-    void placeLinkMarker(const MarkerLink& link);
+    void placeLinkMarker(const core::links::MarkerLink& link);
 
-    HandOverReader mLinkReader;
+    core::links::HandOverReader mLinkReader;
     bool mIsReady = false;
     bool mIsOnTop = false;
 };

@@ -1,22 +1,23 @@
 #include "mapview/ControlsLayer.h"
 
-#include "mapview/MapCanvas.h"
+#include "mapview/MapControlLayer.h"
+#include "mapview/MapDisplayOptions.h"
 #include "mapview/MapRecords.h"
-#include "mapview/tools/MapOverlayControls.h"
+#include "mapview/MapScene.h"
 
 #include <algorithm>
 #include <cmath>
 
-std::optional<double> ControlsLayer::directionAngle(const MapFrame& frame) const
+std::optional<double> ControlsLayer::directionAngle(const MapFrame& frame)
 {
-    if (!mMap.ShowCoords)
+    if (!frame.Options.ShowCoords)
         return std::nullopt;
-    const auto destination = MapRecords::markerPlace(mMap.Destination.get());
-    const auto own = MapRecords::memberPlace(mMap.UserMember.get());
-    if (!destination || !own || !MapCanvas::MarkerOnFacet(mMap.Destination.get(), own->Facet))
+    const auto destination = MapRecords::markerPlace(frame.Scene.Destination.get());
+    const auto own = MapRecords::memberPlace(frame.Scene.UserMember.get());
+    if (!destination || !own || !MapRecords::markerOnFacet(frame.Scene.Destination.get(), own->Facet))
         return std::nullopt;
-    double angle = std::atan2(double(destination->Position.y()) - own->Position.y(),
-                              double(destination->Position.x()) - own->Position.x());
+    double angle = std::atan2(double(destination->Position.Y) - own->Position.Y,
+                              double(destination->Position.X) - own->Position.X);
     if (frame.View.Rotated)
         angle += M_PI / 4;
     return angle;
@@ -24,7 +25,7 @@ std::optional<double> ControlsLayer::directionAngle(const MapFrame& frame) const
 
 void ControlsLayer::Paint(QPainter& g, const MapFrame& frame)
 {
-    MapOverlayControls& controls = mMap.Overlay_();
+    MapControlLayer& controls = frame.Controls;
     controls.BeginFrame();
     controls.PrepareLayout(g);
     const int r = controls.CompassRadius();

@@ -5,7 +5,6 @@
 // The bottom layer: the part of the facet picture that can be seen, on black.
 class FacetPictureLayer final : public MapLayer {
 public:
-    using MapLayer::MapLayer;
     Kind kind() const override { return Kind::FacetPicture; }
     void Paint(QPainter& g, const MapFrame& frame) override;
 };

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "mapview/MapCanvas.h"
+#include "mapview/MapDisplayOptions.h"
 #include "mapview/MapLayer.h"
 
 // The houses, boats and house pieces reported on the facet shown.
 class HousingLayer final : public MapLayer {
 public:
-    using MapLayer::MapLayer;
     Kind kind() const override { return Kind::Housing; }
-    bool Shown() const override { return mMap.ShowHousing; }
+    bool Shown(const MapFrame& frame) const override { return frame.Options.ShowHousing; }
     /// Draws nothing yet.
     void Paint(QPainter&, const MapFrame&) override {}
 };

@@ -1,21 +1,21 @@
 #include "mapview/MapCanvas.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/MapMarker.h"
-#include "core/MapMembers.h"
-#include "core/MarkerFacet.h"
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/app/ThrownText.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/ui/KeyText.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
-#include "mainwindow/wndMain.h"
+#include "mapview/MapHost.h"
+#include "mapview/MapKeys.h"
 #include "mapview/MapRecords.h"
-#include "mapview/tools/MapCategoryFilter.h"
-#include "mapview/tools/MapOverlayControls.h"
-#include "mapview/tools/MapQuickAdd.h"
-#include "mapview/tools/MapSearch.h"
+#include "mapview/MarkerLayer.h"
+#include "mapview/MemberLayer.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
@@ -29,6 +29,10 @@
 #include <cmath>
 #include <limits>
 
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
 namespace {
 
 bool acceptableZoom(double zoom)
@@ -37,7 +41,7 @@ bool acceptableZoom(double zoom)
 }
 
 // Facet `id` when it has map pictures, else the first facet that has them, else 0.
-qint64 listedOrFirst(qint64 id)
+FacetID listedOrFirst(FacetID id)
 {
     const QList<qint64>& enabled = App::instance()->enabledMaps;
     if (enabled.contains(id))
@@ -47,7 +51,7 @@ qint64 listedOrFirst(qint64 id)
 
 void log(const QString& text)
 {
-    modGlobal::LogMessage(text);
+    core::log::LogMessage(text);
 }
 
 const platform::Keyboard& keyboard()
@@ -60,30 +64,50 @@ const platform::Clock& timeSource()
     return platform::service<platform::Clock>();
 }
 
-constexpr double kGlideMicroseconds = 250000;
 constexpr int kGlidePeriodMs = 15;
-// Contextual double presses closer together than this, in ticks, centre the view only once.
-constexpr qint64 kDoublePressTicks = 100;
-// Wheel travel of one notch, in eighths of a degree.
-constexpr int kWheelNotch = 120;
 
-constexpr char16_t kEscape = 27;
-constexpr char16_t kLeftArrow = 28;
-constexpr char16_t kRightArrow = 29;
-constexpr char16_t kUpArrow = 30;
-constexpr char16_t kDownArrow = 31;
+using core::ui::KeyText::IsOneOf;
+namespace Key = core::ui::KeyText;
+namespace Keys = core::settings::Keys;
 
-bool isKey(const QString& key, const char* names)
+// The controls of a canvas when the program gave no maker: nothing drawn, nothing covered.
+class NoControls final : public MapControlLayer {
+public:
+    void LoadSettings() override {}
+    void BeginFrame() override {}
+    void PrepareLayout(QPainter&) override {}
+    int CompassRadius() const override { return 22; }
+    void DrawCompass(QPainter&, int, int, int, bool) override {}
+    void DrawDirection(QPainter&, int, int, int, double) override {}
+    void Paint(QPainter&) override {}
+    bool Covers(int, int) const override { return false; }
+    bool MouseDown(int, int) override { return false; }
+    bool MouseUp(int, int) override { return false; }
+    bool MouseMove(int, int) override { return false; }
+    void MouseExit() override {}
+    void OpenFind() override {}
+    void OpenQuickAdd(int, int, MapPoint) override {}
+    void ClosePopups() override {}
+};
+
+MapCanvas::ControlsMaker& controlsMaker()
 {
-    return key.size() == 1 && QLatin1String(names).contains(key, Qt::CaseInsensitive);
+    static MapCanvas::ControlsMaker maker;
+    return maker;
 }
 
 } // namespace
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
-      mLayers(MapLayer::Stack(*this))
+      mLayers(MapLayer::Stack())
 {
+    for (const auto& layer : mLayers) {
+        if (layer->kind() == MapLayer::Kind::Markers)
+            mMarkerLayer = static_cast<MarkerLayer*>(layer.get());
+        else if (layer->kind() == MapLayer::Kind::Members)
+            mMemberLayer = static_cast<MemberLayer*>(layer.get());
+    }
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     Event_Opening();
@@ -91,7 +115,7 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
 
 MapCanvas::~MapCanvas() = default;
 
-std::shared_ptr<MapFacet> MapCanvas::ListedFacet(qint64 id)
+std::shared_ptr<MapFacet> MapCanvas::ListedFacet(FacetID id)
 {
     return modFacets::FacetByID(id);
 }
@@ -99,6 +123,11 @@ std::shared_ptr<MapFacet> MapCanvas::ListedFacet(qint64 id)
 void MapCanvas::setFacetSource(FacetSource facets)
 {
     mFacets = facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet);
+}
+
+void MapCanvas::SetControlsMaker(ControlsMaker maker)
+{
+    controlsMaker() = std::move(maker);
 }
 
 AppSettings& MapCanvas::settings()
@@ -109,7 +138,7 @@ AppSettings& MapCanvas::settings()
 void MapCanvas::Event_Opening()
 {
     log(QStringLiteral("Initializing cMap"));
-    MousePosition = QPoint(0, 0);
+    mInteraction.MousePosition = MapPoint{0, 0};
     LoadSettings();
 }
 
@@ -122,11 +151,10 @@ void MapCanvas::paintEvent(QPaintEvent*)
 void MapCanvas::Event_Paint(QPainter& g, QSize size)
 {
     log(QStringLiteral("Redrawing Surface"));
-    const auto* host = qobject_cast<const wndMain*>(window());
-    if (host && host->isMinimized())
+    if (mHost && mHost->isMinimized())
         return;
     g.setRenderHint(QPainter::Antialiasing, false);
-    if (host && !host->IsReady())
+    if (mHost && !mHost->IsReady())
         return;
     dropNamelessMembers();
     if (size.isEmpty())
@@ -145,13 +173,30 @@ void MapCanvas::Event_Paint(QPainter& g, QSize size)
 
 void MapCanvas::dropNamelessMembers()
 {
-    if (!mySocket)
+    if (!mScene.mySocket)
         return;
-    auto& clients = mySocket->Clients;
+    auto& clients = mScene.mySocket->Clients;
     for (qsizetype i = clients.size() - 1; i >= 0; --i) {
         if (MapRecords::isNameless(clients[i].get()))
             clients.removeAt(i);
     }
+}
+
+MapControlLayer& MapCanvas::controls() const
+{
+    if (!mOverlay) {
+        // The maker takes the canvas to make controls that reach it (weakly); it changes nothing.
+        MapCanvas& self = const_cast<MapCanvas&>(*this);
+        mOverlay = controlsMaker() ? controlsMaker()(self) : nullptr;
+        if (!mOverlay)
+            mOverlay = std::make_unique<NoControls>();
+    }
+    return *mOverlay;
+}
+
+MapFrame MapCanvas::frame(int width, int height) const
+{
+    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -167,11 +212,11 @@ void MapCanvas::Repaint_(QPainter& g)
     const int height = g.device()->height();
     placeView();
     UpdateVisibleMapArea(width, height);
-    const MapFrame frame{mView, width, height, FacetMap, mVisible};
+    const MapFrame picture = frame(width, height);
     for (const auto& layer : mLayers) {
-        if (!layer->Shown())
+        if (!layer->Shown(picture))
             continue;
-        layer->Paint(g, frame);
+        layer->Paint(g, picture);
         if (mLayerObserver)
             mLayerObserver(layer->kind());
     }
@@ -191,7 +236,7 @@ void MapCanvas::placeView()
     }
     if (mCenterOnPlayer || !FirstCenter) {
         // Without an own member there is nothing to centre on yet; the next picture tries again.
-        if (centreOnMember(UserMember.get()))
+        if (centreOnMember(mScene.UserMember.get()))
             FirstCenter = true;
     } else if (mFollowPlayer) {
         centreOnMember(mFollowPlayer.get());
@@ -217,10 +262,10 @@ void MapCanvas::setZoomLevel(double zoom)
     if (!acceptableZoom(zoom))
         return;
     mView.ZoomLevel = zoom;
-    settings().SetValue(QStringLiteral("ZoomLevel"), zoom);
+    settings().SetValue(MapKeys::ZoomLevel, zoom);
 }
 
-void MapCanvas::setFacet(qint64 id)
+void MapCanvas::setFacet(FacetID id)
 {
     id = listedOrFirst(id);
     if (id == mFacet && mMapIsRotated == lastRotate)
@@ -234,7 +279,7 @@ void MapCanvas::ReloadFacetMap()
     update();
 }
 
-bool MapCanvas::loadPictures(qint64 id)
+bool MapCanvas::loadPictures(FacetID id)
 {
     QImage flat;
     QImage rotated;
@@ -242,12 +287,8 @@ bool MapCanvas::loadPictures(qint64 id)
     try {
         if (const std::shared_ptr<MapFacet> facet = mFacets(id))
             facet->GetPictures(flat, rotated);
-    } catch (const RuntimeException& error) {
-        problem = error.message();
-    } catch (const std::exception& error) {
-        problem = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        problem = QStringLiteral("unknown error");
+        problem = ThrownText(QStringLiteral("unknown error"));
     }
     if (flat.isNull() || rotated.isNull()) {
         // Keep the facet and pictures on show, so that nothing is drawn over a picture of
@@ -270,7 +311,7 @@ bool MapCanvas::loadPictures(qint64 id)
 void MapCanvas::setMapIsRotated(bool rotated)
 {
     mMapIsRotated = rotated;
-    const qint64 shown = mFacet;
+    const FacetID shown = mFacet;
     setFacet(-1);
     setFacet(shown);
 }
@@ -292,95 +333,50 @@ void MapCanvas::setCenterOnPlayer(bool on)
 
 void MapCanvas::setShowPlayerHealth(bool on)
 {
-    mShowPlayerHealth = on;
+    mOptions.ShowPlayerHealth = on;
     update();
 }
 
 void MapCanvas::setShowOthersHealth(bool on)
 {
-    mShowOthersHealth = on;
+    mOptions.ShowOthersHealth = on;
     update();
 }
 
 QString MapCanvas::PlayerFontName() const
 {
-    return settings().GetText(QStringLiteral("PlayerFontName"), QStringLiteral("System"));
+    return settings().GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
 }
 
 qint64 MapCanvas::PlayerFontSize() const
 {
-    return settings().GetInteger(QStringLiteral("PlayerFontSize"), QStringLiteral("10"));
+    return settings().GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
 }
 
-MapOverlayControls& MapCanvas::Overlay_()
+MapControlLayer& MapCanvas::Overlay_()
 {
-    if (!mOverlay)
-        mOverlay = std::make_unique<MapOverlayControls>(this);
-    return *mOverlay;
+    return controls();
 }
 
 Colour MapCanvas::GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const
 {
-    AppSettings& store = settings();
-    const auto channel = [&](const char* suffix, int fallback) {
-        return int(store.GetInteger(prefix + QLatin1String(suffix), QString::number(fallback)));
-    };
-    const int r = channel("_red", red);
-    const int g = channel("_green", green);
-    const int b = channel("_blue", blue);
-    const int a = channel("_alpha", alpha);
-    return Colour(r, g, b, a);
+    return MapDisplayOptions::ColorValue(settings(), prefix, red, green, blue, alpha);
 }
 
 void MapCanvas::LoadSettings()
 {
-    AppSettings& store = settings();
-    const auto flag = [&](const char* key, const char* fallback) {
-        return store.GetBoolean(QLatin1String(key), QLatin1String(fallback));
-    };
-    const auto number = [&](const char* key, const char* fallback) {
-        return store.GetInteger(QLatin1String(key), QLatin1String(fallback));
-    };
-
-    mRouteEnabled = flag("routeenabled", "True");
-    mRouteColor = GetColorValue(QStringLiteral("routecolor"), 64, 160, 255, 0);
-    mRouteSize = std::max<qint64>(1, number("routesize", "3"));
+    mOptions = MapDisplayOptions::Read(settings());
     mLabelCache.clear();
     mUserPicCache.clear();
-    CenterOnCharacter(flag("CenterOnPlayer", "True"));
-    ShowCoords = flag("ShowCoords", "True");
-    const QString visible = store.GetText(QStringLiteral("VisibleMarkers"), QString());
-    VisibleMarkers = visible.isEmpty() ? QStringList() : visible.split(QLatin1Char('|'));
-    ShowPlayerMarker = flag("ShowPlayerMarker", "True");
-    mShowPlayerHealth = flag("ShowPlayerHealth", "True");
-    ShowHousing = flag("ShowHousing", "True");
+    CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
-    const double zoom = store.GetReal(QStringLiteral("ZoomLevel"), QStringLiteral("1.0"));
-    mView.ZoomLevel = acceptableZoom(zoom) ? zoom : 1.0;
-    MarkerOpacity = number("MarkerTrans", "100");
-    ZoomDelta = number("ZoomDelta", "10");
-    mShowOthersHealth = flag("ShowOthersHealth", "True");
-    MaxTrailDistance = number("MaxTrail", "50");
-    trailSize = number("TrailSize", "3");
-    TrailEnabled = flag("TrailEnabled", "False");
-    ScaleMarkers = flag("ScaleMarkers", "True");
-    MarkerSize = number("MarkerSize", "16");
-    drawAllLabels = flag("MarkersLabelsOn", "False");
-    hideMarkersDrag = flag("HideMarkersDrag", "False");
+    mView.ZoomLevel = acceptableZoom(mOptions.ZoomLevel) ? mOptions.ZoomLevel : 1.0;
     Overlay_().LoadSettings();
-    IdleEnabled = flag("IdleEnabled", "False");
-    IdleTime = number("IdleTime", "5");
-    IdleColor = GetColorValue(QStringLiteral("IdleColor"), 160, 72, 0, 0);
-    MarkerForegroundColor = GetColorValue(QStringLiteral("MarkerForegroundColor"), 255, 255, 255, 0);
-    MarkerBackgroundColor = GetColorValue(QStringLiteral("MarkerBackgroundColor"), 0, 0, 0, 155);
-    MarkerFontName = store.GetText(QStringLiteral("MarkerFontName"), QStringLiteral("System"));
-    ColorTrail = GetColorValue(QStringLiteral("trail"), 245, 185, 65, 255);
-    ColorTrailEnd = GetColorValue(QStringLiteral("trailend"), 245, 185, 65, 0);
-    mMapIsRotated = flag("RotateMap", "False");
+    mMapIsRotated = mOptions.RotateMap;
     setFacet(mFacet);
 }
 
-void MapCanvas::CenterOnPoint(QPoint p, qint64 facet)
+void MapCanvas::CenterOnPoint(MapPoint p, FacetID facet)
 {
     mView.CenterOn(p, width(), height());
     if (facet != mFacet)
@@ -390,12 +386,12 @@ void MapCanvas::CenterOnPoint(QPoint p, qint64 facet)
 void MapCanvas::CenterOnCharacter(bool on)
 {
     setCenterOnPlayer(on);
-    WasCenterOnPlayer = on;
-    settings().SetValue(QStringLiteral("CenterOnPlayer"), on);
+    mInteraction.WasCenterOnPlayer = on;
+    settings().SetValue(Keys::CenterOnPlayer, on);
     if (!on)
         return;
     setFollowPlayer(nullptr);
-    if (const auto own = MapRecords::memberPlace(UserMember.get()))
+    if (const auto own = MapRecords::memberPlace(mScene.UserMember.get()))
         setFacet(own->Facet);
 }
 
@@ -409,33 +405,31 @@ void MapCanvas::ZoomTo(double level, std::optional<QPoint> anchor)
     StopGlide();
     // While the view follows a character, the character stays where the centring puts it.
     const QPoint fixed = (!anchor || mCenterOnPlayer || mFollowPlayer) ? middle() : *anchor;
-    const QPoint map = CoordsFromXY(fixed);
+    const MapPoint map = CoordsFromXY(fixed);
     setZoomLevel(level);
     mView.PutMapPointAt(map, fixed);
     update();
 }
 
-void MapCanvas::GlideTo(QPoint target, qint64 facet, bool followAfter)
+void MapCanvas::GlideTo(MapPoint target, FacetID facet, bool followAfter)
 {
     StopGlide();
     mCenterOnPlayer = false;
     setFollowPlayer(nullptr);
-    mGlideFollow = followAfter;
-    const int fromX = mView.OffsetX;
-    const int fromY = mView.OffsetY;
+    MapGlide& glide = mInteraction.Glide;
+    glide.FollowAfter = followAfter;
+    const QPoint from(mView.OffsetX, mView.OffsetY);
     CenterOnPoint(target, facet);
     // Another facet is shown when this one has no pictures: the view stays where it was put.
-    if (mFacet != facet || std::abs(qint64(mView.OffsetX) - fromX) + std::abs(qint64(mView.OffsetY) - fromY) < 2) {
+    if (mFacet != facet || std::abs(qint64(mView.OffsetX) - from.x()) + std::abs(qint64(mView.OffsetY) - from.y()) < 2) {
         FinishGlide();
         return;
     }
-    mGlideFromX = fromX;
-    mGlideFromY = fromY;
-    mGlideToX = mView.OffsetX;
-    mGlideToY = mView.OffsetY;
-    mView.OffsetX = fromX;
-    mView.OffsetY = fromY;
-    mGlideStart = double(timeSource().microseconds());
+    glide.From = from;
+    glide.To = QPoint(mView.OffsetX, mView.OffsetY);
+    mView.OffsetX = from.x();
+    mView.OffsetY = from.y();
+    glide.Start = double(timeSource().microseconds());
     if (!mGlideTimer) {
         mGlideTimer = new QTimer(this);
         mGlideTimer->setInterval(kGlidePeriodMs);
@@ -446,14 +440,10 @@ void MapCanvas::GlideTo(QPoint target, qint64 facet, bool followAfter)
 
 void MapCanvas::GlideStep()
 {
-    const double t = std::min(1.0, (double(timeSource().microseconds()) - mGlideStart) / kGlideMicroseconds);
-    const double eased = 1 - std::pow(1 - t, 3);
-    const auto between = [eased](int from, int to) {
-        return ViewGeometry::WholeTowardZero(eased * (double(to) - from) + from);
-    };
-    mView.OffsetX = between(mGlideFromX, mGlideToX);
-    mView.OffsetY = between(mGlideFromY, mGlideToY);
-    if (t >= 1) {
+    const auto [offsets, arrived] = mInteraction.Glide.At(double(timeSource().microseconds()));
+    mView.OffsetX = offsets.x();
+    mView.OffsetY = offsets.y();
+    if (arrived) {
         StopGlide();
         FinishGlide();
     }
@@ -462,8 +452,8 @@ void MapCanvas::GlideStep()
 
 void MapCanvas::FinishGlide()
 {
-    if (mGlideFollow) {
-        mGlideFollow = false;
+    if (mInteraction.Glide.FollowAfter) {
+        mInteraction.Glide.FollowAfter = false;
         CenterOnCharacter(true);
     }
     update();
@@ -482,10 +472,10 @@ bool MapCanvas::Gliding() const
 
 void MapCanvas::UserMoved()
 {
-    mCenterOnPlayer = WasCenterOnPlayer;
-    if (!WasCenterOnPlayer)
+    mCenterOnPlayer = mInteraction.WasCenterOnPlayer;
+    if (!mInteraction.WasCenterOnPlayer)
         return;
-    if (const auto own = MapRecords::memberPlace(UserMember.get()))
+    if (const auto own = MapRecords::memberPlace(mScene.UserMember.get()))
         setFacet(own->Facet);
 }
 
@@ -493,26 +483,25 @@ void MapCanvas::SaveView()
 {
     AppSettings& store = settings();
     if (mCenterOnPlayer || mFollowPlayer) {
-        store.SetValue(QStringLiteral("viewsaved"), false);
+        store.SetValue(MapKeys::ViewSaved, false);
         return;
     }
-    const QPoint centre = CoordsFromXY(middle());
-    store.SetValue(QStringLiteral("viewx"), qint64(centre.x()));
-    store.SetValue(QStringLiteral("viewy"), qint64(centre.y()));
-    store.SetValue(QStringLiteral("viewfacet"), mFacet);
-    store.SetValue(QStringLiteral("viewsaved"), true);
+    const MapPoint centre = CoordsFromXY(middle());
+    store.SetValue(MapKeys::ViewX, centre.X);
+    store.SetValue(MapKeys::ViewY, centre.Y);
+    store.SetValue(MapKeys::ViewFacet, mFacet);
+    store.SetValue(MapKeys::ViewSaved, true);
 }
 
 bool MapCanvas::RestoreView()
 {
     AppSettings& store = settings();
-    if (!store.GetBoolean(QStringLiteral("viewsaved"), QStringLiteral("False")))
+    if (!store.GetBoolean(MapKeys::ViewSaved, QStringLiteral("False")))
         return false;
-    const qint64 x = store.GetInteger(QStringLiteral("viewx"), QStringLiteral("0"));
-    const qint64 y = store.GetInteger(QStringLiteral("viewy"), QStringLiteral("0"));
-    const qint64 facet = store.GetInteger(QStringLiteral("viewfacet"), QStringLiteral("0"));
-    CenterOnPoint(QPoint(ViewGeometry::WholeTowardZero(double(x)), ViewGeometry::WholeTowardZero(double(y))),
-                  facet);
+    const qint64 x = store.GetInteger(MapKeys::ViewX, QStringLiteral("0"));
+    const qint64 y = store.GetInteger(MapKeys::ViewY, QStringLiteral("0"));
+    const FacetID facet = store.GetInteger(MapKeys::ViewFacet, QStringLiteral("0"));
+    CenterOnPoint(MapPoint{ViewGeometry::WholeTowardZero(double(x)), ViewGeometry::WholeTowardZero(double(y))}, facet);
     mViewRestored = true;
     return true;
 }
@@ -524,12 +513,9 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
-bool MapCanvas::MarkerOnFacet(const MapMarker* marker, qint64 facet)
+bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)
 {
-    const auto place = MapRecords::markerPlace(marker);
-    if (!place)
-        return false;
-    return (place->Facet == 0 && (facet == 0 || facet == 1)) || place->Facet == facet + 1;
+    return MapRecords::markerOnFacet(marker, facet);
 }
 
 // Qt's events, turned into the map's own. A double press arrives in Qt in place of the second
@@ -537,21 +523,21 @@ bool MapCanvas::MarkerOnFacet(const MapMarker* marker, qint64 facet)
 
 void MapCanvas::press(QMouseEvent* event)
 {
-    mContextual = event->button() == Qt::RightButton;
+    mInteraction.Contextual = event->button() == Qt::RightButton;
     const QPoint at = event->position().toPoint();
-    mPressTaken = Event_MouseDown(at.x(), at.y());
+    mInteraction.PressTaken = Event_MouseDown(at.x(), at.y());
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event)
 {
-    mDoublePending = false;
+    mInteraction.DoublePending = false;
     press(event);
 }
 
 void MapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     press(event);
-    mDoublePending = true;
+    mInteraction.DoublePending = true;
 }
 
 void MapCanvas::mouseMoveEvent(QMouseEvent* event)
@@ -559,18 +545,18 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (event->buttons() == Qt::NoButton)
         Event_MouseMove(at.x(), at.y());
-    else if (mPressTaken)
+    else if (mInteraction.PressTaken)
         Event_MouseDrag(at.x(), at.y());
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (mPressTaken)
+    if (mInteraction.PressTaken)
         Event_MouseUp(at.x(), at.y());
-    mPressTaken = false;
-    if (mDoublePending) {
-        mDoublePending = false;
+    mInteraction.PressTaken = false;
+    if (mInteraction.DoublePending) {
+        mInteraction.DoublePending = false;
         Event_DoublePressed(at.x(), at.y());
     }
 }
@@ -583,9 +569,7 @@ void MapCanvas::leaveEvent(QEvent*)
 void MapCanvas::wheelEvent(QWheelEvent* event)
 {
     // Fine-grained wheels report parts of a notch; the zoom moves one step per whole notch.
-    mWheelAngle += event->angleDelta().y();
-    const int notches = mWheelAngle / kWheelNotch;
-    mWheelAngle -= notches * kWheelNotch;
+    const int notches = mInteraction.TakeWheelNotches(event->angleDelta().y());
     event->accept();
     if (notches == 0)
         return;
@@ -606,14 +590,9 @@ void MapCanvas::keyPressEvent(QKeyEvent* event)
 
 QString MapCanvas::KeyText(int qtKey, const QString& text)
 {
-    switch (qtKey) {
-    case Qt::Key_Left: return QString(QChar(kLeftArrow));
-    case Qt::Key_Right: return QString(QChar(kRightArrow));
-    case Qt::Key_Up: return QString(QChar(kUpArrow));
-    case Qt::Key_Down: return QString(QChar(kDownArrow));
-    case Qt::Key_Escape: return QString(QChar(kEscape));
-    default: break;
-    }
+    const char16_t named = Key::NamedKey(qtKey);
+    if (named == Key::Escape || (named >= Key::LeftArrow && named <= Key::DownArrow))
+        return QString(QChar(named));
     if (text.size() == 1 && text.at(0).isPrint())
         return text;
     // With Ctrl held a letter comes as a control character; the shortcuts want the letter.
@@ -627,47 +606,48 @@ bool MapCanvas::Event_MouseDown(int x, int y)
     log(QStringLiteral("Event MouseDown"));
     log(QStringLiteral("Grab Focus"));
     setFocus(Qt::MouseFocusReason);
-    MapOverlayControls& controls = Overlay_();
-    if (!mContextual && controls.MouseDown(x, y))
+    MapControlLayer& controls = Overlay_();
+    if (!mInteraction.Contextual && controls.MouseDown(x, y))
         return true;
     if (controls.Covers(x, y))
         return true; // the background of the controls
-    if (!mContextual && keyboard().shiftDown()) {
-        controls.QuickAdd().Open(x, y, CoordsFromXY(QPoint(x, y)));
+    if (!mInteraction.Contextual && keyboard().shiftDown()) {
+        controls.OpenQuickAdd(x, y, CoordsFromXY(QPoint(x, y)));
         return true;
     }
-    if (mContextual) {
+    if (mInteraction.Contextual) {
         log(QStringLiteral("ShowMenu"));
         ShowMenu(x, y);
         update();
         return false;
     }
     log(QStringLiteral("Set isDrag"));
-    LastX = x;
-    LastY = y;
-    isDrag = true;
+    mInteraction.LastX = x;
+    mInteraction.LastY = y;
+    mInteraction.isDrag = true;
     return true;
 }
 
 void MapCanvas::Event_MouseDrag(int x, int y)
 {
-    if (!isDrag || (x == LastX && y == LastY))
+    MapInteraction& hands = mInteraction;
+    if (!hands.isDrag || (x == hands.LastX && y == hands.LastY))
         return;
     log(QStringLiteral("Event MouseDrag"));
     if (mCenterOnPlayer) {
         // Suspended, not switched off: the own character's next move brings it back.
         log(QStringLiteral("Toggle CenterOnPlayer"));
-        WasCenterOnPlayer = true;
+        hands.WasCenterOnPlayer = true;
         setCenterOnPlayer(false);
     }
     log(QStringLiteral("Set nil to FollowPlayer"));
     setFollowPlayer(nullptr);
     StopGlide();
     log(QStringLiteral("Shift Viewport"));
-    mView.OffsetX += x - LastX;
-    mView.OffsetY += y - LastY;
-    LastX = x;
-    LastY = y;
+    mView.OffsetX += x - hands.LastX;
+    mView.OffsetY += y - hands.LastY;
+    hands.LastX = x;
+    hands.LastY = y;
     update();
 }
 
@@ -675,84 +655,85 @@ void MapCanvas::Event_MouseUp(int x, int y)
 {
     log(QStringLiteral("Event MouseUp"));
     const bool taken = Overlay_().MouseUp(x, y);
-    isDrag = false;
+    mInteraction.isDrag = false;
     if (!taken)
         update(); // brings back the markers hidden while dragging
 }
 
 void MapCanvas::Event_MouseMove(int x, int y)
 {
-    MapOverlayControls& controls = Overlay_();
+    MapInteraction& hands = mInteraction;
+    MapControlLayer& controls = Overlay_();
     const bool changed = controls.MouseMove(x, y);
-    if (!isDrag && controls.Covers(x, y)) {
-        if (MarkerOver || PlayerOver) {
-            MarkerOver = nullptr;
-            PlayerOver = nullptr;
+    if (!hands.isDrag && controls.Covers(x, y)) {
+        if (hands.MarkerOver || hands.PlayerOver) {
+            hands.MarkerOver = nullptr;
+            hands.PlayerOver = nullptr;
             update();
         } else if (changed) {
             update();
         }
         return;
     }
-    if (isDrag) {
+    if (hands.isDrag) {
         if (changed)
             update();
         return;
     }
     const QPoint point(x, y);
-    const QPoint map = CoordsFromXY(point);
-    const bool moved = map != MousePosition; // the coordinate control shows the tile
-    MousePosition = map;
+    const MapPoint map = CoordsFromXY(point);
+    const bool moved = map != hands.MousePosition; // the coordinate control shows the tile
+    hands.MousePosition = map;
     auto marker = MarkerFromXY(point);
     auto member = PlayerFromXY(point);
-    if (marker != MarkerOver || member != PlayerOver || moved || changed)
+    if (marker != hands.MarkerOver || member != hands.PlayerOver || moved || changed)
         update();
-    MarkerOver = std::move(marker);
-    PlayerOver = std::move(member);
+    hands.MarkerOver = std::move(marker);
+    hands.PlayerOver = std::move(member);
 }
 
 void MapCanvas::Event_MouseExit()
 {
     Overlay_().MouseExit();
-    MarkerOver = nullptr;
-    PlayerOver = nullptr;
+    mInteraction.MarkerOver = nullptr;
+    mInteraction.PlayerOver = nullptr;
     update();
 }
 
 void MapCanvas::Event_DoublePressed(int x, int y)
 {
     log(QStringLiteral("Event DoubleClick"));
-    if (mContextual) {
+    if (mInteraction.Contextual) {
         log(QStringLiteral("IsContextual"));
         const qint64 now = timeSource().ticks();
-        if (now - LastDblClick < kDoublePressTicks)
+        if (!mInteraction.DoublePressAllowed(now))
             return;
         log(QStringLiteral("Change Center"));
         CenterOnPoint(CoordsFromXY(QPoint(x, y)), mFacet);
         update();
-        LastDblClick = now;
+        mInteraction.LastDblClick = now;
         return;
     }
     if (Overlay_().Covers(x, y))
         return;
     if (auto marker = MarkerFromXY(QPoint(x, y))) {
-        MarkerOver = std::move(marker);
+        mInteraction.MarkerOver = std::move(marker);
         SetDestination(nullptr);
         update();
         return;
     }
     log(QStringLiteral("Toggle Border and Topmost"));
-    if (auto* host = qobject_cast<wndMain*>(window())) {
-        host->ToggleBorder();
-        host->setIsOnTop(!host->IsOnTop());
-        settings().SetValue(QStringLiteral("OnTop"), host->IsOnTop());
+    if (mHost) {
+        mHost->ToggleBorder();
+        mHost->setIsOnTop(!mHost->IsOnTop());
+        settings().SetValue(MapKeys::OnTop, mHost->IsOnTop());
     }
 }
 
 bool MapCanvas::Event_MouseWheel(int x, int y, int, int deltaY)
 {
     log(QStringLiteral("Event MouseWheel"));
-    ZoomTo(ZoomLevel() - double(qint64(deltaY) * ZoomDelta) / 100, QPoint(x, y));
+    ZoomTo(ZoomLevel() - double(qint64(deltaY) * mOptions.ZoomDelta) / 100, QPoint(x, y));
     return false;
 }
 
@@ -770,15 +751,15 @@ bool MapCanvas::Event_KeyDown(const QString& key)
         setFollowPlayer(nullptr);
     };
     switch (code) {
-    case kLeftArrow:
+    case Key::LeftArrow:
         log(QStringLiteral("LeftArrow"));
         pan(-10, 0);
         break;
-    case kRightArrow:
+    case Key::RightArrow:
         log(QStringLiteral("RightArrow"));
         pan(10, 0);
         break;
-    case kDownArrow:
+    case Key::DownArrow:
         log(QStringLiteral("DownArrow"));
         if (keyboard().controlDown()) {
             log(QStringLiteral("Zoom Out"));
@@ -787,7 +768,7 @@ bool MapCanvas::Event_KeyDown(const QString& key)
             pan(0, -10);
         }
         break;
-    case kUpArrow:
+    case Key::UpArrow:
         log(QStringLiteral("UpArrow"));
         if (keyboard().controlDown()) {
             log(QStringLiteral("Zoom In"));
@@ -806,33 +787,28 @@ bool MapCanvas::Event_KeyDown(const QString& key)
 bool MapCanvas::HandleShortcut(const QString& key)
 {
     if (keyboard().controlDown()) {
-        if (!isKey(key, "f"))
+        if (!IsOneOf(key, "f"))
             return false;
         Overlay_().OpenFind();
         return true;
     }
     if (keyboard().altDown())
         return false;
-    const double step = double(ZoomDelta) / 100;
-    if (isKey(key, "+=")) {
+    const double step = double(mOptions.ZoomDelta) / 100;
+    if (IsOneOf(key, "+=")) {
         ZoomTo(ZoomLevel() + step, std::nullopt);
-    } else if (isKey(key, "-_")) {
+    } else if (IsOneOf(key, "-_")) {
         ZoomTo(ZoomLevel() - step, std::nullopt);
-    } else if (isKey(key, "0")) {
+    } else if (IsOneOf(key, "0")) {
         ZoomTo(1.0, std::nullopt);
-    } else if (isKey(key, "c")) {
+    } else if (IsOneOf(key, "c")) {
         if (mCenterOnPlayer)
             CenterOnCharacter(false);
-        else if (const auto own = MapRecords::memberPlace(UserMember.get()))
+        else if (const auto own = MapRecords::memberPlace(mScene.UserMember.get()))
             GlideTo(own->Position, own->Facet, true);
         setFollowPlayer(nullptr);
-    } else if (key == QString(QChar(kEscape))) {
-        MapOverlayControls& controls = Overlay_();
-        for (MapPopup* popup : std::initializer_list<MapPopup*>{&controls.Search(), &controls.Filter(),
-                                                                &controls.QuickAdd()}) {
-            if (popup->IsOpen())
-                popup->Close();
-        }
+    } else if (key == QString(QChar(Key::Escape))) {
+        Overlay_().ClosePopups();
     } else {
         return false;
     }
@@ -845,39 +821,14 @@ void MapCanvas::ShowMenu(int, int)
     // The context menu's entries come with the map menus; until then there is nothing to show.
 }
 
-std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint) const
+std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const
 {
-    // A marker is found where the marker layer last drew it; the layer draws none yet.
-    return nullptr;
+    return mMarkerLayer->MarkerAt(p, frame(width(), height()));
 }
 
 std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const
 {
-    std::shared_ptr<MapMembers> nearest;
-    qint64 nearestDistance = std::numeric_limits<qint64>::max();
-    const auto consider = [&](const std::shared_ptr<MapMembers>& member) {
-        const auto place = MapRecords::memberPlace(member.get());
-        if (!place || place->Facet != mFacet)
-            return;
-        const QPoint drawn = XYFromCoords(place->Position);
-        const qint64 dx = qint64(p.x()) - drawn.x();
-        const qint64 dy = qint64(p.y()) - drawn.y();
-        // The member's figure and name stand over and under its point.
-        if (std::abs(dx) > 14 || dy < -8 || dy > 24)
-            return;
-        const qint64 distance = dx * dx + dy * dy;
-        if (distance < nearestDistance) {
-            nearest = member;
-            nearestDistance = distance;
-        }
-    };
-    if (mySocket) {
-        for (const auto& member : mySocket->Clients)
-            consider(member);
-    }
-    for (const auto& member : LocalCharacters)
-        consider(member);
-    return nearest;
+    return mMemberLayer->PlayerAt(p, frame(width(), height()));
 }
 
 void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
@@ -885,20 +836,21 @@ void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
     log(QStringLiteral("Clearing old destination"));
     ClearDestination();
     if (!marker)
-        marker = MarkerOver;
-    QPoint at = MousePosition;
+        marker = mInteraction.MarkerOver;
+    MapPoint at = mInteraction.MousePosition;
     if (const auto place = MapRecords::markerPlace(marker.get())) {
         at = place->Position;
     } else {
-        log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.x()).arg(at.y()));
+        log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.X).arg(at.Y));
     }
-    const QString icon = settings().GetText(QStringLiteral("DestIcon"), QStringLiteral("OTHER"));
-    Destination = std::make_shared<MapMarker>(at.x(), at.y(), modGlobal::MapFacetToMarkerFacet(mFacet), icon,
-                                              QStringLiteral("Destination"), QStringLiteral("$Internal$"));
+    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
+    mScene.Destination = std::make_shared<MapMarker>(at.X, at.Y, MapFacetToMarkerFacet(mFacet), icon,
+                                                     QStringLiteral("Destination"), InternalCategory,
+                                                     App::instance()->Icons);
 }
 
 void MapCanvas::ClearDestination()
 {
     // The route to the destination goes with it once the map draws routes.
-    Destination = nullptr;
+    mScene.Destination = nullptr;
 }

@@ -11,18 +11,18 @@
 #include "mapview/RouteLayer.h"
 #include "mapview/TrailLayer.h"
 
-std::vector<std::unique_ptr<MapLayer>> MapLayer::Stack(MapCanvas& map)
+std::vector<std::unique_ptr<MapLayer>> MapLayer::Stack()
 {
     std::vector<std::unique_ptr<MapLayer>> layers;
-    layers.push_back(std::make_unique<FacetPictureLayer>(map));
-    layers.push_back(std::make_unique<OverlayLayer>(map));
-    layers.push_back(std::make_unique<HousingLayer>(map));
-    layers.push_back(std::make_unique<TrailLayer>(map));
-    layers.push_back(std::make_unique<RouteLayer>(map));
-    layers.push_back(std::make_unique<MarkerLayer>(map));
-    layers.push_back(std::make_unique<PanicLayer>(map));
-    layers.push_back(std::make_unique<MemberLayer>(map));
-    layers.push_back(std::make_unique<OwnCharacterLayer>(map));
-    layers.push_back(std::make_unique<ControlsLayer>(map));
+    layers.push_back(std::make_unique<FacetPictureLayer>());
+    layers.push_back(std::make_unique<OverlayLayer>());
+    layers.push_back(std::make_unique<HousingLayer>());
+    layers.push_back(std::make_unique<TrailLayer>());
+    layers.push_back(std::make_unique<RouteLayer>());
+    layers.push_back(std::make_unique<MarkerLayer>());
+    layers.push_back(std::make_unique<PanicLayer>());
+    layers.push_back(std::make_unique<MemberLayer>());
+    layers.push_back(std::make_unique<OwnCharacterLayer>());
+    layers.push_back(std::make_unique<ControlsLayer>());
     return layers;
 }

@@ -1,29 +1,38 @@
 #pragma once
 
+#include "core/model/MarkerFacet.h"
 #include "mapview/ViewGeometry.h"
 
 #include <QImage>
 
-#include <optional>
-
 #include <memory>
 #include <vector>
 
-class MapCanvas;
+class MapControlLayer;
 class QPainter;
+struct MapDisplayOptions;
+struct MapInteraction;
+struct MapScene;
 
-/// What every layer of one map picture is given: the view, the size of the drawing area, the
-/// facet picture on show and the map area the drawing area shows.
+/// What every layer of one map picture is given: what the map shows, how it shows it and the
+/// state of the user's hands on it, the view, the size of the drawing area, the facet picture
+/// on show with its facet, the map area the drawing area shows, and the on-map controls.
 struct MapFrame {
+    const MapScene& Scene;
+    const MapDisplayOptions& Options;
+    const MapInteraction& Interaction;
     const ViewGeometry& View;
     int Width;
     int Height;
     const QImage& FacetMap;
+    core::model::FacetID Facet;
     const VisibleMapArea& Visible;
+    MapControlLayer& Controls;
 };
 
 // One layer of the map picture. The canvas draws its layers bottom to top in the order of
-// MapLayer::Stack, each only while it is shown.
+// MapLayer::Stack, each only while it is shown; a layer that can be hit answers its own hit
+// test from the same frame.
 class MapLayer {
 public:
     /// The layers, bottom to top.
@@ -40,20 +49,17 @@ public:
         Controls,
     };
 
-    explicit MapLayer(MapCanvas& map) : mMap(map) {}
+    MapLayer() = default;
     virtual ~MapLayer() = default;
     MapLayer(const MapLayer&) = delete;
     MapLayer& operator=(const MapLayer&) = delete;
 
     virtual Kind kind() const = 0;
-    /// True when the layer belongs in the picture now; most layers always do.
-    virtual bool Shown() const { return true; }
+    /// True when the layer belongs in the picture of `frame`; most layers always do.
+    virtual bool Shown(const MapFrame& frame) const { return true; }
     /// Draws the layer into `g`.
     virtual void Paint(QPainter& g, const MapFrame& frame) = 0;
 
-    /// One of each layer for `map`, bottom to top.
-    static std::vector<std::unique_ptr<MapLayer>> Stack(MapCanvas& map);
-
-protected:
-    MapCanvas& mMap;
+    /// One of each layer, bottom to top.
+    static std::vector<std::unique_ptr<MapLayer>> Stack();
 };

@@ -2,32 +2,34 @@
 
 #include "mapview/ViewGeometry.h"
 
-#include "core/MapMarker.h"
-#include "core/MapMembers.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
+
+using namespace core::model;
 
 namespace {
 
-QPoint tile(double x, double y)
+MapPoint tile(double x, double y)
 {
-    return QPoint(ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y));
+    return MapPoint{ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y)};
 }
 
 } // namespace
 
 namespace MapRecords {
 
-std::optional<MapPlace> memberPlace(const MapMembers* member)
+std::optional<MemberPlace> memberPlace(const MapMembers* member)
 {
     if (!member)
         return std::nullopt;
-    return MapPlace{tile(double(member->X), double(member->Y)), qint64(member->Facet)};
+    return MemberPlace{tile(double(member->X), double(member->Y)), member->Facet};
 }
 
-std::optional<MapPlace> markerPlace(const MapMarker* marker)
+std::optional<MarkerPlace> markerPlace(const MapMarker* marker)
 {
     if (!marker)
         return std::nullopt;
-    return MapPlace{tile(double(marker->X), double(marker->Y)), qint64(marker->Facet)};
+    return MarkerPlace{tile(double(marker->X), double(marker->Y)), marker->Facet};
 }
 
 bool isNameless(const MapMembers* member)
@@ -35,6 +37,15 @@ bool isNameless(const MapMembers* member)
     if (!member)
         return true;
     return member->Username.trimmed().isEmpty();
+}
+
+bool markerOnFacet(const MapMarker* marker, FacetID facet)
+{
+    const auto place = markerPlace(marker);
+    if (!place)
+        return false;
+    return (place->Facet == MarkerFacet::FeluccaTrammel && (facet == 0 || facet == 1))
+        || place->Facet == MapFacetToMarkerFacet(facet);
 }
 
 } // namespace MapRecords

@@ -1,29 +1,41 @@
 #pragma once
 
-#include <QPoint>
+#include "core/model/MapPoint.h"
+#include "core/model/MarkerFacet.h"
+
 #include <QtGlobal>
 
 #include <optional>
 
+namespace core::model {
 class MapMarker;
 class MapMembers;
+}
 
-/// Where a member or a marker stands: its tile and its facet number (a FacetID for a member,
-/// a MarkerFacet for a marker).
-struct MapPlace {
-    QPoint Position;
-    qint64 Facet = 0;
+/// Where a member stands: its tile and its facet.
+struct MemberPlace {
+    core::model::MapPoint Position;
+    core::model::FacetID Facet = 0;
 };
 
-// The few fields of the shared member and marker records that the canvas itself reads, read
-// in this one place.
+/// Where a marker stands: its tile and the facet number it carries.
+struct MarkerPlace {
+    core::model::MapPoint Position;
+    core::model::MarkerFacet Facet;
+};
+
+// The few fields of the shared member and marker records that the canvas and its layers read,
+// read in this one place. A position is held to the range of a screen coordinate.
 namespace MapRecords {
 
 /// The member's place; nothing for a missing member.
-std::optional<MapPlace> memberPlace(const MapMembers* member);
+std::optional<MemberPlace> memberPlace(const core::model::MapMembers* member);
 /// The marker's place; nothing for a missing marker.
-std::optional<MapPlace> markerPlace(const MapMarker* marker);
+std::optional<MarkerPlace> markerPlace(const core::model::MapMarker* marker);
 /// True for a missing member and for one whose name is empty or only white space.
-bool isNameless(const MapMembers* member);
+bool isNameless(const core::model::MapMembers* member);
+/// True when the marker lies on facet `facet`: its MarkerFacet is that facet's, or Felucca and
+/// Trammel together for facet 0 or 1. False for a missing marker.
+bool markerOnFacet(const core::model::MapMarker* marker, core::model::FacetID facet);
 
 } // namespace MapRecords

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "mapview/MapCanvas.h"
 #include "mapview/MapLayer.h"
+#include "mapview/MapScene.h"
 
 // The red flash over the whole map and the caption naming the member in trouble.
 class PanicLayer final : public MapLayer {
 public:
-    using MapLayer::MapLayer;
     Kind kind() const override { return Kind::Panic; }
-    bool Shown() const override { return mMap.panicPlayer() != nullptr; }
+    bool Shown(const MapFrame& frame) const override { return frame.Scene.panicPlayer != nullptr; }
     /// Draws nothing yet.
     void Paint(QPainter&, const MapFrame&) override {}
 };

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "mapview/MapCanvas.h"
 #include "mapview/MapLayer.h"
 
 // The route to the destination; it also starts the route search when one is due.
 class RouteLayer final : public MapLayer {
 public:
-    using MapLayer::MapLayer;
     Kind kind() const override { return Kind::Route; }
     /// Draws nothing yet.
     void Paint(QPainter&, const MapFrame&) override {}

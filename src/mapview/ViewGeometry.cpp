@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+using core::model::MapPoint;
+
 namespace {
 
 // Sqrt(2) / 2, fixed so that the turn by 45 degrees rounds the same way on every machine.
@@ -13,6 +15,18 @@ constexpr double kPi = 3.14159265358979323846;
 QPoint wholePoint(double x, double y)
 {
     return QPoint(ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y));
+}
+
+// A map point in the same whole numbers as a screen or picture point.
+MapPoint wholeMapPoint(double x, double y)
+{
+    return MapPoint{ViewGeometry::WholeTowardZero(x), ViewGeometry::WholeTowardZero(y)};
+}
+
+// The flat picture's pixel of a map point: the same numbers.
+QPoint flatPixel(MapPoint map)
+{
+    return wholePoint(double(map.X), double(map.Y));
 }
 
 } // namespace
@@ -37,20 +51,20 @@ void ViewGeometry::setPictureSizes(QSize flat, QSize rotated)
     Center_Rotated = QPoint(WholeFloor(rotated.width() * 0.5), WholeFloor(rotated.height() * 0.5));
 }
 
-QPoint ViewGeometry::XYFromCoords(QPoint map) const
+QPoint ViewGeometry::XYFromCoords(MapPoint map) const
 {
-    const QPoint q = Rotated ? RotatePoint(map, 45) : map;
+    const QPoint q = Rotated ? RotatePoint(map, 45) : flatPixel(map);
     return wholePoint(std::floor(ZoomLevel * q.x()) + OffsetX, std::floor(ZoomLevel * q.y()) + OffsetY);
 }
 
-QPoint ViewGeometry::CoordsFromXY(QPoint screen) const
+MapPoint ViewGeometry::CoordsFromXY(QPoint screen) const
 {
     const QPoint picture = wholePoint((double(screen.x()) - OffsetX) / ZoomLevel,
                                       (double(screen.y()) - OffsetY) / ZoomLevel);
-    return Rotated ? RotatePointRotated(picture, -45) : picture;
+    return Rotated ? RotatePointRotated(picture, -45) : MapPoint{picture.x(), picture.y()};
 }
 
-QPoint ViewGeometry::RotatePoint(QPoint p, double angle) const
+QPoint ViewGeometry::RotatePoint(MapPoint p, double angle) const
 {
     double c = kHalfSqrt2;
     double s = kHalfSqrt2;
@@ -58,33 +72,32 @@ QPoint ViewGeometry::RotatePoint(QPoint p, double angle) const
         c = std::cos(kPi * angle / 180);
         s = std::sin(kPi * angle / 180);
     }
-    const double dx = double(p.x()) - Center_Unrotated.x();
-    const double dy = double(p.y()) - Center_Unrotated.y();
+    const double dx = double(p.X) - Center_Unrotated.x();
+    const double dy = double(p.Y) - Center_Unrotated.y();
     return wholePoint(std::floor(dx * c - s * dy) + Center_Rotated.x(),
                       std::floor(c * dy + dx * s) + Center_Rotated.y());
 }
 
-QPoint ViewGeometry::RotatePointRotated(QPoint p, double angle) const
+MapPoint ViewGeometry::RotatePointRotated(QPoint p, double angle) const
 {
     const double c = std::cos(kPi * angle / 180);
     const double s = std::sin(kPi * angle / 180);
     const double dx = double(p.x()) - Center_Rotated.x();
     const double dy = double(p.y()) - Center_Rotated.y();
-    return wholePoint(std::trunc(c * dx - s * dy) + Center_Unrotated.x(),
-                      std::trunc(c * dy + s * dx) + Center_Unrotated.y());
+    return wholeMapPoint(std::trunc(c * dx - s * dy) + Center_Unrotated.x(),
+                         std::trunc(c * dy + s * dx) + Center_Unrotated.y());
 }
 
 VisibleMapArea ViewGeometry::VisibleArea(int width, int height) const
 {
-    const QPoint corners[] = {CoordsFromXY(QPoint(0, 0)), CoordsFromXY(QPoint(width, 0)),
-                              CoordsFromXY(QPoint(0, height)), CoordsFromXY(QPoint(width, height))};
-    VisibleMapArea area{double(corners[0].x()), double(corners[0].y()), double(corners[0].x()),
-                        double(corners[0].y())};
-    for (const QPoint& corner : corners) {
-        area.Left = std::min(area.Left, double(corner.x()));
-        area.Right = std::max(area.Right, double(corner.x()));
-        area.Top = std::min(area.Top, double(corner.y()));
-        area.Bottom = std::max(area.Bottom, double(corner.y()));
+    const MapPoint corners[] = {CoordsFromXY(QPoint(0, 0)), CoordsFromXY(QPoint(width, 0)),
+                                CoordsFromXY(QPoint(0, height)), CoordsFromXY(QPoint(width, height))};
+    VisibleMapArea area{double(corners[0].X), double(corners[0].Y), double(corners[0].X), double(corners[0].Y)};
+    for (const MapPoint& corner : corners) {
+        area.Left = std::min(area.Left, double(corner.X));
+        area.Right = std::max(area.Right, double(corner.X));
+        area.Top = std::min(area.Top, double(corner.Y));
+        area.Bottom = std::max(area.Bottom, double(corner.Y));
     }
     area.Left -= 1;
     area.Top -= 1;
@@ -108,14 +121,14 @@ PictureSpan ViewGeometry::VisiblePicture(QSize picture, int width, int height) c
             QRectF(OffsetX + z * x0, OffsetY + z * y0, z * (x1 - x0), z * (y1 - y0))};
 }
 
-void ViewGeometry::CenterOn(QPoint map, int width, int height)
+void ViewGeometry::CenterOn(MapPoint map, int width, int height)
 {
-    const QPoint p = Rotated ? RotatePoint(map, 45) : map;
+    const QPoint p = Rotated ? RotatePoint(map, 45) : flatPixel(map);
     OffsetX = WholeTowardZero(width * 0.5 - ZoomLevel * p.x());
     OffsetY = WholeTowardZero(height * 0.5 - ZoomLevel * p.y());
 }
 
-void ViewGeometry::PutMapPointAt(QPoint map, QPoint screen)
+void ViewGeometry::PutMapPointAt(MapPoint map, QPoint screen)
 {
     const QPoint drawn = XYFromCoords(map);
     OffsetX = WholeTowardZero(double(OffsetX) + screen.x() - drawn.x());
@@ -127,7 +140,7 @@ double ViewGeometry::Modulo(double a, double b)
     return a - std::floor(a / b) * b;
 }
 
-qint64 ViewGeometry::GetDistance(QPoint a, QPoint b)
+qint64 ViewGeometry::GetDistance(MapPoint a, MapPoint b)
 {
-    return std::max(std::abs(qint64(a.x()) - b.x()), std::abs(qint64(a.y()) - b.y()));
+    return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/MapPoint.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -46,28 +48,28 @@ public:
     void setPictureSizes(QSize flat, QSize rotated);
 
     /// The screen point where map point `map` is drawn.
-    QPoint XYFromCoords(QPoint map) const;
+    QPoint XYFromCoords(core::model::MapPoint map) const;
     /// The map point under screen point `screen`.
-    QPoint CoordsFromXY(QPoint screen) const;
+    core::model::MapPoint CoordsFromXY(QPoint screen) const;
     /// The rotated-picture pixel that shows map point `p` when `angle` is 45 degrees.
-    QPoint RotatePoint(QPoint p, double angle) const;
+    QPoint RotatePoint(core::model::MapPoint p, double angle) const;
     /// The map point that rotated-picture pixel `p` shows when `angle` is -45 degrees.
-    QPoint RotatePointRotated(QPoint p, double angle) const;
+    core::model::MapPoint RotatePointRotated(QPoint p, double angle) const;
     /// The map area that a drawing area of `width` by `height` shows.
     VisibleMapArea VisibleArea(int width, int height) const;
     /// The part of a picture of `picture` size that a drawing area of `width` by `height` shows,
     /// with one spare picture pixel at the right and bottom edges.
     PictureSpan VisiblePicture(QSize picture, int width, int height) const;
     /// Moves the offsets so that map point `map` lies at the centre of a `width` by `height` area.
-    void CenterOn(QPoint map, int width, int height);
+    void CenterOn(core::model::MapPoint map, int width, int height);
     /// Moves the offsets so that map point `map` (the top left corner of its tile) is drawn
     /// exactly at screen point `screen`.
-    void PutMapPointAt(QPoint map, QPoint screen);
+    void PutMapPointAt(core::model::MapPoint map, QPoint screen);
 
     /// a - Floor(a / b) × b: the remainder with the sign of `b`.
     static double Modulo(double a, double b);
     /// The number of tile steps between two points when a diagonal step counts as one.
-    static qint64 GetDistance(QPoint a, QPoint b);
+    static qint64 GetDistance(core::model::MapPoint a, core::model::MapPoint b);
     /// `value` cut towards zero to a coordinate; 0 when it is not finite.
     static int WholeTowardZero(double value);
     /// The largest coordinate not above `value`; 0 when it is not finite.

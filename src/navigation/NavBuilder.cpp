@@ -1,8 +1,9 @@
 #include "navigation/NavBuilder.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetNames.h"
+#include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/LargeBuffer.h"
 #include "navigation/NavGridFile.h"
 #include "navigation/NavLevelSurvey.h"
@@ -15,9 +16,10 @@
 #include <cstring>
 #include <thread>
 
+using namespace core::app;
+
 namespace {
 
-constexpr qint64 kBlockBytes = 196;
 constexpr int kStageLevels = 2;
 constexpr int kStageCells = 3;
 constexpr int kMostWorkers = 8;
@@ -63,7 +65,7 @@ bool NavBuilder::Build(const QByteArray& map, const QByteArray& staticIndex, con
         || height > NavGrid::kMaxSide)
         throw InvalidArgumentException(QStringLiteral("A route grid cannot be ") + sizeText(width, height)
                                        + QStringLiteral(" tiles."));
-    if ((width / 8) * (height / 8) * kBlockBytes > map.size())
+    if ((width / 8) * (height / 8) * UOFiles::MapBlockBytes > map.size())
         throw InvalidArgumentException(QStringLiteral("The map data does not cover ") + sizeText(width, height)
                                        + QStringLiteral(" tiles."));
 

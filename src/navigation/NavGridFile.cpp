@@ -1,6 +1,6 @@
 #include "navigation/NavGridFile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "navigation/NavGrid.h"
 
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+using core::app::IOException;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SafeFile.h"
+#include "core/settings/SafeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,7 +69,7 @@ public:
         void check(bool written, const QString& error) const;
 
         QString mPath;
-        SafeFile::Writer mOut;
+        core::settings::SafeFile::Writer mOut;
         QList<QByteArrayView> mPieces;
         QList<QByteArray> mOwners; // keep the pieces' bytes alive
         qsizetype mPiece = 0;

@@ -1,5 +1,7 @@
 #include "navigation/NavLevelSurvey.h"
 
+#include "gamefiles/FacetSourceNames.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 kBlockBytes = 196;
+constexpr qint64 kBlockBytes = UOFiles::MapBlockBytes;
 constexpr qint64 kIndexBytes = 12;
 constexpr qint64 kStaticBytes = 7;
 constexpr size_t kFirstRecordBytes = 65536;

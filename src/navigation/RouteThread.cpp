@@ -1,6 +1,6 @@
 #include "navigation/RouteThread.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <QFileInfo>
 
@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
+
+using core::app::IOException;
 
 namespace {
 
@@ -26,10 +28,11 @@ struct RouteThread::Job {
     QList<QPoint> result;
     std::atomic<bool> cancel{false};
 
+    core::app::ResultQueue<int>::Sender done; // tells the owner, unless it has gone
+
     std::mutex lock;
     std::condition_variable ended;
     bool hasEnded = false;
-    RouteThread* owner = nullptr; // guarded by lock; none once the owner has gone
 
     void Run()
     {
@@ -45,13 +48,12 @@ struct RouteThread::Job {
             // Only memory can run out here: that is no route.
             result.clear();
         }
-        std::lock_guard<std::mutex> guard(lock);
-        hasEnded = true;
-        ended.notify_all();
-        if (owner) {
-            RouteThread* target = owner;
-            QMetaObject::invokeMethod(target, [target] { target->Event_UserInterfaceUpdate(); }, Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            hasEnded = true;
         }
+        ended.notify_all();
+        done.push(1);
     }
 };
 
@@ -64,10 +66,7 @@ RouteThread::~RouteThread()
     Cancel();
     if (Wait(kStopWaitMs))
         return;
-    {
-        std::lock_guard<std::mutex> guard(mJob->lock);
-        mJob->owner = nullptr;
-    }
+    mEnded.close();
     mThread.detach(); // it holds the job and touches nothing else
 }
 
@@ -82,7 +81,7 @@ void RouteThread::Start()
     job->fromY = FromY;
     job->toX = ToX;
     job->toY = ToY;
-    job->owner = this;
+    job->done = mEnded.sender();
     try {
         mThread = std::thread([job] { job->Run(); });
     } catch (const std::system_error&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/ResultQueue.h"
 #include "navigation/NavGrid.h"
 
 #include <QList>
@@ -57,4 +58,6 @@ private:
 
     std::shared_ptr<Job> mJob;
     std::thread mThread;
+    // The search's end reaches the UI thread through it; closed when this goes.
+    core::app::ResultQueue<int> mEnded{this, 0, [this](std::vector<int>&) { Event_UserInterfaceUpdate(); }};
 };

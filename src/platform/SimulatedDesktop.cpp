@@ -1,6 +1,7 @@
 #include "platform/SimulatedDesktop.h"
 
 #include "platform/Services.h"
+#include "platform/X11HostWindows.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -53,7 +54,10 @@ T failWith(std::uint32_t error, T result)
 
 } // namespace
 
-SimulatedDesktop::SimulatedDesktop() : mSelf(std::make_shared<SimulatedDesktop*>(this)) {}
+SimulatedDesktop::SimulatedDesktop(std::unique_ptr<HostWindows> host)
+    : mSelf(std::make_shared<SimulatedDesktop*>(this)), mHost(std::move(host))
+{
+}
 
 SimulatedDesktop::~SimulatedDesktop() = default;
 
@@ -64,29 +68,40 @@ std::int64_t SimulatedDesktop::defaultProcedure(WindowHandle, std::uint32_t, std
 
 WindowHandle SimulatedDesktop::findWindow(const std::string& windowClass, WindowHandle after) const
 {
-    std::lock_guard<std::mutex> lock(mLock);
-    return findLocked(windowClass, nullptr, after);
+    return findAmong(windowClass, nullptr, after);
 }
 
 WindowHandle SimulatedDesktop::findWindowTitled(const std::string& windowClass, const std::string& title,
                                                 WindowHandle after) const
 {
-    std::lock_guard<std::mutex> lock(mLock);
-    return findLocked(windowClass, &title, after);
+    return findAmong(windowClass, &title, after);
 }
 
-WindowHandle SimulatedDesktop::findLocked(const std::string& windowClass, const std::string* title,
-                                          WindowHandle after) const
+std::vector<HostWindow> SimulatedDesktop::hostWindows() const
 {
-    auto it = mWindows.begin();
+    return mHost ? mHost->windows() : std::vector<HostWindow>();
+}
+
+// Its own windows front to back, then the host's; the host is asked outside the lock.
+WindowHandle SimulatedDesktop::findAmong(const std::string& windowClass, const std::string* title,
+                                         WindowHandle after) const
+{
+    std::vector<HostWindow> all;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (const SimulatedWindow& w : mWindows)
+            all.push_back({w.handle, w.windowClass, w.title});
+    }
+    for (HostWindow& w : hostWindows())
+        all.push_back(std::move(w));
+    auto it = all.begin();
     if (after != 0) {
-        it = std::find_if(mWindows.begin(), mWindows.end(),
-                          [after](const SimulatedWindow& w) { return w.handle == after; });
-        if (it == mWindows.end())
+        it = std::find_if(all.begin(), all.end(), [after](const HostWindow& w) { return w.handle == after; });
+        if (it == all.end())
             return 0;
         ++it;
     }
-    for (; it != mWindows.end(); ++it)
+    for (; it != all.end(); ++it)
         if (sameText(it->windowClass, windowClass) && (!title || sameText(it->title, *title)))
             return it->handle;
     return 0;
@@ -94,20 +109,33 @@ WindowHandle SimulatedDesktop::findLocked(const std::string& windowClass, const 
 
 std::string SimulatedDesktop::windowTitle(WindowHandle window) const
 {
-    std::lock_guard<std::mutex> lock(mLock);
-    const SimulatedWindow* w = find(window);
-    return w ? w->title : std::string();
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (const SimulatedWindow* w = find(window))
+            return w->title;
+    }
+    for (const HostWindow& w : hostWindows())
+        if (w.handle == window)
+            return w.title;
+    return {};
 }
 
 bool SimulatedDesktop::isWindow(WindowHandle window) const
 {
-    return exists(window);
+    if (exists(window))
+        return true;
+    const std::vector<HostWindow> host = hostWindows();
+    return std::any_of(host.begin(), host.end(), [window](const HostWindow& w) { return w.handle == window; });
 }
 
 WindowHandle SimulatedDesktop::foregroundWindow() const
 {
-    std::lock_guard<std::mutex> lock(mLock);
-    return find(mForeground) ? mForeground : 0;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (find(mForeground))
+            return mForeground;
+    }
+    return mHost ? mHost->activeWindow() : 0;
 }
 
 WindowHandle SimulatedDesktop::createWindow(const std::string& windowClass, const std::string& title)
@@ -131,7 +159,9 @@ bool SimulatedDesktop::destroyWindow(WindowHandle window)
     if (it == mWindows.end())
         return failWith(DesktopError::InvalidWindowHandle, false);
     mWindows.erase(it);
-    mChanged.notify_all(); // senders waiting for it give up
+    // Messages its thread has not taken yet go with it; their senders give up.
+    std::erase_if(mPending, [window](const auto& m) { return m->window == window; });
+    mChanged.notify_all();
     return true;
 }
 
@@ -183,8 +213,8 @@ SendOutcome SimulatedDesktop::sendMessage(WindowHandle window, std::uint32_t mes
             lock.lock();
             continue;
         }
-        if (!find(window) && std::find(mPending.begin(), mPending.end(), sent) != mPending.end()) {
-            std::erase(mPending, sent); // closed before its thread took the message
+        if (!sent->taken && !find(window)) { // closed before its thread took the message
+            std::erase(mPending, sent);
             return failWith(DesktopError::InvalidWindowHandle, SendOutcome{SendStatus::NoWindow, 0});
         }
         if (mChanged.wait_until(lock, deadline) == std::cv_status::timeout && !sent->done) {
@@ -323,6 +353,7 @@ std::shared_ptr<SimulatedDesktop::PendingMessage> SimulatedDesktop::takeMessageF
         return nullptr;
     auto message = *it;
     mPending.erase(it);
+    message->taken = true;
     return message;
 }
 
@@ -375,10 +406,11 @@ void SimulatedDesktop::wakeReceiver(std::thread::id receiver)
     }, Qt::QueuedConnection);
 }
 
+// The game clients of a player here run under Wine on the X server, when there is one.
 template <>
 std::unique_ptr<Desktop> makeDefaultService<Desktop>()
 {
-    return std::make_unique<SimulatedDesktop>();
+    return std::make_unique<SimulatedDesktop>(X11HostWindows::open());
 }
 
 } // namespace platform

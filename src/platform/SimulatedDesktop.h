@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/HostWindows.h"
 
 #include <condition_variable>
 #include <deque>
@@ -30,9 +31,13 @@ struct SimulatedWindow {
 ///
 /// A message sent to a window of the program's UI thread from another thread is delivered by
 /// the Qt event loop when the UI thread is not itself waiting inside a send.
+///
+/// Beside its own windows it lists those of `host` (the game clients that run under Wine on
+/// this machine's display), after its own: they can be found, titled and checked, and are the
+/// foreground window when the user works in one, but they take no messages.
 class SimulatedDesktop : public Desktop {
 public:
-    SimulatedDesktop();
+    explicit SimulatedDesktop(std::unique_ptr<HostWindows> host = nullptr);
     ~SimulatedDesktop() override;
 
     WindowHandle findWindow(const std::string& windowClass, WindowHandle after = 0) const override;
@@ -84,6 +89,7 @@ private:
         std::int64_t wParam = 0;
         std::int64_t lParam = 0;
         std::thread::id receiver;
+        bool taken = false;     // its receiver is answering it
         bool abandoned = false; // its sender stopped waiting
         bool done = false;
         std::int64_t result = 0;
@@ -94,7 +100,8 @@ private:
     };
 
     const SimulatedWindow* find(WindowHandle window) const;
-    WindowHandle findLocked(const std::string& windowClass, const std::string* title, WindowHandle after) const;
+    WindowHandle findAmong(const std::string& windowClass, const std::string* title, WindowHandle after) const;
+    std::vector<HostWindow> hostWindows() const;
     std::shared_ptr<PendingMessage> takeMessageFor(std::thread::id receiver);
     bool hasAbandonedMessageFor(std::thread::id receiver) const;
     void answer(PendingMessage& message);
@@ -109,6 +116,7 @@ private:
     std::thread::id mUiThread; // known once it made a window
     // Alive as long as the desktop; the UI thread's queued deliveries check it first.
     std::shared_ptr<SimulatedDesktop*> mSelf;
+    const std::unique_ptr<HostWindows> mHost;
 };
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "startup/MarkerPackFile.h"
 
-#include "core/App.h"
+#include "core/app/App.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+
+using namespace core::app;
 
 namespace MarkerPackFile {
 

@@ -1,10 +1,11 @@
 #include "startup/MarkerPackWriter.h"
 
-#include "core/App.h"
-#include "core/MapMarker.h"
-#include "core/SafeFile.h"
-#include "core/XmlText.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMarker.h"
+#include "core/settings/SafeFile.h"
+#include "core/settings/ValueText.h"
+#include "core/settings/XmlText.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "startup/MarkerPackFile.h"
 
@@ -13,14 +14,18 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
 namespace modGlobal {
 namespace {
 
 // Logs a failure, hands it on as the writers always have, and tells the caller.
 bool fail(const QString& message, QString* error)
 {
-    LogMessage(message);
-    RaiseError(message);
+    core::log::LogMessage(message);
+    core::log::RaiseError(message);
     if (error)
         *error = message;
     return false;
@@ -57,7 +62,7 @@ QDomElement markerElement(QDomDocument& document, const MapMarker& marker)
     element.setAttribute(QStringLiteral("X"), QString::number(marker.X));
     element.setAttribute(QStringLiteral("Y"), QString::number(marker.Y));
     element.setAttribute(QStringLiteral("Icon"), XmlText::dropForbidden(marker.strIcon()));
-    element.setAttribute(QStringLiteral("Facet"), QString::number(marker.Facet));
+    element.setAttribute(QStringLiteral("Facet"), QString::number(marker.Facet.value()));
     element.setAttribute(QStringLiteral("Identifier"), XmlText::dropForbidden(marker.Identifier));
     return element;
 }
@@ -69,7 +74,7 @@ bool writePack(const QString& path, const QDomDocument& document, QString* reaso
 
 bool sameNumber(const QDomElement& element, const char* name, qint64 value)
 {
-    return Val(element.attribute(QLatin1String(name))) == double(value);
+    return core::settings::Val(element.attribute(QLatin1String(name))) == double(value);
 }
 
 bool sameText(const QDomElement& element, const char* name, const QString& value)
@@ -80,7 +85,7 @@ bool sameText(const QDomElement& element, const char* name, const QString& value
 bool matches(const QDomElement& element, const MapMarker& marker)
 {
     return sameNumber(element, "X", marker.X) && sameNumber(element, "Y", marker.Y)
-           && sameNumber(element, "Facet", marker.Facet) && sameText(element, "Icon", marker.strIcon())
+           && sameNumber(element, "Facet", marker.Facet.value()) && sameText(element, "Icon", marker.strIcon())
            && sameText(element, "Name", marker.Description);
 }
 

@@ -1,25 +1,33 @@
 #include "startup/ResourceLoader.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/HouseIconTable.h"
-#include "core/MapMarker.h"
-#include "core/MapPictures.h"
-#include "core/MarkerIcon.h"
-#include "core/NetworkList.h"
-#include "core/Overlay.h"
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/app/RuntimeException.h"
+#include "core/app/ThrownText.h"
+#include "core/log/DebugLog.h"
+#include "core/model/HouseIconTable.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapPictures.h"
+#include "core/model/MarkerIcon.h"
+#include "core/model/NetworkList.h"
+#include "core/model/Overlay.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "startup/LocalizedStrings.h"
 #include "startup/MarkerPackFile.h"
 #include "startup/SplashProgress.h"
+#include "startup/StartupKeys.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QProcess>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -110,17 +118,13 @@ void ResourceLoader::Run()
         if (stopping())
             return;
         mProgress->setStatus(LocalizedStrings::LoadingNetworks());
-        app().Networks = modGlobal::LoadNetworks();
-        modGlobal::LogMessage(QStringLiteral("Signaling main window."));
+        app().Networks = core::model::LoadNetworks(app().fResource(), app().mySettings.get(), app().SelectedNetwork);
+        core::log::LogMessage(QStringLiteral("Signaling main window."));
         mProgress->setReady();
         LaunchAppSettings();
         return;
-    } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + error.typeName() + QStringLiteral(": ") + error.message());
-    } catch (const std::exception& error) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: ") + QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        modGlobal::LogMessage(QStringLiteral("Loading failed: unknown error"));
+        core::log::LogMessage(QStringLiteral("Loading failed: ") + ThrownText(QStringLiteral("unknown error"), true));
     }
     if (!mProgress->isReady())
         ResourceError();
@@ -128,31 +132,29 @@ void ResourceLoader::Run()
 
 bool ResourceLoader::LoadMaps()
 {
-    modGlobal::LogMessage(QStringLiteral("Locating Map Files."));
+    core::log::LogMessage(QStringLiteral("Locating Map Files."));
     mProgress->setStatus(LocalizedStrings::LocatingMaps());
     RefreshFacetList();
     if (modFacets::Facets().isEmpty()) {
-        modGlobal::LogMessage(QStringLiteral("Error locating map files."));
+        core::log::LogMessage(QStringLiteral("Error locating map files."));
         ResourceError();
         return false;
     }
     try {
-        if (!settings().GetBoolean(QStringLiteral("PreloadMaps"), QString()))
+        if (!settings().GetBoolean(core::settings::Keys::PreloadMaps, QString()))
             return true;
         for (const auto& facet : modFacets::Facets()) {
             if (stopping())
                 return false;
             mProgress->setStatus(LocalizedStrings::LoadingFacet() + QLatin1Char(' ') + facet->Name + QStringLiteral("..."));
-            modGlobal::LogMessage(QStringLiteral("Preloading ") + facet->Name);
+            core::log::LogMessage(QStringLiteral("Preloading ") + facet->Name);
             facet->Preload();
             if (!facet->isLoaded())
                 throw IOException(QStringLiteral("The pictures of ") + facet->Name + QStringLiteral(" cannot be read."));
         }
         return true;
-    } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + error.message());
-    } catch (const std::exception& error) {
-        modGlobal::LogMessage(QStringLiteral("Preloading failed: ") + QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception&) {
+        core::log::LogMessage(QStringLiteral("Preloading failed: ") + ThrownText(QString()));
     }
     ResourceError();
     return false;
@@ -178,9 +180,9 @@ void ResourceLoader::loadHousesFrom(const QString& folder)
     HouseIconTable& table = *app().HouseIcons;
     for (qsizetype i = 0; i < entries.size() && !stopping(); ++i) {
         const QString name = entries.at(i).fileName();
-        modGlobal::LogMessage(QStringLiteral("Found House Icon: ") + name);
+        core::log::LogMessage(QStringLiteral("Found House Icon: ") + name);
         if (IsPictureName(name))
-            table.insert(NameField(name, 0), modGlobal::OpenPNG(nativePath(entries.at(i))));
+            table.insert(NameField(name, 0), core::model::OpenPNG(nativePath(entries.at(i))));
         mProgress->setProgress(i + 1);
     }
 }
@@ -198,10 +200,10 @@ void ResourceLoader::LoadIcons()
         // The double-size pictures belong to the icon of the same name without "_2x".
         if (name.contains(QLatin1String("_2x"), Qt::CaseInsensitive))
             continue;
-        modGlobal::LogMessage(QStringLiteral("Found Icon: ") + name);
+        core::log::LogMessage(QStringLiteral("Found Icon: ") + name);
         if (IsPictureName(name)) {
             const QString iconName = NameField(name, 0);
-            app().Icons.append(std::make_shared<MarkerIcon>(iconName, iconName, modGlobal::OpenPNG(nativePath(entries.at(i)))));
+            app().Icons.append(std::make_shared<MarkerIcon>(iconName, iconName, core::model::OpenPNG(nativePath(entries.at(i)))));
         }
         mProgress->setProgress(i + 1);
     }
@@ -213,7 +215,7 @@ void ResourceLoader::LoadMarkers()
     const QString folder = MarkerPackFile::MarkersFolder();
     if (!isFolder(folder))
         return;
-    modGlobal::LogMessage(QStringLiteral("Loading Markers from: ") + folder);
+    core::log::LogMessage(QStringLiteral("Loading Markers from: ") + folder);
     const QFileInfoList entries = Entries(folder);
     mProgress->setProgressMax(entries.size());
     for (qsizetype i = 0; i < entries.size() && !stopping(); ++i)
@@ -227,14 +229,14 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
         return;
     const QString path = nativePath(entry);
     const QString base = name.left(name.size() - 4);
-    modGlobal::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
+    core::log::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
     mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(']'));
 
     QDomDocument document;
     QString reason;
     if (!MarkerPackFile::Load(path, document, &reason)) {
-        modGlobal::LogMessage(QStringLiteral("Error loading marker file."));
-        modGlobal::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
+        core::log::LogMessage(QStringLiteral("Error loading marker file."));
+        core::log::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
                               + QLatin1Char(')'));
         mProgress->setProgress(position);
         return;
@@ -244,7 +246,7 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     qint64 children = 0;
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         ++children;
-    modGlobal::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
+    core::log::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
     // Built in one go: a "%" in the file name is no place marker of the text.
     mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(' ') + QString::number(position + 1)
                          + QLatin1Char('/') + QString::number(count + 1) + QLatin1Char(']'));
@@ -253,9 +255,9 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     App& a = app();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         auto marker = std::make_shared<MapMarker>(
-            modGlobal::ValInteger(e.attribute(QStringLiteral("X"))), modGlobal::ValInteger(e.attribute(QStringLiteral("Y"))),
-            modGlobal::ValInteger(e.attribute(QStringLiteral("Facet"))), e.attribute(QStringLiteral("Icon")),
-            e.attribute(QStringLiteral("Name")), pack);
+            core::settings::ValInteger(e.attribute(QStringLiteral("X"))), core::settings::ValInteger(e.attribute(QStringLiteral("Y"))),
+            MarkerFacet(core::settings::ValInteger(e.attribute(QStringLiteral("Facet")))), e.attribute(QStringLiteral("Icon")),
+            e.attribute(QStringLiteral("Name")), pack, a.Icons);
         if (userPack) {
             marker->UserFile = true;
             const QString id = e.attribute(QStringLiteral("Identifier"));
@@ -280,7 +282,7 @@ void ResourceLoader::LoadOverlays()
     if (resource.isEmpty())
         return;
     const QString folder = child(resource, QStringLiteral("Overlays"));
-    modGlobal::LogMessage(QStringLiteral("Loading Overlays from: ") + folder);
+    core::log::LogMessage(QStringLiteral("Loading Overlays from: ") + folder);
     const QFileInfoList entries = Entries(folder);
     mProgress->setProgressMax(entries.size());
     AppSettings& store = settings();
@@ -289,12 +291,12 @@ void ResourceLoader::LoadOverlays()
         mProgress->setStatus(QStringLiteral("Loading ") + name + QStringLiteral("..."));
         auto overlay = std::make_shared<Overlay>(nativePath(entries.at(i)));
         app().AllOverlays.append(overlay);
-        const QString key = QStringLiteral("overlay_") + name;
-        overlay->Enabled = store.GetBoolean(key + QStringLiteral("_enabled"), QStringLiteral("false"));
-        overlay->Order = store.GetInteger(key + QStringLiteral("_order"), QStringLiteral("0"));
-        overlay->OverrideColor = store.GetBoolean(key + QStringLiteral("_overridecolor"), QStringLiteral("false"));
+        const QString key = StartupKeys::OverlayPrefix + name;
+        overlay->Enabled = store.GetBoolean(key + StartupKeys::OverlayEnabled, QStringLiteral("false"));
+        overlay->Order = store.GetInteger(key + StartupKeys::OverlayOrder, QStringLiteral("0"));
+        overlay->OverrideColor = store.GetBoolean(key + StartupKeys::OverlayOverrideColor, QStringLiteral("false"));
         const auto component = [&](const char* part) {
-            return int(store.GetInteger(key + QStringLiteral("_color_") + QLatin1String(part), QStringLiteral("0")));
+            return int(store.GetInteger(key + StartupKeys::OverlayColor + QLatin1String(part), QStringLiteral("0")));
         };
         const int red = component("red");
         const int green = component("green");
@@ -315,7 +317,7 @@ void ResourceLoader::ResourceError()
     try {
         modFacets::ResetUOFolderPrompt();
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Could not reset the Ultima Online folder question: ") + error.message());
+        core::log::LogMessage(QStringLiteral("Could not reset the Ultima Online folder question: ") + error.message());
     }
     mProgress->setError(false, QStringLiteral("No maps are available yet. Corvandel draws its maps from your Ultima Online "
                                               "Classic files. Please relaunch Corvandel and choose your Ultima Online "
@@ -326,9 +328,9 @@ void ResourceLoader::LaunchAppSettings()
 {
     QString path;
     try {
-        if (!settings().GetBoolean(QStringLiteral("LaunchApp"), QStringLiteral("False")))
+        if (!settings().GetBoolean(StartupKeys::LaunchApp, QStringLiteral("False")))
             return;
-        path = settings().GetText(QStringLiteral("LaunchAppPath"), QStringLiteral("invalid.exe"));
+        path = settings().GetText(StartupKeys::LaunchAppPath, QStringLiteral("invalid.exe"));
         if (!App::IsSupportedNativePath(path))
             throw UnsupportedFormatException(QStringLiteral("The path is not a full path."));
         const QFileInfo item(QDir::fromNativeSeparators(path));
@@ -336,7 +338,7 @@ void ResourceLoader::LaunchAppSettings()
             return;
         openItem(item.absoluteFilePath());
     } catch (const RuntimeException& error) {
-        modGlobal::LogMessage(QStringLiteral("Failed to launch additional application: ") + path
+        core::log::LogMessage(QStringLiteral("Failed to launch additional application: ") + path
                               + QStringLiteral(", Message: ") + error.message());
     }
 }

@@ -1,14 +1,15 @@
 #include "startup/wndSplash.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/BackgroundThreads.h"
-#include "core/DialogHelpers.h"
-#include "core/NamedPictures.h"
-#include "core/Prompts.h"
-#include "core/WindowExtensions.h"
-#include "core/modGlobal.h"
-#include "mainwindow/wndMain.h"
+#include "core/app/App.h"
+#include "core/app/BackgroundThreads.h"
+#include "core/app/BoundedWaits.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/ui/DialogHelpers.h"
+#include "core/ui/NamedPictures.h"
+#include "core/ui/Prompts.h"
+#include "core/ui/WindowExtensions.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
 
@@ -22,10 +23,20 @@
 #include <algorithm>
 #include <climits>
 
+using namespace core::app;
+using namespace core::settings;
+using namespace core::ui;
+
 namespace {
 
 // How long closing waits for a loader that is still loading.
-constexpr int kLoaderStopWait = 5000;
+constexpr int kLoaderStopWait = int(core::app::BoundedWaits::LoaderStop.count());
+
+std::function<void()>& handOverStep()
+{
+    static std::function<void()> step;
+    return step;
+}
 
 QString documentsFolder()
 {
@@ -43,6 +54,11 @@ wndSplash::wndSplash()
     setFixedSize(512, 288);
     buildControls();
     Event_Opening();
+}
+
+void wndSplash::SetHandOver(std::function<void()> handOver)
+{
+    handOverStep() = std::move(handOver);
 }
 
 wndSplash::~wndSplash()
@@ -107,10 +123,10 @@ void wndSplash::Event_Opening()
     WindowExtensions::Mask(*this, Colour(255, 255, 255));
     WindowExtensions::HasBorder(*this, false);
     const QString path = App::instance()->mySettings
-                             ? App::instance()->mySettings->GetText(QStringLiteral("ResourcePath"), App::DefaultResourcePath())
+                             ? App::instance()->mySettings->GetText(core::settings::Keys::ResourcePath, App::DefaultResourcePath())
                              : App::DefaultResourcePath();
     if (!App::IsSupportedNativePath(path))
-        modGlobal::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
+        core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
 }
 
 void wndSplash::tmrLoad_Action()
@@ -143,8 +159,9 @@ void wndSplash::tmrStatus_Action()
 void wndSplash::handOver()
 {
     mtmrStatus->stop();
-    wndMain::instance()->setIsReady(true);
-    modGlobal::LogMessage(QStringLiteral("Closing Splash Screen."));
+    if (handOverStep())
+        handOverStep()();
+    core::log::LogMessage(QStringLiteral("Closing Splash Screen."));
     close();
 }
 
@@ -154,17 +171,17 @@ void wndSplash::showError()
     const QString message = mProgress->errorMessage();
     const QString quitting = QStringLiteral("Corvandel will now quit. If you wish to continue later, you may re-launch Corvandel.");
     if (!mProgress->errorResource()) {
-        modGlobal::ShowMessage(message);
-    } else if (!modGlobal::AskYesNo(message, QStringLiteral("Resource Error"), true)) {
-        modGlobal::ShowMessage(quitting);
+        core::ui::ShowMessage(message);
+    } else if (!core::ui::AskYesNo(message, QStringLiteral("Resource Error"), true)) {
+        core::ui::ShowMessage(quitting);
     } else {
-        const QString folder = modGlobal::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
+        const QString folder = core::ui::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
         if (folder.isEmpty()) {
-            modGlobal::ShowMessage(quitting);
+            core::ui::ShowMessage(quitting);
         } else {
             if (AppSettings* store = App::instance()->mySettings.get())
-                store->SetValue(QStringLiteral("ResourcePath"), folder);
-            modGlobal::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
+                store->SetValue(core::settings::Keys::ResourcePath, folder);
+            core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
         }
     }
     close();

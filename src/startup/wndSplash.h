@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/ImplicitInstance.h"
+#include "core/ui/ImplicitInstance.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,15 +16,19 @@ class SplashProgress;
 
 // The shaped splash window of the start. 500 ms after it opens it starts its loader thread,
 // which fills the application's lists (ResourceLoader); every 100 ms it shows the loader's
-// status and progress and, once the loader is ready, hands over to the main window and
-// closes. When loading fails it explains and quits.
-class wndSplash : public QWidget, public ImplicitInstance<wndSplash> {
+// status and progress and, once the loader is ready, hands over (SetHandOver: the main window
+// becomes ready) and closes. When loading fails it explains and quits.
+class wndSplash : public QWidget, public core::ui::ImplicitInstance<wndSplash> {
     Q_OBJECT
 public:
     wndSplash();
     /// Asks a loader that still loads to stop and waits for it, bounded; a loader that is
     /// past loading (starting the companion program) finishes on its own.
     ~wndSplash() override;
+
+    /// Sets what the hand-over does once the lists are loaded; the start-up chain makes it the
+    /// main window's ready step.
+    static void SetHandOver(std::function<void()> handOver);
 
     QWidget* Canvas1() const { return mCanvas1; }
     QLabel* lblStatus() const { return mlblStatus; }

@@ -1,5 +1,7 @@
 #include "tracking/BrowserTrackedCharacter.h"
 
+using namespace core::model;
+
 BrowserTrackedCharacter::BrowserTrackedCharacter() : WebSocket(WebSocket::Roles::Server)
 {
     setExpectedPath(QString::fromLatin1(BrowserBridgePath));

@@ -28,7 +28,7 @@ public:
 
     QString CharacterName() override;
     qint64 CharacterFacet() override;
-    std::optional<MapPoint> CharacterPosition() override;
+    std::optional<core::model::MapPoint> CharacterPosition() override;
     bool IsEnhancedClient() override { return false; }
     /// Starts the closing handshake with code 1000.
     void StopTracking() override;

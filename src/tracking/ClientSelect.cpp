@@ -1,12 +1,13 @@
 #include "tracking/ClientSelect.h"
 
-#include "core/modGlobal.h"
+#include "core/log/DebugLog.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
 #include "tracking/UOAssistMessage.h"
+#include "tracking/UOPosition.h"
 #include "tracking/modProc.h"
 
-using modGlobal::LogMessage;
+using core::log::LogMessage;
 
 ClientSelect::ClientSelect(QObject* parent) : QObject(parent) {}
 
@@ -44,6 +45,7 @@ void ClientSelect::FindClients()
         windows.append(window);
     dropClosedLinks(windows);
     addNewLinks(windows);
+    checkEnhancedClient();
     followFirstOrNone(wasFollowing);
 }
 
@@ -74,6 +76,24 @@ void ClientSelect::addNewLinks(const QList<platform::WindowHandle>& windows)
         mClients.append(link);
         emit ClientAdded(this, link);
         link->Start();
+    }
+}
+
+// The reader keeps running whether it is listed or not.
+void ClientSelect::checkEnhancedClient()
+{
+    if (!mECClient)
+        return;
+    const qsizetype index = mClients.indexOf(mECClient);
+    const bool present = mECClient->IsPresent();
+    if (index < 0 && present) {
+        LogMessage(QStringLiteral("Enhanced Client character found."));
+        mClients.append(mECClient);
+        emit ClientAdded(this, mECClient);
+    } else if (index >= 0 && !present) {
+        LogMessage(QStringLiteral("Enhanced Client closed."));
+        unlist(index);
+        emit ClientRemoved(this, mECClient);
     }
 }
 

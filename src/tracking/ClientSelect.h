@@ -10,6 +10,7 @@
 #include <memory>
 
 class UOA_API;
+class UOPosition;
 
 // The client selector: the list of the player's characters whose sources exist at the moment,
 // in the order they were listed, and the one of them that is followed (its position drives the
@@ -30,6 +31,10 @@ public:
     const QList<std::shared_ptr<TrackedCharacter>>& Clients() const { return mClients; }
     /// The followed character: always a listed one, or null.
     std::shared_ptr<TrackedCharacter> Followed() const { return mFollowed; }
+    /// The Enhanced Client source, listed by the scan while it is present; null for none.
+    std::shared_ptr<UOPosition> ECClient() const { return mECClient; }
+    /// Sets the Enhanced Client source, once, at start-up (the main window's reader).
+    void setECClient(const std::shared_ptr<UOPosition>& reader) { mECClient = reader; }
 
     /// Lists a loopback character once; follows it when nothing is followed.
     virtual void AddBrowserCharacter(const std::shared_ptr<TrackedCharacter>& character);
@@ -60,9 +65,11 @@ private:
     void StopClient(const std::shared_ptr<UOA_API>& link);
     void dropClosedLinks(const QList<platform::WindowHandle>& windows);
     void addNewLinks(const QList<platform::WindowHandle>& windows);
+    void checkEnhancedClient();
     void unlist(qsizetype index);
     void followFirstOrNone(bool wasFollowing);
 
     QList<std::shared_ptr<TrackedCharacter>> mClients;
     std::shared_ptr<TrackedCharacter> mFollowed;
+    std::shared_ptr<UOPosition> mECClient;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MapPoint.h"
+#include "core/model/MapPoint.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,7 +19,7 @@ public:
     /// The facet the character is on.
     virtual qint64 CharacterFacet() = 0;
     /// The character's map position in tiles; none while the source has none.
-    virtual std::optional<MapPoint> CharacterPosition() = 0;
+    virtual std::optional<core::model::MapPoint> CharacterPosition() = 0;
     /// True when the character comes from the Enhanced Client.
     virtual bool IsEnhancedClient() = 0;
     /// Ends the source's work for this character.

@@ -1,13 +1,17 @@
 #include "tracking/UOA_API.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "tracking/UOAssistMessage.h"
 #include "tracking/modProc.h"
 
-using modGlobal::LogMessage;
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
+
+using core::log::LogMessage;
 
 namespace {
 

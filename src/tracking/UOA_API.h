@@ -37,7 +37,7 @@ public:
     // TrackedCharacter
     QString CharacterName() override;
     qint64 CharacterFacet() override;
-    std::optional<MapPoint> CharacterPosition() override;
+    std::optional<core::model::MapPoint> CharacterPosition() override;
     bool IsEnhancedClient() override { return false; }
     void StopTracking() override { Stop(); }
     qint64 WindowHandle() override { return GetWindowHandle(); }
@@ -84,7 +84,7 @@ public:
     qint64 currentHP = 100;   // percent
     qint64 currentMaxHP = 0;
     QString currentShard;
-    std::optional<MapPoint> LastPosition;
+    std::optional<core::model::MapPoint> LastPosition;
     platform::WindowHandle OverridehWnd = 0; // UOAssist's message window; 0: search for one
     platform::WindowProcedure PrevProc = nullptr;
     std::unique_ptr<UOA_Response> wnd_Proc;
@@ -92,20 +92,20 @@ public:
     int RequestTimeout = 250;
 
     /// The point packed in a coordinates reply: x in the low 16 bits, y the rest shifted down.
-    static MapPoint IntegerToPoint(qint64 value);
+    static core::model::MapPoint IntegerToPoint(qint64 value);
 
 signals:
-    void AddHouseBoat(const MapPoint& position, qint64 type);
-    void DeleteHouseBoat(const MapPoint& position, qint64 type);
+    void AddHouseBoat(const core::model::MapPoint& position, qint64 type);
+    void DeleteHouseBoat(const core::model::MapPoint& position, qint64 type);
     void DexChange(qint64 a, qint64 b);
     void IntChange(qint64 a, qint64 b);
     void Logon(qint64 value);
     void Logout(qint64 value);
     void MacroFinished();
     void MagerySkillChange(double level);
-    void CorvandelPosChange(const std::optional<MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
+    void CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
                             bool dead);
-    void PositionChanged(const std::optional<MapPoint>& position, qint64 facet);
+    void PositionChanged(const std::optional<core::model::MapPoint>& position, qint64 facet);
     void PowerHourStart();
     void ResourceUpdate(qint64 a, qint64 b);
     void SkillChange(qint64 skill, double value);
@@ -121,7 +121,7 @@ private:
     void Event_Run();
     std::optional<int> pollingPass();
     platform::WindowHandle FindWindow();
-    std::optional<MapPoint> GetCoords();
+    std::optional<core::model::MapPoint> GetCoords();
     qint64 GetFacet();
     QString GetUOWindowTitle();
     void Register(bool adding);
@@ -129,7 +129,7 @@ private:
     void SubclassWindow();
     bool UOAWindowExists();
     bool isDead() const;
-    void raisePositionEvents(const std::optional<MapPoint>& position);
+    void raisePositionEvents(const std::optional<core::model::MapPoint>& position);
 
     bool blnStop = false;
     bool mStarted = false; // the opening ran in this run of the thread

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/MapPoint.h"
+#include "core/model/MapPoint.h"
 
 #include <QtGlobal>
 
 /// A house or boat that the map shows: its position in tiles, its type number and its facet.
 struct UOBuilding {
-    UOBuilding(const MapPoint& position, qint64 type, qint64 facet)
+    UOBuilding(const core::model::MapPoint& position, qint64 type, qint64 facet)
         : X(position.X), Y(position.Y), Type(type), Facet(facet)
     {
     }

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+using namespace core::app;
+
 namespace {
 
 constexpr int OpContinuation = 0;

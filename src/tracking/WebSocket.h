@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -82,7 +82,7 @@ public:
     /// Server role, after the request passed every check: true refuses with 403.
     std::function<bool(const QString& target, const QMap<QString, QString>& headers)> CancelHandshake;
     /// Once per connection when it has ended. `error` is null for a clean or local ending.
-    std::function<void(const RuntimeException* error, bool clean)> Closed;
+    std::function<void(const core::app::RuntimeException* error, bool clean)> Closed;
     /// Each complete text message, as the bytes the peer sent (declared UTF-8, not checked).
     std::function<void(const QByteArray& message)> MessageReceived;
     /// The opening handshake has completed.
@@ -133,7 +133,7 @@ private:
     void rejectHandshake(const QString& status, const QString& reason, int code);
     void closeRejectedHandshake();
     void fail(int code, const QString& reason);
-    void finishClose(const RuntimeException* error, bool clean);
+    void finishClose(const core::app::RuntimeException* error, bool clean);
     void closeAfterCloseHandshakeTimeout();
     void closeTransport();
 

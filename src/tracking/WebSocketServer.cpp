@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+using namespace core::app;
+
 WebSocketServer::WebSocketServer(QObject* parent) : QTcpServer(parent)
 {
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError code) {

@@ -1,6 +1,7 @@
 #include "tracking/modProc.h"
 
-#include "core/modGlobal.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/ValueText.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
 #include "tracking/UOAssistMessage.h"
@@ -10,7 +11,7 @@
 #include <map>
 #include <optional>
 
-using modGlobal::LogMessage;
+using core::log::LogMessage;
 
 namespace modProc {
 namespace {
@@ -48,7 +49,7 @@ void dispatch(UOA_API& link, std::uint32_t message, std::int64_t wParam, std::in
         link.CallLogon(wParam);
         break;
     case M::MagerySkillLevel:
-        link.CallMagerySkillLevel(modGlobal::Val(decimal(wParam) + QLatin1Char('.') + decimal(lParam)));
+        link.CallMagerySkillLevel(core::settings::Val(decimal(wParam) + QLatin1Char('.') + decimal(lParam)));
         break;
     case M::IntAndMana:
         link.CallCurrentIntAndManaLevel(lParam, wParam);

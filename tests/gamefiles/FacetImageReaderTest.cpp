@@ -1,12 +1,14 @@
 #include "RecordingFeedback.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 namespace {
 

@@ -1,12 +1,15 @@
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 
 #include <QDir>
 #include <QImage>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

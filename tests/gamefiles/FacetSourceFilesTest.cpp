@@ -1,7 +1,7 @@
 #include "GameFileWriters.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetSourceFiles.h"
 #include "gamefiles/UOPContainer.h"
 
@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 namespace {
 

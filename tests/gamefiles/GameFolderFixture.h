@@ -3,8 +3,8 @@
 #include "GameFileWriters.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,7 +29,7 @@ protected:
     QString classic() const { return QDir(profile.temporary()).filePath("classic"); }
     QString enhanced() const { return QDir(profile.temporary()).filePath("enhanced"); }
     QString maps() const { return QDir(profile.resourceFolder()).filePath("Maps"); }
-    AppSettings& settings() { return *App::instance()->mySettings; }
+    core::settings::AppSettings& settings() { return *core::app::App::instance()->mySettings; }
     void useClassic() { settings().SetValue("UOClassicPath", classic()); }
     void useEnhanced() { settings().SetValue("ECPath", enhanced()); }
 

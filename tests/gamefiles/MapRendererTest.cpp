@@ -2,7 +2,7 @@
 #include "RecordingFeedback.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/MapRenderer.h"
 
@@ -10,6 +10,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 using GameFileWriters::Cell;
 using GameFileWriters::Colour15;

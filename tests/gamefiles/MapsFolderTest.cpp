@@ -1,13 +1,16 @@
 #include "ModalScript.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/modFacets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

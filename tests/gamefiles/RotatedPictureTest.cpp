@@ -2,7 +2,7 @@
 #include "RecordingFeedback.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/FacetPictureWriter.h"
 #include "gamefiles/JpegFile.h"
 #include "gamefiles/RotatedPicture.h"
@@ -16,6 +16,8 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 namespace {
 

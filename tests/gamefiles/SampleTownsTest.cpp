@@ -2,7 +2,7 @@
 #include "SampleWorld.h"
 #include "TestProfile.h"
 
-#include "core/MarkerFacet.h"
+#include "core/model/MarkerFacet.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/MapRenderer.h"
 
@@ -53,7 +53,7 @@ TEST(SampleTownsTest, EveryTownMarkerStandsOnItsTown)
         const QString name = marker.attribute("Name");
         const QString icon = marker.attribute("Icon");
         // Every place of the pack lies on the one world of Felucca and Trammel.
-        EXPECT_LE(modGlobal::MarkerFacetToMapFacet(marker.attribute("Facet").toLongLong()), 1) << name.toStdString();
+        EXPECT_LE(core::model::MarkerFacetToMapFacet(core::model::MarkerFacet(marker.attribute("Facet").toLongLong())), 1) << name.toStdString();
         if (icon != "town" && icon != "bank")
             continue;
         towns += icon == "town";

@@ -1,11 +1,13 @@
 #include "TestProfile.h"
 
-#include "core/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 #include "gamefiles/FacetSourceNames.h"
 #include "gamefiles/modFacets.h"
 
 #include <QDir>
+
+using namespace core::settings;
 
 namespace {
 

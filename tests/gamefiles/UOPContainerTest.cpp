@@ -1,7 +1,7 @@
 #include "GameFileWriters.h"
 #include "TestProfile.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/UOPContainer.h"
 
 #include <QDir>
@@ -10,6 +10,8 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 using GameFileWriters::UOPRecord;
 

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <thread>
 
+using namespace core::app;
+
 namespace {
 
 class wndMapBuildTest : public GameFolderTest {

@@ -5,8 +5,8 @@
 #include "PositionMessageCases.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/RuntimeException.h"
+#include "core/app/App.h"
+#include "core/app/RuntimeException.h"
 #include "mainwindow/BrowserBridge.h"
 #include "platform/fake/FakeClock.h"
 #include "tracking/BrowserTrackedCharacter.h"
@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QUrl>
 #include <QWebSocket>
+
+using namespace core::app;
+using namespace core::model;
 
 namespace {
 

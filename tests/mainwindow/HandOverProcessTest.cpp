@@ -4,10 +4,10 @@
 #include "FakeLinkActions.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/InviteLink.h"
-#include "core/MapMarker.h"
+#include "core/app/App.h"
+#include "core/links/InviteLink.h"
+#include "core/model/MapMarker.h"
+#include "core/settings/AppSettings.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "platform/InstanceLock.h"
@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+using namespace core::app;
+using namespace core::links;
 
 namespace {
 
@@ -93,15 +96,15 @@ TEST_F(HandOverProcessTest, TheRunningInstancePlacesTheMarkerAndAddsTheNetwork)
     runSecondStart("zvmarker://name=Gate%20Key&x=1496&y=1720&facet=1");
     ASSERT_TRUE(QFile::exists(handOver));
     const auto placed = [&] {
-        for (const auto& marker : *mMain->cMap->myMarkers)
+        for (const auto& marker : *mMain->cMap->Scene().myMarkers)
             if (marker->Description == "Gate Key")
                 return true;
         return false;
     };
     ASSERT_TRUE(waitUntil(placed, 6));
     EXPECT_FALSE(QFile::exists(handOver));
-    ASSERT_NE(mMain->cMap->Destination, nullptr);
-    EXPECT_EQ(mMain->cMap->Destination->X, 1496);
+    ASSERT_NE(mMain->cMap->Scene().Destination, nullptr);
+    EXPECT_EQ(mMain->cMap->Scene().Destination->X, 1496);
 
     const ServerInfo network(QString(), "My Net", "group.example.org", 12000, "s3cr+t/pw");
     runSecondStart(InviteLink::Write(network));

@@ -1,8 +1,8 @@
 #include "TestFacets.h"
 #include "TestProfile.h"
 
+#include "core/settings/AppSettings.h"
 #include "mainwindow/wndMain.h"
-#include "core/AppSettings.h"
 #include "mapview/MapCanvas.h"
 #include "platform/fake/FakeOwnWindows.h"
 
@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+
+using namespace core::settings;
 
 namespace {
 
@@ -134,7 +136,7 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
 {
     wndMain& first = start();
     first.cMap->setZoomLevel(2.0);
-    first.cMap->CenterOnPoint(QPoint(1500, 900), 2);
+    first.cMap->CenterOnPoint(core::model::MapPoint{1500, 900}, 2);
     QTest::mousePress(first.cMap, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(first.cMap, QPoint(280, 190)); // ten tiles right, five down at zoom 2
     QTest::mouseRelease(first.cMap, Qt::LeftButton, {}, QPoint(280, 190));

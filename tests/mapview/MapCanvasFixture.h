@@ -1,11 +1,13 @@
 #pragma once
 
+#include "MapPointPrinting.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/tools/MapOverlayControls.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeClock.h"
 
@@ -21,6 +23,7 @@ inline void PrintTo(QPoint p, std::ostream* out)
     *out << '(' << p.x() << ", " << p.y() << ')';
 }
 
+
 // A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
 // own character off, the clock standing still until the test moves it.
 class MapCanvasFixture : public ProfileTest {
@@ -28,7 +31,7 @@ protected:
     void SetUp() override
     {
         profile.useResourceFolder();
-        App::instance()->LogAll = true;
+        core::app::App::instance()->LogAll = true;
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
         facets.add(0, QSize(400, 400), Qt::red, Qt::blue);
@@ -51,7 +54,7 @@ protected:
     /// Puts the picture's pixel (0, 0) at `at`; at zoom 1 only.
     void placeView(QPoint at)
     {
-        canvas().CenterOnPoint(QPoint(100 - at.x(), 75 - at.y()), canvas().Facet());
+        canvas().CenterOnPoint(core::model::MapPoint{100 - at.x(), 75 - at.y()}, canvas().Facet());
         ASSERT_EQ(offsets(), at);
     }
 
@@ -78,17 +81,20 @@ protected:
     {
         for (const auto& [name, value] : store->Values()) {
             if (name.compare(key, Qt::CaseInsensitive) == 0)
-                return AppSettings::TextForm(value);
+                return core::settings::AppSettings::TextForm(value);
         }
         return QStringLiteral("<absent>");
     }
 
-    std::shared_ptr<MapMembers> member(const QString& record)
+    /// The on-map controls that the program gives every canvas.
+    MapOverlayControls& controls() { return static_cast<MapOverlayControls&>(canvas().Overlay_()); }
+
+    std::shared_ptr<core::model::MapMembers> member(const QString& record)
     {
-        return std::make_shared<MapMembers>(record);
+        return std::make_shared<core::model::MapMembers>(record, store);
     }
 
-    AppSettings* store = nullptr;
+    core::settings::AppSettings* store = nullptr;
     TestFacets facets{profile.temporary() + QStringLiteral("/facets")};
     platform::ScopedService<platform::Clock, platform::FakeClock> clock;
 

@@ -1,14 +1,18 @@
 #include "TestFacets.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapCanvas.h"
 
 #include <QPainter>
 
 #include <limits>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -97,35 +101,35 @@ TEST_F(MapCanvasTest, OpeningOnAnEmptyStoreGivesTheDefaultOptions)
 {
     auto canvas = makeCanvas();
     const MapCanvas& m = *canvas;
-    EXPECT_TRUE(m.mRouteEnabled);
-    EXPECT_EQ(m.mRouteColor, Colour(64, 160, 255, 0));
-    EXPECT_EQ(m.mRouteSize, 3);
+    EXPECT_TRUE(m.Options().mRouteEnabled);
+    EXPECT_EQ(m.Options().mRouteColor, Colour(64, 160, 255, 0));
+    EXPECT_EQ(m.Options().mRouteSize, 3);
     EXPECT_TRUE(m.CenterOnPlayer());
-    EXPECT_TRUE(m.WasCenterOnPlayer);
-    EXPECT_TRUE(m.ShowCoords);
-    EXPECT_TRUE(m.VisibleMarkers.isEmpty());
-    EXPECT_TRUE(m.ShowPlayerMarker);
+    EXPECT_TRUE(m.Interaction().WasCenterOnPlayer);
+    EXPECT_TRUE(m.Options().ShowCoords);
+    EXPECT_TRUE(m.Options().VisibleMarkers.isEmpty());
+    EXPECT_TRUE(m.Options().ShowPlayerMarker);
     EXPECT_TRUE(m.ShowPlayerHealth());
     EXPECT_TRUE(m.ShowOthersHealth());
-    EXPECT_TRUE(m.ShowHousing);
+    EXPECT_TRUE(m.Options().ShowHousing);
     EXPECT_EQ(m.ZoomLevel(), 1.0);
-    EXPECT_EQ(m.ZoomDelta, 10);
-    EXPECT_EQ(m.MarkerOpacity, 100);
-    EXPECT_EQ(m.MarkerSize, 16);
-    EXPECT_TRUE(m.ScaleMarkers);
-    EXPECT_FALSE(m.drawAllLabels);
-    EXPECT_FALSE(m.hideMarkersDrag);
-    EXPECT_FALSE(m.IdleEnabled);
-    EXPECT_EQ(m.IdleTime, 5);
-    EXPECT_EQ(m.IdleColor, Colour(160, 72, 0, 0));
-    EXPECT_EQ(m.MarkerForegroundColor, Colour(255, 255, 255, 0));
-    EXPECT_EQ(m.MarkerBackgroundColor, Colour(0, 0, 0, 155));
-    EXPECT_EQ(m.MarkerFontName, "System");
-    EXPECT_FALSE(m.TrailEnabled);
-    EXPECT_EQ(m.MaxTrailDistance, 50);
-    EXPECT_EQ(m.trailSize, 3);
-    EXPECT_EQ(m.ColorTrail, Colour(245, 185, 65, 255));
-    EXPECT_EQ(m.ColorTrailEnd, Colour(245, 185, 65, 0));
+    EXPECT_EQ(m.Options().ZoomDelta, 10);
+    EXPECT_EQ(m.Options().MarkerOpacity, 100);
+    EXPECT_EQ(m.Options().MarkerSize, 16);
+    EXPECT_TRUE(m.Options().ScaleMarkers);
+    EXPECT_FALSE(m.Options().drawAllLabels);
+    EXPECT_FALSE(m.Options().hideMarkersDrag);
+    EXPECT_FALSE(m.Options().IdleEnabled);
+    EXPECT_EQ(m.Options().IdleTime, 5);
+    EXPECT_EQ(m.Options().IdleColor, Colour(160, 72, 0, 0));
+    EXPECT_EQ(m.Options().MarkerForegroundColor, Colour(255, 255, 255, 0));
+    EXPECT_EQ(m.Options().MarkerBackgroundColor, Colour(0, 0, 0, 155));
+    EXPECT_EQ(m.Options().MarkerFontName, "System");
+    EXPECT_FALSE(m.Options().TrailEnabled);
+    EXPECT_EQ(m.Options().MaxTrailDistance, 50);
+    EXPECT_EQ(m.Options().trailSize, 3);
+    EXPECT_EQ(m.Options().ColorTrail, Colour(245, 185, 65, 255));
+    EXPECT_EQ(m.Options().ColorTrailEnd, Colour(245, 185, 65, 0));
     EXPECT_FALSE(m.MapIsRotated());
     EXPECT_EQ(m.PlayerFontName(), "System");
     EXPECT_EQ(m.PlayerFontSize(), 10);
@@ -140,10 +144,10 @@ TEST_F(MapCanvasTest, StoredOptionsAreReadWithTheirConversions)
     store->SetValue("trail_alpha", "300"); // wraps in the colour, as read
     store->SetValue("ShowHousing", "false");
     auto canvas = makeCanvas();
-    EXPECT_EQ(canvas->mRouteSize, 1);
-    EXPECT_EQ(canvas->VisibleMarkers, QStringList({"Banks", "Moongates", "", "Shrines"}));
-    EXPECT_EQ(canvas->ColorTrail.alpha(), 300 & 0xff);
-    EXPECT_FALSE(canvas->ShowHousing);
+    EXPECT_EQ(canvas->Options().mRouteSize, 1);
+    EXPECT_EQ(canvas->Options().VisibleMarkers, QStringList({"Banks", "Moongates", "", "Shrines"}));
+    EXPECT_EQ(canvas->Options().ColorTrail.alpha(), 300 & 0xff);
+    EXPECT_FALSE(canvas->Options().ShowHousing);
 
     // The label font is read at every use, without a load.
     store->SetValue("PlayerFontName", "Courier");
@@ -289,12 +293,12 @@ TEST_F(MapCanvasTest, RepaintDrawsTheVisiblePictureOnBlack)
     EXPECT_EQ(flat.pixelColor(199, 149), QColor(Qt::black));
 
     canvas->setZoomLevel(2.0);
-    canvas->CenterOnPoint(QPoint(50, 50), 0); // picture from (0, -25) to (200, 175)
+    canvas->CenterOnPoint(MapPoint{50, 50}, 0); // picture from (0, -25) to (200, 175)
     const QImage zoomed = paint(*canvas);
     EXPECT_EQ(zoomed.pixelColor(0, 0), kRed);
     EXPECT_EQ(zoomed.pixelColor(199, 149), kRed);
 
-    canvas->CenterOnPoint(QPoint(150, 50), 0); // picture from (-200, -25) to (0, 175)
+    canvas->CenterOnPoint(MapPoint{150, 50}, 0); // picture from (-200, -25) to (0, 175)
     EXPECT_EQ(paint(*canvas).pixelColor(0, 0), QColor(Qt::black));
 }
 
@@ -317,11 +321,11 @@ TEST_F(MapCanvasTest, LayersArePaintedInTheirFixedOrderWhileShown)
           Kind::OwnCharacter, Kind::Controls}},
     };
     for (const Case& c : cases) {
-        canvas->ShowHousing = c.housing;
-        canvas->TrailEnabled = c.trail;
-        canvas->ShowPlayerMarker = c.playerMarker;
-        canvas->hideMarkersDrag = c.hideWhileDragging;
-        canvas->isDrag = c.dragging;
+        canvas->Options().ShowHousing = c.housing;
+        canvas->Options().TrailEnabled = c.trail;
+        canvas->Options().ShowPlayerMarker = c.playerMarker;
+        canvas->Options().hideMarkersDrag = c.hideWhileDragging;
+        canvas->Interaction().isDrag = c.dragging;
         EXPECT_EQ(layersPainted(*canvas), c.painted);
     }
     const QStringList log = profile.logMessages();
@@ -345,7 +349,7 @@ TEST_F(MapCanvasTest, FirstRepaintRestoresTheSavedViewOnce)
     EXPECT_TRUE(canvas->TakeRestoredView());
     EXPECT_FALSE(canvas->TakeRestoredView());
 
-    canvas->CenterOnPoint(QPoint(0, 0), 1);
+    canvas->CenterOnPoint(MapPoint{0, 0}, 1);
     paint(*canvas);
     EXPECT_EQ(canvas->View().OffsetX, 100);
     EXPECT_FALSE(canvas->TakeRestoredView());
@@ -369,7 +373,7 @@ TEST_F(MapCanvasTest, PaintDropsEmptyEntriesOfTheMemberListAndKeepsOneBackBuffer
     auto canvas = makeCanvas();
     ClientSocket socket;
     socket.Clients = {nullptr, nullptr};
-    canvas->mySocket = &socket;
+    canvas->Scene().mySocket = &socket;
     QImage surface(200, 150, QImage::Format_RGB32);
     QPainter g(&surface);
     canvas->Event_Paint(g, surface.size());

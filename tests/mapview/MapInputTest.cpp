@@ -1,7 +1,7 @@
 #include "MapCanvasFixture.h"
 
-#include "core/MapMarker.h"
-#include "core/MapMembers.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapOverlayControls.h"
 #include "mapview/tools/MapQuickAdd.h"
@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 #include <QWheelEvent>
+
+using namespace core::model;
 
 namespace {
 
@@ -50,20 +52,20 @@ protected:
     void control(const QString& action, QRect area)
     {
         settle();
-        canvas().Overlay_().RecordControl(action, area);
+        controls().RecordControl(action, area);
     }
 };
 
 TEST_F(MapInputTest, DragMovesTheViewByThePointersTravelAndSuspendsCentring)
 {
-    canvas().UserMember = member("Me|100,75,0,100,0,0");
+    canvas().Scene().UserMember = member("Me|100,75,0,100,0,0");
     canvas().CenterOnCharacter(true);
     canvas().setFollowPlayer(member("Ally|5,5,0,100,0,0"));
     settle();
     const QPoint start = offsets();
 
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(canvas().isDrag);
+    EXPECT_TRUE(canvas().Interaction().isDrag);
     QTest::mouseMove(&canvas(), QPoint(50, 50)); // at the press point: nothing
     EXPECT_TRUE(canvas().CenterOnPlayer());
     QTest::mouseMove(&canvas(), QPoint(60, 45));
@@ -71,11 +73,11 @@ TEST_F(MapInputTest, DragMovesTheViewByThePointersTravelAndSuspendsCentring)
     QTest::mouseMove(&canvas(), QPoint(80, 50));
     EXPECT_EQ(offsets(), start + QPoint(30, 0));
     EXPECT_FALSE(canvas().CenterOnPlayer());
-    EXPECT_TRUE(canvas().WasCenterOnPlayer);
+    EXPECT_TRUE(canvas().Interaction().WasCenterOnPlayer);
     EXPECT_EQ(canvas().FollowPlayer(), nullptr);
     EXPECT_EQ(stored("CenterOnPlayer"), "True") << "the user's choice stays";
     QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, QPoint(80, 50));
-    EXPECT_FALSE(canvas().isDrag);
+    EXPECT_FALSE(canvas().Interaction().isDrag);
 
     settle();
     EXPECT_EQ(offsets(), start + QPoint(30, 0)) << "no centring while suspended";
@@ -110,8 +112,8 @@ TEST_F(MapInputTest, OneWheelNotchZoomsOneStepAboutThePointer)
     for (const Case& c : cases) {
         canvas().setZoomLevel(1.0);
         placeView(QPoint(-33, -17));
-        canvas().ZoomDelta = c.zoomDelta;
-        const QPoint map = canvas().CoordsFromXY(pointer);
+        canvas().Options().ZoomDelta = c.zoomDelta;
+        const MapPoint map = canvas().CoordsFromXY(pointer);
         for (int angle : c.angles)
             wheel(pointer, angle);
         EXPECT_DOUBLE_EQ(canvas().ZoomLevel(), c.zoom) << c.zoomDelta << " " << c.angles.first();
@@ -151,11 +153,11 @@ TEST_F(MapInputTest, KeysMoveAndZoomTheView)
         {"ctrl and + is no shortcut", Qt::Key_Plus, "+", true, false, false, QPoint(), 1.0},
         {"another key", Qt::Key_Q, "q", false, false, false, QPoint(), 1.0},
     };
-    canvas().ZoomDelta = 25;
+    canvas().Options().ZoomDelta = 25;
     for (const Case& c : cases) {
         canvas().setZoomLevel(1.0);
         placeView(QPoint(0, 0));
-        canvas().UserMember = member("Me|0,0,0,100,0,0");
+        canvas().Scene().UserMember = member("Me|0,0,0,100,0,0");
         canvas().setCenterOnPlayer(c.qtKey == Qt::Key_Left);
         profile.keyboard().control = c.control;
         profile.keyboard().alt = c.alt;
@@ -183,7 +185,7 @@ TEST_F(MapInputTest, KeysMoveAndZoomTheView)
 
 TEST_F(MapInputTest, ShortcutsOpenAndCloseThePopups)
 {
-    MapOverlayControls& controls = canvas().Overlay_();
+    MapOverlayControls& controls = this->controls();
     profile.keyboard().control = true;
     EXPECT_TRUE(key(Qt::Key_F, QString(QChar(6)))); // ctrl+F comes as a control character
     EXPECT_TRUE(controls.Search().IsOpen());
@@ -191,7 +193,7 @@ TEST_F(MapInputTest, ShortcutsOpenAndCloseThePopups)
     profile.keyboard().control = false;
 
     controls.Filter().Open(QRect());
-    controls.QuickAdd().Open(1, 2, QPoint(3, 4));
+    controls.QuickAdd().Open(1, 2, MapPoint{3, 4});
     EXPECT_EQ(paintsDuring([&] { EXPECT_TRUE(key(Qt::Key_Escape)); }), 1);
     EXPECT_FALSE(controls.Search().IsOpen());
     EXPECT_FALSE(controls.Filter().IsOpen());
@@ -201,7 +203,7 @@ TEST_F(MapInputTest, ShortcutsOpenAndCloseThePopups)
 
 TEST_F(MapInputTest, CStopsCentringAndThenGlidesBackToTheCharacter)
 {
-    canvas().UserMember = member("Me|1100,75,0,100,0,0");
+    canvas().Scene().UserMember = member("Me|1100,75,0,100,0,0");
     canvas().CenterOnCharacter(true);
     canvas().setFollowPlayer(member("Ally|5,5,0,100,0,0"));
     EXPECT_TRUE(key(Qt::Key_C, "c"));
@@ -224,29 +226,29 @@ TEST_F(MapInputTest, PressesOnTheControlsAndWithShiftStartNoDrag)
     const QRect background(0, 0, 40, 20);
     control("zoomin", zoomIn);
     control(QString(), background);
-    MapOverlayControls& controls = canvas().Overlay_();
+    MapOverlayControls& controls = this->controls();
 
     // Shift on a control is a plain press on the control.
     profile.keyboard().shift = true;
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, QPoint(155, 125));
-    EXPECT_FALSE(canvas().isDrag);
+    EXPECT_FALSE(canvas().Interaction().isDrag);
     EXPECT_FALSE(controls.QuickAdd().IsOpen());
     QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, QPoint(155, 125));
 
     // Shift on the map opens quick add for the map point under the pointer.
     placeView(QPoint(-20, -30));
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, QPoint(60, 70));
-    EXPECT_FALSE(canvas().isDrag);
+    EXPECT_FALSE(canvas().Interaction().isDrag);
     EXPECT_TRUE(controls.QuickAdd().IsOpen());
     EXPECT_EQ(controls.QuickAdd().At(), QPoint(60, 70));
-    EXPECT_EQ(controls.QuickAdd().MapPoint(), QPoint(80, 100));
+    EXPECT_EQ(controls.QuickAdd().MapPoint(), (MapPoint{80, 100}));
     QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, QPoint(60, 70));
     profile.keyboard().shift = false;
 
     // The background of the controls takes the press and does nothing with it.
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&canvas(), QPoint(30, 30));
-    EXPECT_FALSE(canvas().isDrag);
+    EXPECT_FALSE(canvas().Interaction().isDrag);
     EXPECT_EQ(offsets(), QPoint(-20, -30));
     QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, QPoint(30, 30));
 }
@@ -257,7 +259,7 @@ TEST_F(MapInputTest, ARightPressShowsTheMenuAndStartsNoDrag)
     QTest::mousePress(&canvas(), Qt::RightButton, {}, QPoint(50, 50));
     QTest::mouseMove(&canvas(), QPoint(90, 50));
     QTest::mouseRelease(&canvas(), Qt::RightButton, {}, QPoint(90, 50));
-    EXPECT_FALSE(canvas().isDrag);
+    EXPECT_FALSE(canvas().Interaction().isDrag);
     EXPECT_EQ(offsets(), QPoint(0, 0));
     EXPECT_TRUE(profile.logMessages().contains("ShowMenu"));
 }
@@ -266,7 +268,7 @@ TEST_F(MapInputTest, MovesRepaintOnlyWhenWhatTheMapShowsChanges)
 {
     placeView(QPoint(0, 0));
     canvas().setZoomLevel(4.0); // tile (x, y) starts at (4x, 4y)
-    canvas().LocalCharacters = {member("Alt|20,5,0,100,0,0")}; // drawn at (80, 20)
+    canvas().Scene().LocalCharacters = {member("Alt|20,5,0,100,0,0")}; // drawn at (80, 20)
     hover(QPoint(9, 9));
     struct Step {
         const char* name;
@@ -285,15 +287,15 @@ TEST_F(MapInputTest, MovesRepaintOnlyWhenWhatTheMapShowsChanges)
     for (const Step& s : steps) {
         control(QString(), QRect(170, 130, 30, 20)); // as every picture draws it
         EXPECT_EQ(paintsDuring([&] { hover(s.to); }), s.paints) << s.name;
-        EXPECT_EQ(canvas().PlayerOver != nullptr, s.overMember) << s.name;
+        EXPECT_EQ(canvas().Interaction().PlayerOver != nullptr, s.overMember) << s.name;
     }
-    EXPECT_EQ(canvas().MousePosition, QPoint(20, 7)) << "kept over the controls";
+    EXPECT_EQ(canvas().Interaction().MousePosition, (MapPoint{20, 7})) << "kept over the controls";
 
     hover(QPoint(80, 30));
-    EXPECT_NE(canvas().PlayerOver, nullptr);
+    EXPECT_NE(canvas().Interaction().PlayerOver, nullptr);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&canvas(), &leave);
-    EXPECT_EQ(canvas().PlayerOver, nullptr);
+    EXPECT_EQ(canvas().Interaction().PlayerOver, nullptr);
 }
 
 TEST_F(MapInputTest, MembersAreHitAroundTheirPoint)
@@ -302,7 +304,7 @@ TEST_F(MapInputTest, MembersAreHitAroundTheirPoint)
     const auto alt = member("Alt|50,50,0,100,0,0");
     const auto elsewhere = member("Far|50,50,2,100,0,0");
     const auto near = member("Near|52,50,0,100,0,0");
-    canvas().LocalCharacters = {elsewhere, alt};
+    canvas().Scene().LocalCharacters = {elsewhere, alt};
     const std::pair<QPoint, bool> points[] = {
         {QPoint(64, 50), true},  {QPoint(65, 50), false}, {QPoint(36, 50), true},
         {QPoint(35, 50), false}, {QPoint(50, 42), true},  {QPoint(50, 41), false},
@@ -311,14 +313,14 @@ TEST_F(MapInputTest, MembersAreHitAroundTheirPoint)
     for (const auto& [p, hit] : points)
         EXPECT_EQ(canvas().PlayerFromXY(p), hit ? alt : nullptr) << p.x() << "," << p.y();
 
-    canvas().LocalCharacters << near;
+    canvas().Scene().LocalCharacters << near;
     EXPECT_EQ(canvas().PlayerFromXY(QPoint(50, 50)), alt);
     EXPECT_EQ(canvas().PlayerFromXY(QPoint(52, 50)), near) << "the nearest";
 }
 
 TEST_F(MapInputTest, ARightDoublePressCentresThePointOncePerHundredTicks)
 {
-    canvas().UserMember = member("Me|100,75,0,100,0,0");
+    canvas().Scene().UserMember = member("Me|100,75,0,100,0,0");
     canvas().CenterOnCharacter(true);
     settle();
     const auto rightDouble = [&](QPoint at) { doublePress(Qt::RightButton, at); };
@@ -341,12 +343,12 @@ TEST_F(MapInputTest, DestinationIsTheMapPointUnderThePointerWithoutAMarker)
 {
     facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
     canvas().setFacet(2);
-    canvas().MousePosition = QPoint(12, 34);
+    canvas().Interaction().MousePosition = MapPoint{12, 34};
     canvas().SetDestination(nullptr);
-    ASSERT_NE(canvas().Destination, nullptr);
-    const MapMarker& destination = *canvas().Destination;
+    ASSERT_NE(canvas().Scene().Destination, nullptr);
+    const MapMarker& destination = *canvas().Scene().Destination;
     EXPECT_EQ(QPoint(int(destination.X), int(destination.Y)), QPoint(12, 34));
-    EXPECT_EQ(destination.Facet, 3);
+    EXPECT_EQ(destination.Facet, MarkerFacet::Ilshenar);
     EXPECT_EQ(destination.Description, "Destination");
     EXPECT_EQ(destination.Identifier, "$Internal$");
     EXPECT_EQ(destination.strIcon(), "OTHER");

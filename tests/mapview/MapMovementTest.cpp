@@ -1,8 +1,10 @@
 #include "MapCanvasFixture.h"
 
-#include "core/MapMembers.h"
+#include "core/model/MapMembers.h"
 
 #include <cmath>
+
+using core::model::MapPoint;
 
 namespace {
 
@@ -11,11 +13,11 @@ class MapMovementTest : public MapCanvasFixture {};
 TEST_F(MapMovementTest, CentringPutsThePointAtTheMiddleCutTowardZero)
 {
     canvas().resize(600, 401);
-    canvas().CenterOnPoint(QPoint(1000, 2000), 0);
+    canvas().CenterOnPoint(MapPoint{1000, 2000}, 0);
     EXPECT_EQ(offsets(), QPoint(-700, -1799)); // Trunc(200.5 - 2000)
 
     canvas().setZoomLevel(1.5);
-    canvas().CenterOnPoint(QPoint(3, 3), 0);
+    canvas().CenterOnPoint(MapPoint{3, 3}, 0);
     EXPECT_EQ(offsets(), QPoint(295, 196)); // Trunc(300 - 4.5), Trunc(200.5 - 4.5)
 }
 
@@ -40,7 +42,7 @@ TEST_F(MapMovementTest, ZoomKeepsTheTileCornerUnderItsFixedPoint)
         placeView(QPoint(-33, -17));
         canvas().setZoomLevel(1.25);
         canvas().setCenterOnPlayer(c.centring);
-        const QPoint map = canvas().CoordsFromXY(c.fixed);
+        const MapPoint map = canvas().CoordsFromXY(c.fixed);
         canvas().ZoomTo(c.level, c.anchor);
         EXPECT_EQ(canvas().ZoomLevel(), c.zoomAfter) << c.name;
         EXPECT_EQ(canvas().XYFromCoords(map), c.fixed) << c.name;
@@ -52,14 +54,14 @@ TEST_F(MapMovementTest, AFollowedMemberKeepsTheZoomAboutTheMiddle)
 {
     canvas().setFollowPlayer(member("Ally|100,75,0,100,0,0"));
     canvas().ZoomTo(2.0, QPoint(0, 0));
-    EXPECT_EQ(canvas().XYFromCoords(QPoint(100, 75)), QPoint(100, 75));
+    EXPECT_EQ(canvas().XYFromCoords(MapPoint{100, 75}), QPoint(100, 75));
 }
 
 TEST_F(MapMovementTest, GlideEasesOutOverAQuarterSecond)
 {
     placeView(QPoint(0, 0));
     canvas().setCenterOnPlayer(true);
-    canvas().GlideTo(QPoint(1100, 575), 0, false); // offsets (-1000, -500) centre it
+    canvas().GlideTo(MapPoint{1100, 575}, 0, false); // offsets (-1000, -500) centre it
     EXPECT_TRUE(canvas().Gliding());
     EXPECT_FALSE(canvas().CenterOnPlayer());
     EXPECT_EQ(offsets(), QPoint(0, 0)); // the first step comes a period later
@@ -81,16 +83,16 @@ TEST_F(MapMovementTest, GlideEasesOutOverAQuarterSecond)
 
 TEST_F(MapMovementTest, GlideTimerStepsTheViewToItsEnd)
 {
-    canvas().UserMember = member("Me|1100,575,0,100,0,0");
+    canvas().Scene().UserMember = member("Me|1100,575,0,100,0,0");
     placeView(QPoint(0, 0));
-    canvas().GlideTo(QPoint(1100, 575), 0, true);
+    canvas().GlideTo(MapPoint{1100, 575}, 0, true);
     clock->advanceMilliseconds(300); // late steps make the glide coarser, never longer
     for (int i = 0; i < 200 && canvas().Gliding(); ++i)
         QTest::qWait(5);
     EXPECT_FALSE(canvas().Gliding());
     EXPECT_EQ(offsets(), QPoint(-1000, -500));
     EXPECT_TRUE(canvas().CenterOnPlayer());
-    EXPECT_TRUE(canvas().WasCenterOnPlayer);
+    EXPECT_TRUE(canvas().Interaction().WasCenterOnPlayer);
     EXPECT_EQ(stored("CenterOnPlayer"), "True");
 }
 
@@ -99,13 +101,13 @@ TEST_F(MapMovementTest, GlidesThatNeedNoAnimationEndAtOnce)
     facets.addMissing(3);
     struct Case {
         const char* name;
-        QPoint target;
+        MapPoint target;
         qint64 facet;
         QPoint offsets;
     };
     const Case cases[] = {
-        {"one point away", QPoint(101, 75), 0, QPoint(-1, 0)},
-        {"a facet without pictures", QPoint(500, 75), 3, QPoint(-400, 0)},
+        {"one point away", {101, 75}, 0, QPoint(-1, 0)},
+        {"a facet without pictures", {500, 75}, 3, QPoint(-400, 0)},
     };
     for (const Case& c : cases) {
         placeView(QPoint(0, 0));
@@ -121,7 +123,7 @@ TEST_F(MapMovementTest, GlidesThatNeedNoAnimationEndAtOnce)
 TEST_F(MapMovementTest, AnInterruptedGlideDropsItsSwitchToCentring)
 {
     placeView(QPoint(0, 0));
-    canvas().GlideTo(QPoint(1100, 75), 0, true);
+    canvas().GlideTo(MapPoint{1100, 75}, 0, true);
     clock->advanceMilliseconds(15);
     canvas().GlideStep();
     canvas().ZoomTo(1.1, QPoint(50, 50));
@@ -142,24 +144,24 @@ TEST_F(MapMovementTest, CentringOnTheCharacterStoresTheChoiceAndShowsItsFacet)
     EXPECT_EQ(canvas().FollowPlayer(), nullptr);
     EXPECT_EQ(stored("CenterOnPlayer"), "True");
 
-    canvas().UserMember = member("Me|10,10,1,100,0,0");
+    canvas().Scene().UserMember = member("Me|10,10,1,100,0,0");
     canvas().CenterOnCharacter(true);
     EXPECT_EQ(canvas().Facet(), 1);
     canvas().CenterOnCharacter(false);
-    EXPECT_FALSE(canvas().WasCenterOnPlayer);
+    EXPECT_FALSE(canvas().Interaction().WasCenterOnPlayer);
     EXPECT_EQ(stored("CenterOnPlayer"), "False");
 }
 
 TEST_F(MapMovementTest, TheOwnCharactersMoveRestoresTheCentringTheUserChose)
 {
     facets.add(1, QSize(100, 100), Qt::green, Qt::yellow);
-    canvas().UserMember = member("Me|10,10,1,100,0,0");
-    canvas().WasCenterOnPlayer = false;
+    canvas().Scene().UserMember = member("Me|10,10,1,100,0,0");
+    canvas().Interaction().WasCenterOnPlayer = false;
     canvas().UserMoved();
     EXPECT_FALSE(canvas().CenterOnPlayer());
     EXPECT_EQ(canvas().Facet(), 0);
 
-    canvas().WasCenterOnPlayer = true;
+    canvas().Interaction().WasCenterOnPlayer = true;
     canvas().UserMoved();
     EXPECT_TRUE(canvas().CenterOnPlayer());
     EXPECT_EQ(canvas().Facet(), 1);
@@ -174,7 +176,7 @@ class SavedViewTest : public MapCanvasFixture {};
 TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
 {
     facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
-    canvas().CenterOnPoint(QPoint(1500, 900), 2);
+    canvas().CenterOnPoint(MapPoint{1500, 900}, 2);
     canvas().SaveView();
     EXPECT_EQ(stored("viewx"), "1500");
     EXPECT_EQ(stored("viewy"), "900");

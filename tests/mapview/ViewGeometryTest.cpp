@@ -1,8 +1,11 @@
+#include "MapPointPrinting.h"
 #include "mapview/ViewGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using core::model::MapPoint;
 
 namespace {
 
@@ -35,7 +38,8 @@ TEST(ViewGeometryTest, FlatMapToScreenAndBack)
     struct Case {
         double zoom;
         int offsetX, offsetY;
-        QPoint map, screen;
+        MapPoint map;
+        QPoint screen;
     };
     const Case toScreen[] = {
         {1.0, 0, 0, {10, 20}, {10, 20}},
@@ -60,7 +64,9 @@ TEST(ViewGeometryTest, TurnIntoTheRotatedPictureAndBack)
 {
     struct Case {
         ViewGeometry geometry;
-        QPoint map, rotated, back;
+        MapPoint map;
+        QPoint rotated;
+        MapPoint back;
     };
     const Case cases[] = {
         {largeFacet(), {1323, 1624}, {2683, 2083}, {1323, 1624}},
@@ -73,8 +79,8 @@ TEST(ViewGeometryTest, TurnIntoTheRotatedPictureAndBack)
     };
     for (const Case& c : cases) {
         const QPoint rotated = c.geometry.RotatePoint(c.map, 45);
-        EXPECT_EQ(rotated, c.rotated) << c.map.x() << "," << c.map.y();
-        EXPECT_EQ(c.geometry.RotatePointRotated(rotated, -45), c.back) << c.map.x() << "," << c.map.y();
+        EXPECT_EQ(rotated, c.rotated) << c.map.X << "," << c.map.Y;
+        EXPECT_EQ(c.geometry.RotatePointRotated(rotated, -45), c.back) << c.map.X << "," << c.map.Y;
     }
 }
 
@@ -85,8 +91,8 @@ TEST(ViewGeometryTest, RotatedMapGoesThroughTheRotatedPicture)
     v.ZoomLevel = 2.0;
     v.OffsetX = -5000;
     v.OffsetY = -4000;
-    EXPECT_EQ(v.XYFromCoords(QPoint(1323, 1624)), QPoint(2 * 2683 - 5000, 2 * 2083 - 4000));
-    EXPECT_EQ(v.CoordsFromXY(QPoint(2 * 2683 - 5000, 2 * 2083 - 4000)), QPoint(1323, 1624));
+    EXPECT_EQ(v.XYFromCoords(MapPoint{1323, 1624}), QPoint(2 * 2683 - 5000, 2 * 2083 - 4000));
+    EXPECT_EQ(v.CoordsFromXY(QPoint(2 * 2683 - 5000, 2 * 2083 - 4000)), (MapPoint{1323, 1624}));
 }
 
 TEST(ViewGeometryTest, VisibleAreaCoversTheCanvasWithOneSpareTile)
@@ -153,7 +159,7 @@ TEST(ViewGeometryTest, VisiblePictureIsClippedToTheCanvasWithASparePixel)
 TEST(ViewGeometryTest, CenteringCutsTowardsZero)
 {
     ViewGeometry v;
-    v.CenterOn(QPoint(1000, 2000), 600, 401);
+    v.CenterOn(MapPoint{1000, 2000}, 600, 401);
     EXPECT_EQ(v.OffsetX, -700);
     EXPECT_EQ(v.OffsetY, -1799); // Trunc(200.5 - 2000)
 }
@@ -172,15 +178,15 @@ TEST(ViewGeometryTest, NothingNotFiniteBecomesACoordinate)
         EXPECT_TRUE(view(zoom, 10, 10).VisiblePicture(QSize(100, 100), 50, 40).isEmpty()) << zoom;
     // Dividing by a zoom of 0 or by one that is not a number gives no tile.
     for (double zoom : {0.0, nan})
-        EXPECT_EQ(view(zoom, 10, 10).CoordsFromXY(QPoint(20, 20)), QPoint(0, 0)) << zoom;
+        EXPECT_EQ(view(zoom, 10, 10).CoordsFromXY(QPoint(20, 20)), (MapPoint{0, 0})) << zoom;
 }
 
 TEST(ViewGeometryTest, ModuloAndDistance)
 {
     EXPECT_DOUBLE_EQ(ViewGeometry::Modulo(125.5, 60), 5.5);
     EXPECT_DOUBLE_EQ(ViewGeometry::Modulo(-7, 60), 53);
-    EXPECT_EQ(ViewGeometry::GetDistance(QPoint(0, 0), QPoint(3, -5)), 5);
-    EXPECT_EQ(ViewGeometry::GetDistance(QPoint(-4, 2), QPoint(4, 2)), 8);
+    EXPECT_EQ(ViewGeometry::GetDistance(MapPoint{0, 0}, MapPoint{3, -5}), 5);
+    EXPECT_EQ(ViewGeometry::GetDistance(MapPoint{-4, 2}, MapPoint{4, 2}), 8);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "NavFixtures.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <QFileInfo>
 
@@ -10,6 +10,7 @@
 #include <random>
 
 using namespace NavFixtures;
+using namespace core::app;
 using GameFileWriters::Cell;
 using Record = RecordingFeedback::Record;
 

@@ -1,6 +1,6 @@
 #include "NavFixtures.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "navigation/NavGridFile.h"
 
 #include <QtEndian>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace NavFixtures;
+using namespace core::app;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "../core/XmlLint.h"
+#include "XmlLint.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/MapMarker.h"
+#include "core/app/App.h"
+#include "core/model/MapMarker.h"
 #include "startup/MarkerPackFile.h"
 #include "startup/MarkerPackWriter.h"
 #include "startup/ResourceLoader.h"
@@ -10,6 +10,10 @@
 
 #include <QDir>
 #include <QProcess>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -32,7 +36,7 @@ protected:
 
     static std::shared_ptr<MapMarker> marker(const QString& description, qint64 x = 100, const QString& id = "Mines")
     {
-        return std::make_shared<MapMarker>(x, 200, 1, "pick", description, id);
+        return std::make_shared<MapMarker>(x, 200, MarkerFacet::Felucca, "pick", description, id, MarkerIconList());
     }
 
     // The markers a new start reads back from the packs.
@@ -84,7 +88,8 @@ TEST_F(MarkerPackWriterTest, MarkerWithoutCategoryReadsBackInTheUserCategory)
 TEST_F(MarkerPackWriterTest, HostileTextsRoundTripWithoutTheCharactersXmlForbids)
 {
     const QString hostile = QStringLiteral("<b>\"Tom's\" & Jerry's</b>\ttab\nline\x01\x1f end]]>");
-    auto added = std::make_shared<MapMarker>(1, 2, 3, QStringLiteral("ic\x02on"), hostile, QStringLiteral("Cat\x0b\"<&>"));
+    auto added = std::make_shared<MapMarker>(1, 2, MarkerFacet::Ilshenar, QStringLiteral("ic\x02on"), hostile,
+                                             QStringLiteral("Cat\x0b\"<&>"), MarkerIconList());
     ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", added));
     EXPECT_TRUE(xmllintAccepts(pack("user.xml")));
 
@@ -106,7 +111,7 @@ TEST_F(MarkerPackWriterTest, BatchWritesTheFileThatSingleAddsWrite)
     App::instance()->Markers.clear();
     for (const auto& m : batch)
         ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", std::make_shared<MapMarker>(m->X, m->Y, m->Facet, m->strIcon(),
-                                                                                  m->Description, m->Identifier)));
+                                                                                  m->Description, m->Identifier, MarkerIconList())));
     EXPECT_EQ(readFile(pack("user.xml")), together);
 }
 

@@ -1,13 +1,13 @@
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/HouseIconTable.h"
-#include "core/MapMarker.h"
-#include "core/MarkerIcon.h"
-#include "core/Overlay.h"
-#include "core/RuntimeException.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/app/RuntimeException.h"
+#include "core/log/DebugLog.h"
+#include "core/model/HouseIconTable.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MarkerIcon.h"
+#include "core/model/Overlay.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "startup/ResourceLoader.h"
@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+
+using namespace core::app;
+using namespace core::model;
+using namespace core::settings;
 
 namespace {
 
@@ -169,7 +173,7 @@ TEST_F(ResourceLoaderTest, MarkerPacksFillTheListAndTheCategories)
         EXPECT_EQ(m.Description, e.description);
         EXPECT_EQ(m.X, e.x) << e.description;
         EXPECT_EQ(m.Y, e.y) << e.description;
-        EXPECT_EQ(m.Facet, e.facet) << e.description;
+        EXPECT_EQ(m.Facet.value(), e.facet) << e.description;
         EXPECT_EQ(m.Identifier, e.identifier) << e.description;
         EXPECT_EQ(m.UserFile, e.user) << e.description;
         EXPECT_EQ(m.Info, e.info) << e.description;
@@ -348,7 +352,7 @@ TEST_F(ResourceLoaderTest, ErrorsEndLoadingWithTheMessageForTheFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        modGlobal::CloseLog();
+        core::log::CloseLog();
         App::instance()->setResource(c.folder);
         App::instance()->mySettings->SetValue("UOClassicPathAsked", true);
         auto published = std::make_shared<SplashProgress>();
@@ -400,7 +404,7 @@ TEST_F(ResourceLoaderTest, CompanionProgramStartsOnlyForAnExistingFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QFile::remove(profile.logFile());
-        modGlobal::CloseLog();
+        core::log::CloseLog();
         store.SetValue("LaunchApp", c.on);
         store.SetValue("LaunchAppPath", c.path);
         loader.LaunchAppSettings();

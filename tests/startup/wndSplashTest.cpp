@@ -1,8 +1,8 @@
 #include "ModalScript.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
+#include "core/app/App.h"
+#include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "mainwindow/wndMain.h"
@@ -22,6 +22,8 @@
 #include <QTimer>
 
 #include <atomic>
+
+using namespace core::app;
 
 namespace {
 
@@ -124,7 +126,7 @@ TEST_F(wndSplashTest, HandsOverToTheMainWindowOnceLoaded)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->IsReady());
-    EXPECT_EQ(main->cMap->myMarkers, &App::instance()->Markers);
+    EXPECT_EQ(main->cMap->Scene().myMarkers, &App::instance()->Markers);
     EXPECT_TRUE(main->tmrLink->isActive());
     EXPECT_EQ(main->tmrLink->interval(), 5000);
     const QStringList log = profile.logMessages();

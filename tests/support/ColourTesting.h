@@ -1,20 +1,20 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QImage>
 
 #include <ostream>
 
 /// Lets failed expectations on colours show red, green, blue and transparency.
-inline void PrintTo(Colour colour, std::ostream* out)
+inline void PrintTo(core::settings::Colour colour, std::ostream* out)
 {
     *out << "Colour(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ", "
          << colour.alpha() << ")";
 }
 
 /// The colour of one pixel of a picture, transparency counted as the program counts it.
-inline Colour pixelColour(const QImage& picture, int x, int y)
+inline core::settings::Colour pixelColour(const QImage& picture, int x, int y)
 {
-    return Colour::fromQColor(picture.pixelColor(x, y));
+    return core::settings::Colour::fromQColor(picture.pixelColor(x, y));
 }

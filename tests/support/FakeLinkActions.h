@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/LinkActions.h"
-#include "groupserver/ServerInfo.h"
+#include "core/app/App.h"
+#include "core/links/LinkActions.h"
+#include "groupserver/records/ServerInfo.h"
 
 #include <QStringList>
 
 // The user and the network list file: answers scripted, questions and messages recorded,
 // the file a list in memory.
-class FakeLinkActions final : public LinkActions {
+class FakeLinkActions final : public core::links::LinkActions {
 public:
     bool askYesNo(const QString& question) override
     {
@@ -26,7 +26,7 @@ public:
     void saveNetworks() override
     {
         file.clear();
-        for (const auto& n : App::instance()->Networks)
+        for (const auto& n : core::app::App::instance()->Networks)
             file << *n;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/RuntimeException.h"
+#include "core/app/App.h"
+#include "core/app/RuntimeException.h"
 #include "gamefiles/MapFacet.h"
 #include "mapview/MapCanvas.h"
 
@@ -45,7 +45,7 @@ public:
         return [this](qint64 id) -> std::shared_ptr<MapFacet> {
             fetched << id;
             if (mThrowing.contains(id))
-                throw IOException(QStringLiteral("disk gone"));
+                throw core::app::IOException(QStringLiteral("disk gone"));
             return mFacets.value(id);
         };
     }
@@ -67,7 +67,7 @@ private:
     void list(qint64 id, const QString& flat, const QString& rotated)
     {
         mFacets.insert(id, std::make_shared<MapFacet>(id, flat, rotated));
-        App::instance()->enabledMaps << id;
+        core::app::App::instance()->enabledMaps << id;
     }
 
     QString mFolder;

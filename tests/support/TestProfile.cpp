@@ -1,9 +1,9 @@
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/NamedPictures.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/ui/NamedPictures.h"
 #include "gamefiles/modFacets.h"
 #include "platform/InstanceLock.h"
 
@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+using namespace core::app;
+using namespace core::settings;
+using namespace core::ui;
 
 TestProfile::TestProfile()
 {
@@ -71,7 +75,7 @@ void TestProfile::resetApplicationState()
     App* app = App::instance();
     if (!app)
         return;
-    modGlobal::CloseLog();
+    core::log::CloseLog();
     app->LogAll = false;
     app->isQuitting = false;
     app->setResource(QString());

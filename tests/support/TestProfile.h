@@ -18,7 +18,9 @@
 
 #include <ostream>
 
+namespace core::settings {
 class AppSettings;
+}
 
 // An isolated user for one test: its own Documents, preferences, application-data and
 // temporary folders below one temporary directory, a resource folder, and fakes for the
@@ -46,7 +48,7 @@ public:
     /// Makes the resource folder and sets it as the application's.
     void useResourceFolder();
     /// A new, loaded settings store as the application's.
-    AppSettings& loadSettings();
+    core::settings::AppSettings& loadSettings();
 
     platform::FakeKeyboard& keyboard() { return *mKeyboard; }
     platform::FakeSystemInfo& systemInfo() { return *mSystemInfo; }

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+using namespace core::model;
+
 namespace {
 
 TEST(BrowserTrackedCharacter, AnswersFromItsFields)

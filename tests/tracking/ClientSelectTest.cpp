@@ -2,8 +2,10 @@
 #include "SelectorEvents.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
+#include "core/app/App.h"
 #include "tracking/ClientSelect.h"
+
+using namespace core::app;
 
 namespace {
 

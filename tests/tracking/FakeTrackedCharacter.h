@@ -14,7 +14,7 @@ public:
 
     QString CharacterName() override { return name; }
     qint64 CharacterFacet() override { return facet; }
-    std::optional<MapPoint> CharacterPosition() override { return position; }
+    std::optional<core::model::MapPoint> CharacterPosition() override { return position; }
     bool IsEnhancedClient() override { return enhanced; }
     void StopTracking() override { ++stops; }
     qint64 WindowHandle() override { return 0; }
@@ -22,7 +22,7 @@ public:
     QString name;
     bool enhanced = false;
     qint64 facet = 0;
-    std::optional<MapPoint> position;
+    std::optional<core::model::MapPoint> position;
     int stops = 0;
 };
 

@@ -3,9 +3,9 @@
 #include "StandInUOAssist.h"
 #include "TestProfile.h"
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/modGlobal.h"
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/fake/FakeClock.h"
@@ -26,7 +26,7 @@ public:
     void watch(UOA_API& link)
     {
         QObject::connect(&link, &UOA_API::CorvandelPosChange,
-                         [this](const std::optional<MapPoint>& p, qint64 facet, qint64 health, bool, bool dead) {
+                         [this](const std::optional<core::model::MapPoint>& p, qint64 facet, qint64 health, bool, bool dead) {
                              QString text = p ? QStringLiteral("%1,%2").arg(p->X).arg(p->Y) : QStringLiteral("none");
                              text += QStringLiteral(" f%1 h%2").arg(facet).arg(health);
                              if (dead)
@@ -40,17 +40,17 @@ public:
 };
 
 // A profile with its settings and the debug log on, a simulated desktop and a clock that moves
-// only when the test moves it. Links made here are stopped and gone before the next test.
-class UOAssistTest : public ProfileTest {
-protected:
-    void SetUp() override
+// only when the test moves it. Links made here are stopped and gone with the scene.
+class UOAssistScene {
+public:
+    UOAssistScene()
     {
         profile.useResourceFolder();
         profile.loadSettings();
-        App::instance()->LogAll = true;
+        core::app::App::instance()->LogAll = true;
     }
 
-    void TearDown() override
+    ~UOAssistScene()
     {
         for (const auto& link : links) {
             modProc::UnregisterInstance(link->wnd_Proc->Handle());
@@ -99,14 +99,17 @@ protected:
     /// Starts the debug log afresh.
     void clearLog()
     {
-        modGlobal::CloseLog();
+        core::log::CloseLog();
         QFile::remove(profile.logFile());
     }
 
-    AppSettings& settings() { return *App::instance()->mySettings; }
+    core::settings::AppSettings& settings() { return *core::app::App::instance()->mySettings; }
 
+    TestProfile profile;
     platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
     platform::ScopedService<platform::Clock, platform::FakeClock> clock;
     LinkReports reports;
     std::vector<std::shared_ptr<UOA_API>> links;
 };
+
+class UOAssistTest : public ::testing::Test, public UOAssistScene {};

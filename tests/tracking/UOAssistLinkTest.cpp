@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace core::model;
+
 namespace {
 
 namespace M = UOAssistMessage;

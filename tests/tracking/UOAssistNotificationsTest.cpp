@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace core::model;
+
 namespace {
 
 namespace M = UOAssistMessage;

@@ -34,7 +34,7 @@ struct SocketEvents {
             log << QStringLiteral("ProtocolError %1").arg(code);
             protocolErrors << std::make_pair(code, reason);
         };
-        socket.Closed = [this](const RuntimeException* error, bool isClean) {
+        socket.Closed = [this](const core::app::RuntimeException* error, bool isClean) {
             log << QStringLiteral("Closed");
             closed = true;
             clean = isClean;

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+using namespace core::app;
+
 namespace {
 
 TEST(WebSocketFrames, LengthFormsAndClientMasking)

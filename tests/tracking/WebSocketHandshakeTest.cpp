@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+using namespace core::app;
+
 namespace {
 
 TEST(WebSocketPieces, AcceptValueOfTheRfcExampleKey)

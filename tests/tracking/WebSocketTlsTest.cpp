@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace core::app;
+
 namespace {
 
 bool runOpenSsl(const QStringList& arguments)

@@ -1,7 +1,7 @@
 // Makes the sample game installation the demo profile draws its maps from: a classic client
 // folder with map, statics, radar-colour and tile-data files for all six facets at their real
 // sizes (some as UOP containers, some as MUL files, one with a run-length facet image) and an
-// Enhanced Client folder with one DDS facet image.
+// Enhanced Client folder with one DDS facet image and the "logs" folder of its position log.
 //
 //   make_sample_game <output folder>
 
@@ -117,7 +117,8 @@ int main(int argc, char** argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const QDir classic(root.filePath(QStringLiteral("Classic Client")));
     const QDir enhanced(root.filePath(QStringLiteral("Enhanced Client")));
-    if (!root.mkpath(classic.path()) || !root.mkpath(enhanced.path())) {
+    // The Enhanced Client keeps its logs (the position log among them) in "logs".
+    if (!root.mkpath(classic.path()) || !root.mkpath(enhanced.filePath(QStringLiteral("logs")))) {
         std::fprintf(stderr, "make_sample_game: cannot make %s\n", argv[1]);
         return 1;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +40,6 @@ QByteArray Encode(const QStringList& colours);
 /// The colour of a line as the selector wrote it: red, green and blue from characters 2-3, 4-5
 /// and 6-7, the transparency from 8-9 when the text is at least 9 bytes long. A piece that is
 /// missing or not two hexadecimal digits reads as 0.
-Colour HexToRGB(const QString& text);
+core::settings::Colour HexToRGB(const QString& text);
 
 } // namespace RecentColorsFile

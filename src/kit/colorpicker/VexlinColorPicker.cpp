@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace core::settings;
+
 VexlinColorPicker::VexlinColorPicker(QWidget* parent) : Vexlinor::BaseCanvas(parent)
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 
 #include <QImage>
@@ -19,10 +19,10 @@ class VexlinColorPicker : public Vexlinor::BaseCanvas {
 public:
     explicit VexlinColorPicker(QWidget* parent = nullptr);
 
-    Colour ColorValue() const { return mColorvalue; }
+    core::settings::Colour ColorValue() const { return mColorvalue; }
     /// Stores a colour that differs from the swatch's, with its hex text, redraws and raises
     /// ColorChange; the same colour again does nothing.
-    void setColorValue(Colour colour);
+    void setColorValue(core::settings::Colour colour);
     QString HexValue() const { return mHexvalue; }
     /// Stores a text that is not empty and differs from the stored one (letter case ignored)
     /// as written, takes its colour, redraws and raises ColorChange.
@@ -34,12 +34,12 @@ public:
     void setShowGlare(bool on);
     bool ShowInnerBorder() const { return mShowinnerborder; }
     void setShowInnerBorder(bool on);
-    Colour InnerBorderColor() const { return mInnerbordercolor; }
-    void setInnerBorderColor(Colour colour);
+    core::settings::Colour InnerBorderColor() const { return mInnerbordercolor; }
+    void setInnerBorderColor(core::settings::Colour colour);
     bool ShowOuterBorder() const { return mShowouterborder; }
     void setShowOuterBorder(bool on);
-    Colour OuterBorderColor() const { return mOuterbordercolor; }
-    void setOuterBorderColor(Colour colour);
+    core::settings::Colour OuterBorderColor() const { return mOuterbordercolor; }
+    void setOuterBorderColor(core::settings::Colour colour);
     /// Live mode: the selector hands every colour the user picks over at once.
     bool RealTime() const { return mRealTime; }
     void setRealTime(bool on) { mRealTime = on; }
@@ -67,14 +67,14 @@ protected:
 private:
     void DrawGlare(QPainter& g, int width, int height) const;
 
-    Colour mColorvalue{0, 0, 0};
+    core::settings::Colour mColorvalue{0, 0, 0};
     QString mHexvalue;
     int mBrightness = 255;
     bool mShowglare = false;
     bool mShowinnerborder = false;
-    Colour mInnerbordercolor{0, 0, 0};
+    core::settings::Colour mInnerbordercolor{0, 0, 0};
     bool mShowouterborder = false;
-    Colour mOuterbordercolor{0, 0, 0};
+    core::settings::Colour mOuterbordercolor{0, 0, 0};
     bool mRealTime = true;
     QImage picBuffer;
     double mScale = 1;

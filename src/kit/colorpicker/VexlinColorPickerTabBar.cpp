@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace core::settings;
+
 namespace {
 
 // Glyphs of shape only (their darkness is where the tint goes): a clock, a list of swatches,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 
 #include <QByteArray>
@@ -22,7 +22,7 @@ public:
     int selectedIndex() const { return mSelectedIndex; }
 
     /// A PNG icon (Base64) in the tint: its dark parts opaque, its light and clear parts clear.
-    static QImage Icon_Draw(const QByteArray& base64Png, Colour tint);
+    static QImage Icon_Draw(const QByteArray& base64Png, core::settings::Colour tint);
     /// The tab at x (buffer pixels) as the last drawing placed the tabs; -1 beside them all.
     int getItemFromX(double x) const;
     /// The hit areas of the tabs, in buffer pixels.

@@ -1,7 +1,7 @@
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
 
-#include "core/SafeFile.h"
-#include "core/modGlobal.h"
+#include "core/log/DebugLog.h"
+#include "core/settings/SafeFile.h"
 #include "kit/colorpicker/RecentColorsFile.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colorpicker/VexlinColorPickerStrings.h"
@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using namespace core::settings;
 
 namespace {
 
@@ -383,7 +385,7 @@ void VexlinColorPickerWindow::LoadRecentColors()
     const RecentColorsFile::Loaded loaded = RecentColorsFile::Read(RecentColorsFile::FilePath());
     mKeepBadFile = loaded.damaged;
     if (loaded.damaged)
-        modGlobal::LogMessage(QStringLiteral("Could not read the recent colours file"));
+        core::log::LogMessage(QStringLiteral("Could not read the recent colours file"));
     if (loaded.lines.isEmpty())
         return;
     RecentColors = loaded.lines;
@@ -415,7 +417,7 @@ void VexlinColorPickerWindow::SaveRecentColors()
     }
     QString error;
     if (!SafeFile::write(path, RecentColorsFile::Encode(RecentColors), &error))
-        modGlobal::LogMessage(QStringLiteral("Could not save the recent colours: ") + error);
+        core::log::LogMessage(QStringLiteral("Could not save the recent colours: ") + error);
 }
 
 void VexlinColorPickerWindow::LoadColors()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/ImplicitInstance.h"
+#include "core/settings/Colour.h"
+#include "core/ui/ImplicitInstance.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -30,7 +30,7 @@ class lbBody;
 // at once and only OK shows; otherwise the caller gets the colour on OK and Cancel leaves it.
 // OK also puts the colour at the front of the recent colours and saves them. OK and Cancel
 // hide the window; its close box destroys it.
-class VexlinColorPickerWindow : public QWidget, public ImplicitInstance<VexlinColorPickerWindow> {
+class VexlinColorPickerWindow : public QWidget, public core::ui::ImplicitInstance<VexlinColorPickerWindow> {
     Q_OBJECT
 public:
     VexlinColorPickerWindow();
@@ -45,7 +45,7 @@ public:
 
     /// Whether one of the first `count` recent colours is `text`, letter case ignored.
     bool isBelow(int count, const QString& text) const;
-    static Colour HexToRGB(const QString& text);
+    static core::settings::Colour HexToRGB(const QString& text);
 
     // The recent colours and their file.
     void LoadRecentColors();
@@ -56,7 +56,7 @@ public:
     void LoadNamedColors();
     void LoadSystemColors();
     /// A colour cell: the checkerboard, the colour over it, and its right and bottom edges.
-    void DrawColorCell(KitGraphics& g, Colour colour) const;
+    void DrawColorCell(KitGraphics& g, core::settings::Colour colour) const;
     /// The transparency checkerboard from `left` to the cell's right edge.
     void DrawGrid(KitGraphics& g, int left) const;
     /// The system list's text of a colour's key: a space before every word ("Text Window Title").
@@ -104,7 +104,7 @@ private:
     void colorLabel_MouseUp(int index);
     void fldHex_FocusLost();
     void btnClose_Pressed(int index);
-    void handOverToCaller(Colour colour);
+    void handOverToCaller(core::settings::Colour colour);
 
     QPointer<VexlinColorPicker> mMyCaller;
     bool isUpdating = false;

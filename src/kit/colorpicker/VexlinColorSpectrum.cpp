@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace core::settings;
+
 namespace {
 
 QImage transparentPicture(int width, int height)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 
 #include <QImage>
@@ -18,26 +18,26 @@ public:
     explicit VexlinColorSpectrum(QWidget* parent = nullptr);
 
     /// The six stops from left to right: red, yellow, lime green, cyan, blue, red.
-    static QList<Colour> SpectrumStops();
+    static QList<core::settings::Colour> SpectrumStops();
     /// A spectrum of width by height pixels from the stops: equal strips between neighbouring
     /// stops, then the white fade over the top half and the black fade over the bottom half.
     /// A null picture when either side is below 1.
-    static QImage DrawSpectrum(const QList<Colour>& colours, int width, int height);
+    static QImage DrawSpectrum(const QList<core::settings::Colour>& colours, int width, int height);
     /// Fills the width by height area of `g` with lines from `second` at the top (vertical) or
     /// left edge to `first` at the bottom or right edge, all four channels blended; one line
     /// per pixel and one more at the far edge. An area of no extent gets nothing.
-    static void DrawGradient(QPainter& g, int width, int height, Colour first, Colour second, bool vertical);
+    static void DrawGradient(QPainter& g, int width, int height, core::settings::Colour first, core::settings::Colour second, bool vertical);
     /// The 8 by 8 pixel disc of a colour with a rim in its readable complement.
-    static QImage drawSampler(Colour colour);
+    static QImage drawSampler(core::settings::Colour colour);
     /// The pointer a pick shows: the sampler hanging below its tip.
-    static QCursor samplerCursor(Colour colour);
+    static QCursor samplerCursor(core::settings::Colour colour);
     /// The colour of a picture's pixel under a point in points at scale factor `s`, the point
     /// held to the picture's edges.
-    static Colour pixelUnder(const QImage& picture, int x, int y, double s);
+    static core::settings::Colour pixelUnder(const QImage& picture, int x, int y, double s);
 
     /// Picks the colour of the spectrum at a point given in points.
     void pickAt(int x, int y);
-    Colour currentColor() const { return mCurrentColor; }
+    core::settings::Colour currentColor() const { return mCurrentColor; }
     const QImage& spectrumImage() const { return mSpectrumImage; }
 
     /// Makes the buffer for the control's size at scale factor `s` and draws into it; the
@@ -47,7 +47,7 @@ public:
     void Repaint_();
 
 signals:
-    void Changed(Colour colour);
+    void Changed(core::settings::Colour colour);
 
 protected:
     bool Event_MouseDown(int x, int y) override;
@@ -60,6 +60,6 @@ protected:
 private:
     QImage picBuffer;
     QImage mSpectrumImage;
-    Colour mCurrentColor{0, 0, 0};
+    core::settings::Colour mCurrentColor{0, 0, 0};
     double mScale = 1;
 };

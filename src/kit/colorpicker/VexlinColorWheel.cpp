@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace core::settings;
+
 namespace {
 
 constexpr double kPi = 3.141592654;

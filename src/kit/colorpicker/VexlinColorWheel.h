@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 
 #include <QImage>
@@ -31,14 +31,14 @@ public:
     static float get_blueValue(int r, double angle, float distance, double x, double y);
     /// The colour of the wheel point (x, y) (y grows upwards) of a wheel of radius r: each
     /// channel brought to 0 to 255.
-    static Colour colourAt(int r, int x, int y);
+    static core::settings::Colour colourAt(int r, int x, int y);
 
     /// Whether the pixel (x, y) of the buffer lies on the disc (by the hit mask).
     bool inWheel(int x, int y) const;
     /// Picks the colour of the panel at a point given in points.
     void pickAt(int x, int y);
 
-    Colour currentColor() const { return mCurrentColor; }
+    core::settings::Colour currentColor() const { return mCurrentColor; }
     std::optional<QPointF> wheelPosition() const { return mWheelPosition; }
     const QImage& wheelImage() const { return mWheelImage; }
 
@@ -49,7 +49,7 @@ public:
     void Repaint_();
 
 signals:
-    void Changed(Colour colour);
+    void Changed(core::settings::Colour colour);
 
 protected:
     bool Event_MouseDown(int x, int y) override;
@@ -62,7 +62,7 @@ private:
     void compose();
     QPointF wheelOrigin() const;
 
-    Colour mCurrentColor{0, 0, 0};
+    core::settings::Colour mCurrentColor{0, 0, 0};
     bool isMouseDown = false;
     QImage picBuffer;
     QImage pWheel;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace core::settings;
+
 namespace {
 
 // Drags within this many ticks of the press are taken for the hand settling.

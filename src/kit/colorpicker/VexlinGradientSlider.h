@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 
 #include <QImage>
@@ -19,12 +19,12 @@ public:
 
     int Value() const { return mValue; }
     void setValue(int value);
-    Colour ColorLeft() const { return mColorleft; }
-    void setColorLeft(Colour colour);
-    Colour ColorRight() const { return mColorright; }
-    void setColorRight(Colour colour);
-    Colour SliderColor() const { return mSlidercolor; }
-    void setSliderColor(Colour colour);
+    core::settings::Colour ColorLeft() const { return mColorleft; }
+    void setColorLeft(core::settings::Colour colour);
+    core::settings::Colour ColorRight() const { return mColorright; }
+    void setColorRight(core::settings::Colour colour);
+    core::settings::Colour SliderColor() const { return mSlidercolor; }
+    void setSliderColor(core::settings::Colour colour);
 
     /// The value a pointer at x (points) stands for on a slider `width` points wide; 0 on a
     /// slider of no width.
@@ -51,9 +51,9 @@ private:
     int clampX(int x) const;
 
     int mValue = 0;
-    Colour mColorleft{0, 0, 0};
-    Colour mColorright{0, 0, 0};
-    Colour mSlidercolor{0, 0, 0};
+    core::settings::Colour mColorleft{0, 0, 0};
+    core::settings::Colour mColorright{0, 0, 0};
+    core::settings::Colour mSlidercolor{0, 0, 0};
     int LastX = 0;
     std::int64_t MouseDownTicks = 0;
     QImage picBuffer;

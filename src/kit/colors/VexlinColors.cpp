@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace core::settings;
+
 namespace VexlinColors {
 namespace {
 

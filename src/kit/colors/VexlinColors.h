@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QString>
 
@@ -11,21 +11,21 @@
 namespace VexlinColors {
 
 /// The perceived brightness, (299 red + 587 green + 114 blue) / 1000, from 0.0 to 255.0.
-double GetBrightness(Colour colour);
+double GetBrightness(core::settings::Colour colour);
 /// Brightness below 128.
-bool IsDark(Colour colour);
+bool IsDark(core::settings::Colour colour);
 /// Opaque white on a dark colour, opaque black on a light one.
-Colour ComplementReadable(Colour colour);
+core::settings::Colour ComplementReadable(core::settings::Colour colour);
 /// The colour with its HSV value raised by amount / 100 (negative darkens), held within 0 to 1;
 /// hue, saturation and alpha stay.
-Colour Lighten(Colour colour, double amount);
+core::settings::Colour Lighten(core::settings::Colour colour, double amount);
 /// Reads 3, 6 or 8 hexadecimal digits once every "#" is removed; any other count gives opaque
 /// black. A character that is no hexadecimal digit reads as 0 for its channel.
-Colour FromHex(const QString& text);
+core::settings::Colour FromHex(const QString& text);
 /// "#RRGGBB" for an opaque colour, else what toHex8 gives. Upper-case digits.
-QString toHex(Colour colour);
+QString toHex(core::settings::Colour colour);
 /// "#RRGGBBAA", the transparency last.
-QString toHex8(Colour colour);
+QString toHex8(core::settings::Colour colour);
 
 /// The value of two hexadecimal digits (either case), or -1 when either is no such digit.
 int hexPair(char32_t high, char32_t low);
@@ -34,8 +34,8 @@ int hexPair(char32_t high, char32_t low);
 struct Hsv {
     double hue = 0, saturation = 0, value = 0;
 };
-Hsv toHsv(Colour colour);
+Hsv toHsv(core::settings::Colour colour);
 /// The colour of an HSV triple (each held within 0 to 1), channels rounded to the nearest.
-Colour fromHsv(const Hsv& hsv, int transparency = 0);
+core::settings::Colour fromHsv(const Hsv& hsv, int transparency = 0);
 
 } // namespace VexlinColors

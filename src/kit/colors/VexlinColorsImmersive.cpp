@@ -3,6 +3,8 @@
 #include "platform/Services.h"
 #include "platform/SystemTheme.h"
 
+using namespace core::settings;
+
 namespace VexlinColors::Windows::Immersive {
 namespace {
 

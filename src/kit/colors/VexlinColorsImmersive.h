@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ namespace VexlinColors::Windows::Immersive {
 bool Supported();
 
 /// The colour of an immersive name: opaque black without Supported.
-Colour api_ColorForName(const QString& name);
+core::settings::Colour api_ColorForName(const QString& name);
 
 /// The user's colour set (uxtheme ordinal 98); the two flags do not change the call.
 std::uint32_t api_GetImmersiveUserColorSetPreference(bool forceCheckRegistry, bool skipCheckOnFail);
@@ -41,7 +41,7 @@ std::uint32_t api_GetImmersiveColorTypeFromName(const QString& name);
 /// The colour value of a type in a set (uxtheme ordinal 95): bytes red, green, blue, opacity.
 std::uint32_t api_GetImmersiveColorFromColorSetEx(std::uint32_t colorSet, std::uint32_t colorType);
 
-#define VEXLIN_DECLARE_IMMERSIVE(name) Colour name();
+#define VEXLIN_DECLARE_IMMERSIVE(name) core::settings::Colour name();
 VEXLIN_IMMERSIVE_COLOURS(VEXLIN_DECLARE_IMMERSIVE)
 #undef VEXLIN_DECLARE_IMMERSIVE
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+using namespace core::settings;
+
 namespace VexlinColors::Named {
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/TextDictionary.h"
+#include "core/settings/Colour.h"
+#include "core/settings/TextDictionary.h"
 
 // The 147 named colours of the web (the CSS Level 3 keywords, gray and grey both), written as
 // the colour selector shows them.
@@ -9,6 +9,6 @@ namespace VexlinColors::Named {
 
 /// A new dictionary of the named colours, in the order of the list (alphabetical, each grey
 /// just after its gray); lookups ignore letter case. Every call makes its own.
-TextDictionary<Colour> toDictionary();
+core::settings::TextDictionary<core::settings::Colour> toDictionary();
 
 } // namespace VexlinColors::Named

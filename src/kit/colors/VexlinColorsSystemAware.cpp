@@ -6,6 +6,8 @@
 #include "platform/Services.h"
 #include "platform/SystemTheme.h"
 
+using namespace core::settings;
+
 namespace VexlinColors::SystemAware {
 
 namespace Im = Windows::Immersive;

@@ -7,6 +7,8 @@
 #include <array>
 #include <exception>
 
+using namespace core::settings;
+
 namespace VexlinColors::Windows {
 namespace {
 

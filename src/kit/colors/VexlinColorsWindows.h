@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QtGlobal>
 
@@ -35,30 +35,30 @@ bool IsDarkMode(bool useWindowsSetting);
 /// Whether Windows draws flat menus.
 bool apiFlatMenus();
 /// The system colour of a COLOR_ index, opaque.
-Colour apiGetColor(int index);
+core::settings::Colour apiGetColor(int index);
 
 /// The user's accent colour, opaque.
-Colour Accent();
+core::settings::Colour Accent();
 
-Colour BackgroundControl();
-Colour BackgroundHighlight();
-Colour BackgroundMenu();
-Colour BackgroundMenu3D();
-Colour BackgroundMenuFlat();
-Colour BackgroundMenuHighlight();
-Colour BackgroundScrollbar();
-Colour BackgroundWindow();
-Colour BevelDark();
-Colour BevelLight();
-Colour BevelLightButton();
-Colour BorderWindowFrame();
-Colour TextControl();
-Colour TextWindow();
-Colour TextDisabled();
-Colour TextHighlight();
-Colour TextHyperlink();
-Colour TextHyperlinkHover();
-Colour TextMenu();
-Colour TextWindowCaptionActive();
+core::settings::Colour BackgroundControl();
+core::settings::Colour BackgroundHighlight();
+core::settings::Colour BackgroundMenu();
+core::settings::Colour BackgroundMenu3D();
+core::settings::Colour BackgroundMenuFlat();
+core::settings::Colour BackgroundMenuHighlight();
+core::settings::Colour BackgroundScrollbar();
+core::settings::Colour BackgroundWindow();
+core::settings::Colour BevelDark();
+core::settings::Colour BevelLight();
+core::settings::Colour BevelLightButton();
+core::settings::Colour BorderWindowFrame();
+core::settings::Colour TextControl();
+core::settings::Colour TextWindow();
+core::settings::Colour TextDisabled();
+core::settings::Colour TextHighlight();
+core::settings::Colour TextHyperlink();
+core::settings::Colour TextHyperlinkHover();
+core::settings::Colour TextMenu();
+core::settings::Colour TextWindowCaptionActive();
 
 } // namespace VexlinColors::Windows

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QVariant>
 #include <QtGlobal>
@@ -12,13 +12,13 @@
 // An empty optional is a style that is not set. The record lives in the cell's own slot of
 // the inner list, so it moves with its row and goes with it.
 struct CellStyle {
-    std::optional<Colour> bg;
-    std::optional<Colour> text;
+    std::optional<core::settings::Colour> bg;
+    std::optional<core::settings::Colour> text;
     std::optional<qint64> borderTop;
     std::optional<qint64> borderBottom;
     std::optional<qint64> borderLeft;
     std::optional<qint64> borderRight;
-    std::optional<Colour> borderColor;
+    std::optional<core::settings::Colour> borderColor;
     /// Present (possibly holding an empty value) once the host set a tag.
     std::optional<QVariant> tag;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,10 +13,10 @@ class QMenu;
 
 // The style of one column's heading: an empty optional is a style that is not set.
 struct HeaderStyle {
-    std::optional<Colour> background;
-    std::optional<Colour> backgroundHover;
-    std::optional<Colour> text;
-    std::optional<Colour> textHover;
+    std::optional<core::settings::Colour> background;
+    std::optional<core::settings::Colour> backgroundHover;
+    std::optional<core::settings::Colour> text;
+    std::optional<core::settings::Colour> textHover;
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<bool> underline;

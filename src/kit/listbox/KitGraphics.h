@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,8 +20,8 @@ public:
     double Width() const { return mWidth; }
     double Height() const { return mHeight; }
 
-    Colour DrawingColor() const { return mColour; }
-    void setDrawingColor(Colour colour) { mColour = colour; }
+    core::settings::Colour DrawingColor() const { return mColour; }
+    void setDrawingColor(core::settings::Colour colour) { mColour = colour; }
     double PenSize() const { return mPenSize; }
     void setPenSize(double size) { mPenSize = size; }
 
@@ -72,7 +72,7 @@ private:
     QPainter& mPainter;
     double mWidth;
     double mHeight;
-    Colour mColour{0, 0, 0};
+    core::settings::Colour mColour{0, 0, 0};
     double mPenSize = 1;
     QString mFontName;
     double mFontSize = 0;

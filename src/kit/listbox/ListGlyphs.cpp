@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace core::settings;
+
 // The glyphs as PNG files, Base64: black shapes with soft edges on a transparent ground.
 namespace {
 const char kChevronDown16[] =

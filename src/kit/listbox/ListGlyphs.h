@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 #include <QImage>
 
@@ -15,7 +15,7 @@ struct GlyphPicture {
     const QImage& bestFor(int pixels) const;
     /// The glyph's shape in `colour` at `scale`: a picture of the best bitmap's size filled with
     /// the colour and masked by the glyph, transparent elsewhere.
-    QImage tinted(Colour colour, double scale) const;
+    QImage tinted(core::settings::Colour colour, double scale) const;
 };
 
 // The list box's four glyphs: the sort chevrons and the disclosure triangles (the expanded one

@@ -1,8 +1,10 @@
 #include "kit/listbox/ListRows.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 
 #include <algorithm>
+
+using namespace core::app;
 
 void ListRows::check(qint64 index) const
 {

@@ -4,6 +4,8 @@
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/colors/VexlinColorsWindows.h"
 
+using namespace core::settings;
+
 namespace ListTheme {
 
 namespace Immersive = VexlinColors::Windows::Immersive;

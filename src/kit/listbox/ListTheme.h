@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 
 // Which of the three looks the list box paints in, decided afresh at every paint: the dark or
 // the light immersive theme when the immersive colours exist, else the classic system colours.
@@ -14,24 +14,24 @@ bool darkMode();
 /// The colours one paint of the rows uses, looked up once at its start.
 struct RowColours {
     Kind kind = Kind::Light;
-    Colour chrome;          // pre-fill of every cell (dark and light themes)
-    Colour base;
-    Colour alternate;
+    core::settings::Colour chrome;          // pre-fill of every cell (dark and light themes)
+    core::settings::Colour base;
+    core::settings::Colour alternate;
     bool hasAlternate = true;
-    Colour hover;
-    Colour disabled;
-    Colour selected;
-    Colour text;
-    Colour textDisabled;
-    Colour textSelected;
-    Colour textSelectedDisabled;
-    Colour disclosure;
-    Colour disclosureDisabled;
-    Colour border;          // default cell border, without the immersive test
+    core::settings::Colour hover;
+    core::settings::Colour disabled;
+    core::settings::Colour selected;
+    core::settings::Colour text;
+    core::settings::Colour textDisabled;
+    core::settings::Colour textSelected;
+    core::settings::Colour textSelectedDisabled;
+    core::settings::Colour disclosure;
+    core::settings::Colour disclosureDisabled;
+    core::settings::Colour border;          // default cell border, without the immersive test
 };
 RowColours rowColours();
 /// The border of a styled cell without a colour of its own: the immersive list colour of
 /// the dark or light mode, without the immersive test (opaque black without them).
-Colour defaultBorder();
+core::settings::Colour defaultBorder();
 
 } // namespace ListTheme

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QWindow>
 
+using namespace core::settings;
+
 VexlinListbox::VexlinListbox(QWidget* parent) : QWidget(parent)
 {
     resize(300, 300);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/listbox/HeaderModel.h"
 #include "kit/listbox/KitGraphics.h"
 #include "kit/listbox/ListGlyphs.h"
@@ -211,13 +211,13 @@ public:
     void setInitialValue(const QString& text);
 
     // ---- cell styles ----
-    Colour CellBackgroundColor(qint64 row, qint64 column) const;
-    void CellBackgroundColor(qint64 row, qint64 column, Colour value);
-    Colour CellTextColor(qint64 row, qint64 column) const;
-    void CellTextColor(qint64 row, qint64 column, Colour value);
+    core::settings::Colour CellBackgroundColor(qint64 row, qint64 column) const;
+    void CellBackgroundColor(qint64 row, qint64 column, core::settings::Colour value);
+    core::settings::Colour CellTextColor(qint64 row, qint64 column) const;
+    void CellTextColor(qint64 row, qint64 column, core::settings::Colour value);
     /// Unset: fully transparent black.
-    Colour CellBorderColor(qint64 row, qint64 column) const;
-    void CellBorderColor(qint64 row, qint64 column, Colour value);
+    core::settings::Colour CellBorderColor(qint64 row, qint64 column) const;
+    void CellBorderColor(qint64 row, qint64 column, core::settings::Colour value);
     Borders CellBorderTop(qint64 row, qint64 column) const;
     void CellBorderTop(qint64 row, qint64 column, Borders value);
     Borders CellBorderBottom(qint64 row, qint64 column) const;
@@ -263,7 +263,7 @@ public:
     void setGridLines(int style) { mBody->setGridLineStyle(style); }
 
     void internal_DrawBorders(KitGraphics& g, qint64 row, qint64 column);
-    QImage internal_GetDisclosure(bool expanded, Colour colour) const;
+    QImage internal_GetDisclosure(bool expanded, core::settings::Colour colour) const;
     void internal_UpdateRowHover(qint64 row);
 
     // ---- header model ----
@@ -287,8 +287,8 @@ public:
     void setHeadingIndex(qint64 column) { mBody->setHeadingIndex(column); }
 
 #define VEXLIN_HEADER_COLOUR(Name)                                 \
-    Colour Header##Name##At(qint64 column) const;                  \
-    void Header##Name##At(qint64 column, Colour value);            \
+    core::settings::Colour Header##Name##At(qint64 column) const;                  \
+    void Header##Name##At(qint64 column, core::settings::Colour value);            \
     void Header##Name##ClearAt(qint64 column);                     \
     bool Header##Name##SetAt(qint64 column) const;
     VEXLIN_HEADER_COLOUR(BackgroundColor)
@@ -321,7 +321,7 @@ public:
 
     /// One column's header picture in device pixels, or a null picture.
     QImage internal_DrawHeader(qint64 column);
-    QImage internal_GetChevron(int direction, Colour colour) const;
+    QImage internal_GetChevron(int direction, core::settings::Colour colour) const;
     void internal_DrawIcons();
     static QImage internal_IconDraw(const char* base64) { return ListGlyphs::IconDraw(base64); }
     double internal_GetHeaderLeft(qint64 column) const;

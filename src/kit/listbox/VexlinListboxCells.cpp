@@ -1,10 +1,13 @@
 // The list box's cells: the style record of each cell and the painting of rows.
 #include "kit/listbox/VexlinListbox.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "kit/listbox/ListTheme.h"
 
 #include <cmath>
+
+using namespace core::app;
+using namespace core::settings;
 
 // ---- the style record -------------------------------------------------------------------
 

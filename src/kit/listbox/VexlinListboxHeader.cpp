@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace core::settings;
+
 namespace Immersive = VexlinColors::Windows::Immersive;
 namespace Windows = VexlinColors::Windows;
 

@@ -1,6 +1,6 @@
 #include "kit/listbox/lbBody.h"
 
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "kit/KitKeys.h"
 
 #include <QApplication>
@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

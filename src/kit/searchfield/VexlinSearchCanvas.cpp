@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace core::settings;
+
 VexlinSearchCanvas::VexlinSearchCanvas(QWidget* parent) : Vexlinor::BaseCanvas(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
 #include "kit/listbox/KitGraphics.h"
 #include "kit/searchfield/SearchCompletion.h"
@@ -73,18 +73,18 @@ public:
     QImage DrawBorder() const;
     /// Fills the whole of `g` with a gradient, line by line: `second` on line 0, `first` on
     /// the line one past the end.
-    static void DrawGradient(KitGraphics& g, Colour first, Colour second, bool byRows);
+    static void DrawGradient(KitGraphics& g, core::settings::Colour first, core::settings::Colour second, bool byRows);
     /// The channels less `amount`, held within 0 to 255; opaque.
-    static Colour Darken(Colour colour, qint64 amount);
+    static core::settings::Colour Darken(core::settings::Colour colour, qint64 amount);
     /// The channels plus `amount`, held within 0 to 255; the transparency stays.
-    static Colour Lighten(Colour colour, qint64 amount);
+    static core::settings::Colour Lighten(core::settings::Colour colour, qint64 amount);
     static QImage gsNewPicture(qint64 width, qint64 height);
     static QImage gsNewMask(qint64 width, qint64 height);
 
     /// The clear button's hit area in the buffer's pixels; none before the first paint and
     /// while the button is hidden.
     std::optional<QRectF> clearBounds() const { return mClearBounds; }
-    Colour BackColor() const { return myBackColor; }
+    core::settings::Colour BackColor() const { return myBackColor; }
     const QImage& Buffer() const { return picBuffer; }
     /// Device pixels per point; a value above 0 stands in for the screen's (tests, gallery).
     double Scale() const;
@@ -100,7 +100,7 @@ protected:
 private:
     void detach();
     void closing();
-    Colour glyphColour() const;
+    core::settings::Colour glyphColour() const;
     void matchFieldColours();
     void ensureShapes() const;
 
@@ -116,7 +116,7 @@ private:
     bool mAntiAlias = true;
     bool mShowClearButton = true;
     bool mShowMagnifyingGlass = false;
-    Colour myBackColor{0, 0, 0};
+    core::settings::Colour myBackColor{0, 0, 0};
     QImage picBuffer;
     double mScaleOverride = 0;
     QPointer<QWidget> mWindow;

@@ -159,6 +159,19 @@ void MapOverlayControls::Perform(const QString&)
         mMap->update();
 }
 
+void MapOverlayControls::OpenQuickAdd(int x, int y, core::model::MapPoint map)
+{
+    QuickAdd().Open(x, y, map);
+}
+
+void MapOverlayControls::ClosePopups()
+{
+    for (MapPopup* popup : std::initializer_list<MapPopup*>{&Search(), &Filter(), &QuickAdd()}) {
+        if (popup->IsOpen())
+            popup->Close();
+    }
+}
+
 MapQuickAdd& MapOverlayControls::QuickAdd()
 {
     if (!mQuickAdd)

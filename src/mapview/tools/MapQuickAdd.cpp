@@ -1,6 +1,6 @@
 #include "mapview/tools/MapQuickAdd.h"
 
-void MapQuickAdd::Open(int x, int y, QPoint map)
+void MapQuickAdd::Open(int x, int y, core::model::MapPoint map)
 {
     mAt = QPoint(x, y);
     mMapPoint = map;

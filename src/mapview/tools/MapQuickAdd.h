@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/MapPoint.h"
 #include "mapview/tools/MapPopup.h"
 
 #include <QPoint>
@@ -10,12 +11,12 @@ public:
     using MapPopup::MapPopup;
 
     /// Opens beside canvas point (x, y) to name a marker at map point `map`.
-    void Open(int x, int y, QPoint map);
+    void Open(int x, int y, core::model::MapPoint map);
     /// The canvas point it was opened at, and the map point the marker would mark.
     QPoint At() const { return mAt; }
-    QPoint MapPoint() const { return mMapPoint; }
+    core::model::MapPoint MapPoint() const { return mMapPoint; }
 
 private:
     QPoint mAt;
-    QPoint mMapPoint;
+    core::model::MapPoint mMapPoint;
 };

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 // The selector opened for a live swatch, with the recent colours a test wrote first.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 std::uint32_t rgba(Colour c)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 // No selector window from an earlier test.

@@ -1,7 +1,7 @@
 #include "ColourTesting.h"
 #include "Pointer.h"
 #include "TestProfile.h"
-#include "core/App.h"
+#include "core/app/App.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colorpicker/VexlinColorPickerTabBar.h"
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
@@ -19,6 +19,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

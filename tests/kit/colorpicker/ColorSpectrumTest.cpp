@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 QImage drawnGradient(int width, int height, Colour first, Colour second, bool vertical)

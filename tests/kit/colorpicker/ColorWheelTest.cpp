@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace core::settings;
+
 namespace {
 
 // A channel value as the wheel turns it into a colour channel, before it is held to 0..255.

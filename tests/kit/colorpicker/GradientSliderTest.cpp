@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 class GradientSliderTest : public ::testing::Test {

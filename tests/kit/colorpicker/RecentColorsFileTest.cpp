@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 using namespace RecentColorsFile;

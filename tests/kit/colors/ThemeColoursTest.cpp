@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace core::settings;
+
 namespace {
 
 namespace Win = VexlinColors::Windows;

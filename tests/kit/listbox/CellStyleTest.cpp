@@ -1,4 +1,4 @@
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "kit/listbox/VexlinListbox.h"
 
 #include "ListTestTheme.h"
@@ -7,6 +7,9 @@
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
+using namespace core::settings;
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 // Counts the paints a widget gets.

@@ -1,4 +1,4 @@
-#include "core/RuntimeException.h"
+#include "core/app/RuntimeException.h"
 #include "kit/listbox/VexlinListbox.h"
 
 #include "ListTestTheme.h"
@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using namespace core::app;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/settings/Colour.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeSystemTheme.h"
 
@@ -26,10 +26,10 @@ public:
     }
 
     /// The colour the theme gives the immersive name ("DarkListLow" for "ImmersiveDarkListLow").
-    Colour immersive(const char* name)
+    core::settings::Colour immersive(const char* name)
     {
         const QString full = QStringLiteral("Immersive") + QLatin1String(name);
-        const Colour c = colourFor(full);
+        const core::settings::Colour c = colourFor(full);
         theme->immersive[full.toStdU16String()] = std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8)
                                                   | (std::uint32_t(c.blue()) << 16) | 0xff000000u;
         return c;
@@ -56,15 +56,15 @@ public:
     platform::ScopedService<platform::SystemTheme, platform::FakeSystemTheme> theme;
 
 private:
-    static Colour colourFor(const QString& name)
+    static core::settings::Colour colourFor(const QString& name)
     {
         const uint h = qHash(name, 7u);
-        return Colour(int(h & 0xff), int((h >> 8) & 0xff), int((h >> 16) & 0xff));
+        return core::settings::Colour(int(h & 0xff), int((h >> 8) & 0xff), int((h >> 16) & 0xff));
     }
 };
 
 /// The colour of a pixel, opaque or not, in the program's form.
-inline Colour pixel(const QImage& image, int x, int y)
+inline core::settings::Colour pixel(const QImage& image, int x, int y)
 {
-    return Colour::fromQColor(image.pixelColor(x, y));
+    return core::settings::Colour::fromQColor(image.pixelColor(x, y));
 }

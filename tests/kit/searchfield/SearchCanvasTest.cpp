@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core::settings;
+
 namespace {
 
 class SearchCanvasTest : public ::testing::Test {

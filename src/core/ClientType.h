@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QtGlobal>
-
-/// The kind of a game-client window.
-namespace ClientType {
-constexpr qint64 Classic = 0;  // window class "Ultima Online"
-constexpr qint64 Enhanced = 1; // window class "UOWIN"
-} // namespace ClientType

@@ -1,3 +1,0 @@
-#include "core/OverlayPart.h"
-
-OverlayPart::~OverlayPart() = default;

@@ -1,0 +1,52 @@
+#include "core/links/LinkActions.h"
+
+#include "core/app/App.h"
+#include "core/app/Version.h"
+#include "core/model/NetworkList.h"
+#include "core/ui/DialogHelpers.h"
+#include "groupserver/records/ServerInfo.h"
+#include "platform/Services.h"
+
+#include <QMessageBox>
+
+using namespace core::app;
+
+namespace core::links {
+
+namespace {
+
+// The user answers in message boxes.
+class DialogLinkActions final : public LinkActions {
+public:
+    bool askYesNo(const QString& question) override
+    {
+        return core::ui::AskYesNo(question, QString(), false, true);
+    }
+
+    void tell(const QString& message) override
+    {
+        QMessageBox::information(nullptr, Version::ProductName(), message);
+    }
+
+    QList<std::shared_ptr<ServerInfo>> loadNetworks() override
+    {
+        App& app = *App::instance();
+        return core::model::LoadNetworks(app.fResource(), app.mySettings.get(), app.SelectedNetwork);
+    }
+
+    void saveNetworks() override
+    {
+        const App& app = *App::instance();
+        core::model::SaveNetworks(app.fResource(), app.Networks);
+    }
+};
+
+} // namespace
+
+} // namespace core::links
+
+template <>
+std::unique_ptr<core::links::LinkActions> platform::makeDefaultService<core::links::LinkActions>()
+{
+    return std::make_unique<core::links::DialogLinkActions>();
+}

@@ -1,0 +1,7 @@
+#include "core/model/OverlayPart.h"
+
+namespace core::model {
+
+OverlayPart::~OverlayPart() = default;
+
+} // namespace core::model

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLatin1String>
+
+namespace core::settings {
+
+// The settings keys of the application core. Keys of a member or of a colour option are made
+// from a name and one of the suffixes here.
+namespace Keys {
+
+inline constexpr QLatin1String CorvandelPath("CorvandelPath");
+inline constexpr QLatin1String ResourcePath("ResourcePath");
+inline constexpr QLatin1String AdminRelaunchAttempts("adminRelaunchAttempts");
+inline constexpr QLatin1String PreloadMaps("PreloadMaps");
+inline constexpr QLatin1String UpdateCheck("UpdateCheck");
+
+// The first run's values.
+inline constexpr QLatin1String DisplayName("DisplayName");
+inline constexpr QLatin1String SaveMapSettings("SaveMapSettings");
+inline constexpr QLatin1String CenterOnPlayer("CenterOnPlayer");
+
+// The network list and the one network of older versions.
+inline constexpr QLatin1String SelectedNetwork("SelectedNetwork");
+inline constexpr QLatin1String NetworkName("NetworkName");
+inline constexpr QLatin1String NetworkAlias("NetworkAlias");
+inline constexpr QLatin1String ConnectServer("ConnectServer");
+inline constexpr QLatin1String ConnectPort("ConnectPort");
+inline constexpr QLatin1String ConnectPass("ConnectPass"); // never logged
+
+// The panic alarm.
+inline constexpr QLatin1String PanicSoundLocal("PanicSoundLocal");
+inline constexpr QLatin1String PanicSoundLocalPath("PanicSoundLocalPath");
+inline constexpr QLatin1String PanicSoundRemote("PanicSoundRemote");
+inline constexpr QLatin1String PanicSoundRemotePath("PanicSoundRemotePath");
+
+// A member's style: its name followed by a suffix; the health bar's default size.
+inline constexpr QLatin1String MemberColorSuffix("_color");
+inline constexpr QLatin1String MemberFontSuffix("_font");
+inline constexpr QLatin1String MemberSizeSuffix("_size");
+inline constexpr QLatin1String MemberHealthbarSuffix("_hbsize");
+inline constexpr QLatin1String HBSize("HBSize");
+
+// A colour option: its name followed by each channel's suffix (alpha is transparency).
+inline constexpr QLatin1String RedChannel("_red");
+inline constexpr QLatin1String GreenChannel("_green");
+inline constexpr QLatin1String BlueChannel("_blue");
+inline constexpr QLatin1String AlphaChannel("_alpha");
+
+} // namespace Keys
+
+} // namespace core::settings

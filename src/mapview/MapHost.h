@@ -1,0 +1,19 @@
+#pragma once
+
+// What the map asks of the window that hosts it (the main window implements it): its paint
+// draws nothing while the window is minimised or not yet ready, and a double press on the map
+// toggles the window's border and stay-on-top.
+class MapHost {
+public:
+    virtual ~MapHost() = default;
+
+    /// True while the window is minimised.
+    virtual bool isMinimized() const = 0;
+    /// True once the window's start sequence has run.
+    virtual bool IsReady() const = 0;
+    /// Flips the window's title bar (and with it whether it can be resized) and stores it.
+    virtual void ToggleBorder() = 0;
+    /// True while the window stays above the others.
+    virtual bool IsOnTop() const = 0;
+    virtual void setIsOnTop(bool on) = 0;
+};

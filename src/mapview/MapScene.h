@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/model/TrailPosition.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class ClientSocket;
+namespace core::model {
+class MapMarker;
+class MapMembers;
+}
+
+// What the map shows, apart from the facet picture: the markers, the other members (the
+// server socket's list), the user's own member and other local characters, the destination
+// and the trail. The main window and the tools write it; the layers read it.
+struct MapScene {
+    using MarkerList = QList<std::shared_ptr<core::model::MapMarker>>;
+
+    /// The markers the map draws. The main window makes it App::Markers at its opening, so
+    /// that the application and the map share one list; never null.
+    MarkerList* myMarkers = &OwnMarkers;
+    /// The markers until the main window hands over App::Markers.
+    MarkerList OwnMarkers;
+    std::shared_ptr<core::model::MapMembers> UserMember;
+    QList<std::shared_ptr<core::model::MapMembers>> LocalCharacters;
+    ClientSocket* mySocket = nullptr; // the main window's, for the whole run
+    QString FollowedCharacterName;
+    std::shared_ptr<core::model::MapMarker> Destination;
+    /// The own character's trail, newest point first.
+    QList<std::shared_ptr<core::model::TrailPosition>> MovementTrail;
+    /// The member whose panic flash runs; null when none.
+    std::shared_ptr<core::model::MapMembers> panicPlayer;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/model/MapPoint.h"
+
+#include <ostream>
+
+namespace core::model {
+
+/// Lets failed expectations on map points show the points.
+inline void PrintTo(const MapPoint& p, std::ostream* out)
+{
+    *out << "map (" << p.X << ", " << p.Y << ')';
+}
+
+} // namespace core::model
