@@ -1,18 +1,79 @@
 #pragma once
 
+#include "groupserver/MessageSocket.h"
+#include "groupserver/ReconnectTimer.h"
+
+#include <QDateTime>
 #include <QList>
+#include <QString>
 
 #include <memory>
 
+class ClientSocketHost;
 namespace core::model {
 class MapMembers;
 }
+class ServerInfo;
 
-// The connection to the group server. The map holds it as its mySocket and draws its list of
-// the other members.
-class ClientSocket {
+// The link to the group server, one for the whole run: the main window owns it, the map holds
+// it as its mySocket and draws its list of the other members. The server speaks first; the
+// socket answers each login question whenever it arrives, keeps the member list from the
+// server's records, passes chat lines to the chat window and panic calls to the map, obeys
+// kick, ban and server messages, and after a link lost by failure reconnects every 60 s.
+class ClientSocket : public MessageSocket {
+    Q_OBJECT
 public:
+    explicit ClientSocket(QObject* parent = nullptr);
+    ~ClientSocket() override;
+
+    /// The protocol version sent when the server asks.
+    qint64 APIVersion = 1;
     /// The other members of the network, in the order the server first reported them. The map
     /// drops the entries without a name before each picture.
     QList<std::shared_ptr<core::model::MapMembers>> Clients;
+    /// The server reported the user as an administrator of this network.
+    bool IsAdmin = false;
+    /// The program itself is closing the link: no reconnect follows its end.
+    bool IsDisconnecting = false;
+    /// When a message was last received, or last sent by the program's senders; null for none.
+    QDateTime LastMessage;
+    /// The window and map the link reports to; none for a socket on its own.
+    ClientSocketHost* Host = nullptr;
+    /// Every 60 s after a link lost by failure: connects to the selected network again.
+    ReconnectTimer tmrReconnect;
+
+    /// Connects to `network` when it names a server (address, name and a port of at least 1)
+    /// and the socket is not connected: Address and Port are taken from it. False otherwise.
+    bool ConnectTo(const ServerInfo* network);
+
+    // The member list.
+    /// The first member of that name (letter case ignored); null when none.
+    std::shared_ptr<core::model::MapMembers> FindMember(const QString& name) const;
+    /// Applies a member record to the member of its name; false when there is none.
+    bool UpdateMember(const QString& record);
+    /// Removes the first member of that name, then asks the map to redraw.
+    void RemoveMember(const QString& name);
+    /// Empties the list; the caller redraws.
+    void RemoveAllMembers();
+
+    // The socket's handlers, public so that the program's reactions can be driven directly.
+    void Event_Connected() override;
+    void Event_Error(qint64 code) override;
+    void Event_ReceivedMessage(qint32 command, const QByteArray& payload) override;
+
+private:
+    void answerNetwork();
+    void answerPassword(const QString& answer);
+    void answerDisplayName(const QString& answer);
+    void answerPosition(const QString& answer);
+    void takeMemberRecord(const QString& record);
+    void takeChat(const QByteArray& payload);
+    /// Shows `message` and, once it is closed, ends the link for good.
+    void refuse(const QString& message);
+    void closeForGood();
+    bool isOwnName(const QString& name) const;
+    void refreshMap();
+    void reconnect();
+
+    QString mLoginName; // the display name this link logged in with
 };

@@ -16,6 +16,10 @@ public:
         const QString path = QDir::fromNativeSeparators(QString::fromStdString(nativePath));
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
+    bool openUrl(const std::string& url) override
+    {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    }
 };
 
 } // namespace

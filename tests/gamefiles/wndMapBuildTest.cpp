@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -125,14 +127,25 @@ TEST_F(wndMapBuildTest, CancelBeforeTheStartDrawsNothing)
 
 TEST_F(wndMapBuildTest, CancelWhileDrawingWaitsForTheConverter)
 {
+    // The converter's thread is held at its start until the cancel was pressed, so a busy
+    // machine cannot let it draw both small facets before the press arrives.
+    std::atomic<bool> released = false;
+    UOMapConverter::SetThreadMaker([&released](std::function<void()> body) {
+        return std::thread([&released, body = std::move(body)] {
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            body();
+        });
+    });
     build({0, 1});
     control<QPushButton>("btnStart")->click();
     control<QPushButton>("btnCancel")->click();
-    if (window) { // the converter may already have ended
-        EXPECT_EQ(control<QLabel>("lblStatus")->text(), "Cancelling...");
-        EXPECT_FALSE(control<QPushButton>("btnCancel")->isEnabled());
-    }
-    ASSERT_TRUE(closes());
+    EXPECT_EQ(control<QLabel>("lblStatus")->text(), "Cancelling...");
+    EXPECT_FALSE(control<QPushButton>("btnCancel")->isEnabled());
+    released = true;
+    const bool closed = closes();
+    UOMapConverter::SetThreadMaker({});
+    ASSERT_TRUE(closed);
     EXPECT_TRUE(splashShown());
     EXPECT_EQ(settings().GetText("MapSource_1", ""), ""); // at most what came before the cancel
 }

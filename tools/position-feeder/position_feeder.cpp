@@ -27,34 +27,11 @@ constexpr qint64 kWorldWidth = 7168;
 constexpr qint64 kWorldHeight = 4096;
 constexpr quint32 kWorldSeed = 1001;
 
-/// Every tile of the way from the first town to the last and back, along the roads.
-std::vector<QPoint> roadWalk(const SampleWorld& world)
-{
-    std::vector<QPoint> way;
-    const auto& towns = world.towns();
-    // A road is 4 tiles wide from its painted line; the walker keeps to its middle.
-    auto walkTo = [&way](QPoint from, QPoint to) {
-        const int stepX = to.x() >= from.x() ? 1 : -1;
-        for (int x = from.x(); x != to.x(); x += stepX)
-            way.emplace_back(x + 1, from.y() + 1);
-        const int stepY = to.y() >= from.y() ? 1 : -1;
-        for (int y = from.y(); y != to.y(); y += stepY)
-            way.emplace_back(to.x() + 1, y + 1);
-    };
-    for (size_t i = 1; i < towns.size(); ++i)
-        walkTo(towns[i - 1], towns[i]);
-    const std::vector<QPoint> there = way;
-    way.insert(way.end(), there.rbegin(), there.rend());
-    if (way.empty())
-        way.emplace_back(int(kWorldWidth / 2), int(kWorldHeight / 2));
-    return way;
-}
-
 class Feeder : public QObject {
 public:
     Feeder(quint16 port, QString name, quint32 serial, int intervalMs, qint64 steps)
         : mUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(port)), mName(std::move(name)), mSerial(serial), mSteps(steps),
-          mWay(roadWalk(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites())))
+          mWay(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites()).roadWalk())
     {
         mStepTimer.setInterval(intervalMs);
         connect(&mStepTimer, &QTimer::timeout, this, &Feeder::step);

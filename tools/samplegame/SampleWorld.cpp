@@ -251,3 +251,24 @@ QByteArray SampleWorld::tileData()
     statics.append({kBridgeDeck, kSurface | kBridge, 2, QByteArray("wooden bridge")});
     return GameFileWriters::TileData(land, statics, 512);
 }
+
+std::vector<QPoint> SampleWorld::roadWalk() const
+{
+    std::vector<QPoint> way;
+    // A road is 4 tiles wide from its painted line; the walker keeps to its middle.
+    auto walkTo = [&way](QPoint from, QPoint to) {
+        const int stepX = to.x() >= from.x() ? 1 : -1;
+        for (int x = from.x(); x != to.x(); x += stepX)
+            way.emplace_back(x + 1, from.y() + 1);
+        const int stepY = to.y() >= from.y() ? 1 : -1;
+        for (int y = from.y(); y != to.y(); y += stepY)
+            way.emplace_back(to.x() + 1, y + 1);
+    };
+    for (size_t i = 1; i < mTowns.size(); ++i)
+        walkTo(mTowns[i - 1], mTowns[i]);
+    const std::vector<QPoint> there = way;
+    way.insert(way.end(), there.rbegin(), there.rend());
+    if (way.empty())
+        way.emplace_back(int(mWidth / 2), int(mHeight / 2));
+    return way;
+}

@@ -38,6 +38,9 @@ public:
     /// The towns' centres from west to east; a road joins each to the next, first along the
     /// row of the western one, then along the column of the eastern one.
     const std::vector<QPoint>& towns() const { return mTowns; }
+    /// Every tile of the way from the first town to the last and back, along the middle of the
+    /// roads; the world's centre alone when it has no towns.
+    std::vector<QPoint> roadWalk() const;
 
     /// The radar colours of every tile and object the worlds use.
     static QByteArray radarColours();

@@ -13,6 +13,8 @@ namespace core::ui {
 void ShowMessage(const QString& message)
 {
     QMessageBox box(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok);
+    // Notices carry texts from outside (a server's message, a file's name): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-/// Records the folders the program asked to open instead of opening them.
+/// Records the folders and addresses the program asked to open instead of opening them.
 class FakeDesktopServices final : public DesktopServices {
 public:
     bool openFolder(const std::string& nativePath) override
@@ -14,8 +14,14 @@ public:
         openedFolders.push_back(nativePath);
         return true;
     }
+    bool openUrl(const std::string& url) override
+    {
+        openedUrls.push_back(url);
+        return true;
+    }
 
     std::vector<std::string> openedFolders;
+    std::vector<std::string> openedUrls;
 };
 
 } // namespace platform

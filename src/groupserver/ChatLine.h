@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// One line of the chat page: the time it was added, the sender's name and its colour, and the
+// text. Every part goes onto the page as plain text, so markup in a name or a text shows as
+// typed and is never interpreted.
+struct ChatLine {
+    QString timestamp;     // the local time of day in the user's locale format
+    QString username;      // "Me" for the user's own lines
+    QString usernameColor; // "#090" for the user's own lines, "#900" for others
+    QString message;
+
+    /// The line for a text from `sender` now; own lines are shown under "Me".
+    static ChatLine Make(const QString& sender, const QString& text, bool own);
+
+    /// Appends the line at the end of the page: one paragraph with a 4-pixel margin holding the
+    /// bold time in brackets, the bold name and a colon in its colour, then the text.
+    void AppendTo(QTextDocument& page) const;
+};

@@ -1,0 +1,316 @@
+#include "groupserver/ClientSocket.h"
+
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ValueText.h"
+#include "core/ui/Prompts.h"
+#include "groupserver/ClientSocketHost.h"
+#include "groupserver/ServerCommand.h"
+#include "groupserver/ServerPayload.h"
+#include "groupserver/records/ServerInfo.h"
+#include "groupserver/wndChat.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+
+using core::app::App;
+using core::model::MapMembers;
+using core::settings::AppSettings;
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\n");
+
+AppSettings* settings()
+{
+    App* app = App::instance();
+    return app ? app->mySettings.get() : nullptr;
+}
+
+bool settingOn(const QString& key)
+{
+    AppSettings* store = settings();
+    return !store || store->GetBoolean(key, QStringLiteral("True"));
+}
+
+ServerInfo* selectedNetwork()
+{
+    App* app = App::instance();
+    return app ? app->SelectedNetwork.get() : nullptr;
+}
+
+bool isOK(const QString& answer)
+{
+    return answer.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString nameOf(const QString& record)
+{
+    return record.section(QLatin1Char('|'), 0, 0);
+}
+
+} // namespace
+
+ClientSocket::ClientSocket(QObject* parent)
+    : MessageSocket(parent), tmrReconnect([this] { reconnect(); }, this)
+{
+}
+
+ClientSocket::~ClientSocket() = default;
+
+bool ClientSocket::ConnectTo(const ServerInfo* network)
+{
+    if (!network || network->Address.isEmpty() || network->Name.isEmpty() || network->Port < 1 || IsConnected())
+        return false;
+    Address = network->Address;
+    Port = network->Port;
+    Connect();
+    return true;
+}
+
+void ClientSocket::reconnect()
+{
+    // A link the program closed itself stays closed, even when the timer was already running
+    // from an earlier failure.
+    if (IsDisconnecting) {
+        tmrReconnect.Stop();
+        return;
+    }
+    ConnectTo(selectedNetwork());
+}
+
+// ---- The member list ----
+
+std::shared_ptr<MapMembers> ClientSocket::FindMember(const QString& name) const
+{
+    for (const auto& member : Clients)
+        if (member && sameName(member->Username, name))
+            return member;
+    return nullptr;
+}
+
+bool ClientSocket::UpdateMember(const QString& record)
+{
+    const QString name = nameOf(record);
+    const std::shared_ptr<MapMembers> member = FindMember(name);
+    if (!member)
+        return false;
+    member->Username = name;
+    if (isOwnName(name))
+        return true;
+    const qint64 oldX = member->X, oldY = member->Y, oldHP = member->HP;
+    member->Update(record, false);
+    member->LastUpdate = platform::service<platform::Clock>().ticks();
+    const bool followed = Host && Host->FollowPlayer() == member;
+    if (Host && (followed || member->X != oldX || member->Y != oldY || member->HP != oldHP))
+        Host->setPosChanged();
+    return true;
+}
+
+void ClientSocket::RemoveMember(const QString& name)
+{
+    for (qsizetype i = 0; i < Clients.size(); ++i) {
+        if (Clients.at(i) && sameName(Clients.at(i)->Username, name)) {
+            Clients.removeAt(i);
+            break;
+        }
+    }
+    refreshMap();
+}
+
+void ClientSocket::RemoveAllMembers()
+{
+    while (!Clients.isEmpty())
+        Clients.removeLast();
+}
+
+bool ClientSocket::isOwnName(const QString& name) const
+{
+    if (!mLoginName.isEmpty() && sameName(name, mLoginName))
+        return true;
+    const std::shared_ptr<MapMembers> own = Host ? Host->UserMember() : nullptr;
+    return own && sameName(name, own->Username);
+}
+
+void ClientSocket::refreshMap()
+{
+    if (Host)
+        Host->RefreshMap();
+}
+
+// ---- The link's events ----
+
+void ClientSocket::Event_Connected()
+{
+    IsAdmin = false;
+    IsDisconnecting = false;
+    mLoginName.clear();
+    tmrReconnect.Stop();
+}
+
+void ClientSocket::Event_Error(qint64 code)
+{
+    if (!IsConnected()) {
+        Disconnect();
+        RemoveAllMembers();
+        refreshMap();
+        if (IsDisconnecting)
+            tmrReconnect.Stop();
+        else
+            tmrReconnect.Start();
+    }
+    switch (code) {
+    case LinkLost:
+        core::log::LogMessage(QStringLiteral("Connection to server lost."));
+        break;
+    case NameNotResolved:
+        core::log::LogMessage(QStringLiteral("Name Resolution Error. Verify the server address."));
+        break;
+    case InvalidPort:
+        core::log::LogMessage(QStringLiteral("Invalid Port. Verify that you have supplied the correct port number."));
+        break;
+    default:
+        break;
+    }
+}
+
+void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& payload)
+{
+    const QString text = QString::fromUtf8(payload);
+    switch (command) {
+    case ServerCommand::Version:
+        SendMessage(ServerCommand::Version, QString::number(APIVersion));
+        break;
+    case ServerCommand::Network:
+        answerNetwork();
+        break;
+    case ServerCommand::Password:
+        answerPassword(text);
+        break;
+    case ServerCommand::DisplayName:
+        answerDisplayName(text);
+        break;
+    case ServerCommand::Position:
+        answerPosition(text);
+        break;
+    case ServerCommand::Members:
+        takeMemberRecord(text);
+        break;
+    case ServerCommand::MemberLeft:
+        RemoveMember(text);
+        break;
+    case ServerCommand::Chat:
+        takeChat(payload);
+        break;
+    case ServerCommand::Admin:
+        IsAdmin = core::settings::Val(text) > 0;
+        break;
+    case ServerCommand::Kicked:
+        refuse(QStringLiteral("You have been kicked!") + kLineEnd + text);
+        break;
+    case ServerCommand::Banned:
+        refuse(QStringLiteral("You have been banned!") + kLineEnd + text);
+        break;
+    case ServerCommand::ServerMessage:
+        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text);
+        break;
+    case ServerCommand::ServerClosing:
+        refuse(QStringLiteral("Server disconnected."));
+        break;
+    default:
+        break;
+    }
+    LastMessage = QDateTime::currentDateTime();
+}
+
+void ClientSocket::answerNetwork()
+{
+    const ServerInfo* network = selectedNetwork();
+    if (!network) {
+        closeForGood();
+        return;
+    }
+    SendMessage(ServerCommand::Network, network->Name);
+}
+
+void ClientSocket::answerPassword(const QString& answer)
+{
+    const ServerInfo* network = selectedNetwork();
+    if (!network) {
+        closeForGood();
+        return;
+    }
+    if (!isOK(answer)) {
+        refuse(QStringLiteral("Connection Failed") + kLineEnd + kLineEnd + QStringLiteral("The Network '") + network->Name
+               + QStringLiteral("' does not appear to exist on this server."));
+        return;
+    }
+    SendMessage(ServerCommand::Password, ServerPayload::PasswordDigest(network->Password));
+}
+
+void ClientSocket::answerDisplayName(const QString& answer)
+{
+    if (!isOK(answer)) {
+        refuse(QStringLiteral("Login Failed") + kLineEnd + kLineEnd + QStringLiteral("Invalid Network Password"));
+        return;
+    }
+    AppSettings* store = settings();
+    mLoginName = store ? store->GetText(QStringLiteral("DisplayName"), QString()) : QString();
+    SendMessage(ServerCommand::DisplayName, mLoginName);
+}
+
+void ClientSocket::answerPosition(const QString& answer)
+{
+    if (!isOK(answer)) {
+        refuse(QStringLiteral("Login Failed") + kLineEnd + kLineEnd
+               + QStringLiteral("Display Names must be unique to the server, and contain no spaces or special characters.")
+               + kLineEnd + QStringLiteral("You may change your Display Name in File > Settings."));
+        return;
+    }
+    SendMessage(ServerCommand::Members, QStringLiteral("UPDATE"));
+    SendMessage(ServerCommand::Admin, QByteArray());
+}
+
+void ClientSocket::takeMemberRecord(const QString& record)
+{
+    // The server may echo the user's own record; the user is never another member.
+    if (!isOwnName(nameOf(record)) && !UpdateMember(record)) {
+        auto member = std::make_shared<MapMembers>(record, settings());
+        member->LastUpdate = platform::service<platform::Clock>().ticks();
+        Clients.append(member);
+    }
+    if (Host) {
+        Host->setPosChanged();
+        Host->RefreshMap();
+    }
+}
+
+void ClientSocket::takeChat(const QByteArray& payload)
+{
+    const ServerPayload::ChatPayload chat = ServerPayload::ChatPayload::Read(payload);
+    if (ServerPayload::IsPanicSignal(chat.Text)) {
+        if (settingOn(QStringLiteral("EnablePanic")) && Host)
+            Host->setPanicPlayer(FindMember(chat.Sender));
+        return;
+    }
+    if (settingOn(QStringLiteral("EnableChat")))
+        wndChat::instance()->AddMessage(chat.Sender, chat.Text, false);
+}
+
+void ClientSocket::refuse(const QString& message)
+{
+    core::ui::ShowMessage(message);
+    closeForGood();
+}
+
+void ClientSocket::closeForGood()
+{
+    IsDisconnecting = true;
+    Disconnect();
+}

@@ -1,0 +1,197 @@
+#include "groupserver/MessageSocket.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+qint64 errorCode(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return MessageSocket::NameNotResolved;
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
+        return MessageSocket::LinkLost;
+    default:
+        return MessageSocket::OtherError;
+    }
+}
+
+} // namespace
+
+MessageSocket::MessageSocket(QObject* parent) : QObject(parent) {}
+
+MessageSocket::~MessageSocket()
+{
+    if (mSocket) {
+        disconnect(mSocket, nullptr, this, nullptr);
+        mSocket->abort();
+        delete mSocket;
+    }
+}
+
+void MessageSocket::Connect()
+{
+    if (mLinkOpen)
+        Disconnect();
+    mQueue.clear();
+    mReader.clear();
+    mPendingError.reset();
+    mLinkOpen = true;
+    const quint64 link = ++mLinkNumber;
+    if (Port < 1 || Port > 65535) {
+        // Reported as a failed connection is: after the caller has gone on.
+        QTimer::singleShot(0, this, [this, link] {
+            if (link == mLinkNumber && mLinkOpen)
+                endLink(InvalidPort);
+        });
+        return;
+    }
+    mSocket = new QTcpSocket(this);
+    connect(mSocket, &QTcpSocket::connected, this, &MessageSocket::socketConnected);
+    connect(mSocket, &QTcpSocket::readyRead, this, &MessageSocket::socketReadable);
+    connect(mSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { socketFailed(e); });
+    connect(mSocket, &QTcpSocket::disconnected, this, &MessageSocket::socketClosed);
+    mSocket->connectToHost(Address, quint16(Port));
+}
+
+void MessageSocket::Disconnect()
+{
+    mQueue.clear();
+    if (mLinkOpen)
+        endLink(LinkLost);
+}
+
+void MessageSocket::Close()
+{
+    Disconnect();
+}
+
+bool MessageSocket::IsConnected() const
+{
+    return mLinkOpen && mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+void MessageSocket::SendMessage(qint32 command, const QByteArray& payload)
+{
+    if (!IsConnected())
+        return;
+    mSocket->write(MessageFrame::Encode(command, payload));
+}
+
+void MessageSocket::SendMessage(qint32 command, const QString& text)
+{
+    SendMessage(command, text.toUtf8());
+}
+
+void MessageSocket::Flush()
+{
+    if (IsConnected())
+        mSocket->flush();
+}
+
+void MessageSocket::socketConnected()
+{
+    Event_Connected();
+    emit Connected();
+}
+
+void MessageSocket::socketReadable()
+{
+    if (!takeFrames()) {
+        // A broken length field: what came before it is still handed on, nothing after it.
+        endLink(LinkLost);
+        return;
+    }
+    deliver();
+}
+
+void MessageSocket::socketFailed(int socketError)
+{
+    // Bytes the peer sent before it went are still its messages.
+    const bool whole = takeFrames();
+    endLink(whole ? errorCode(QAbstractSocket::SocketError(socketError)) : LinkLost);
+}
+
+void MessageSocket::socketClosed()
+{
+    takeFrames();
+    endLink(LinkLost);
+}
+
+bool MessageSocket::takeFrames()
+{
+    if (!mSocket)
+        return true;
+    mReader.append(mSocket->readAll());
+    MessageFrame::Message message;
+    for (;;) {
+        switch (mReader.next(message)) {
+        case MessageFrame::Reader::Result::Message:
+            mQueue.push_back(std::move(message));
+            break;
+        case MessageFrame::Reader::Result::NeedMore:
+            return true;
+        case MessageFrame::Reader::Result::Malformed:
+            return false;
+        }
+    }
+}
+
+void MessageSocket::deliver()
+{
+    if (mDelivering)
+        return;
+    mDelivering = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{mDelivering};
+    for (;;) {
+        while (!mQueue.empty()) {
+            MessageFrame::Message message = std::move(mQueue.front());
+            mQueue.pop_front();
+            Event_ReceivedMessage(message.command, message.payload);
+            emit ReceivedMessage(message.command, message.payload);
+        }
+        // Bytes that arrived while a handler ran (a message box's loop) raise no new readyRead
+        // once it returns: they are taken here, in their turn.
+        if (!mLinkOpen || !mSocket || mSocket->bytesAvailable() == 0)
+            break;
+        if (!takeFrames())
+            endLink(LinkLost);
+    }
+    if (mPendingError) {
+        const qint64 code = *mPendingError;
+        mPendingError.reset();
+        Event_Error(code);
+        emit Error(code);
+    }
+}
+
+void MessageSocket::endLink(qint64 code)
+{
+    if (!mLinkOpen)
+        return;
+    mLinkOpen = false;
+    releaseSocket();
+    mPendingError = code;
+    // Outside a handler the end is reported now; inside one, once that handler and the frames
+    // queued before the end are done.
+    if (!mDelivering)
+        deliver();
+}
+
+void MessageSocket::releaseSocket()
+{
+    if (!mSocket)
+        return;
+    QTcpSocket* socket = mSocket;
+    mSocket = nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
