@@ -4,8 +4,8 @@
 // the other. Prints both times, their ratio and the conversion's peak memory.
 
 #include "SampleWorld.h"
+#include "SilentFeedback.h"
 
-#include "gamefiles/ConverterFeedback.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetPictureWriter.h"
 #include "gamefiles/MapRenderer.h"
@@ -32,13 +32,6 @@ namespace {
 constexpr qint64 kWidth = 7168;
 constexpr qint64 kHeight = 4096;
 constexpr int kQuality = 90;
-
-class SilentFeedback : public ConverterFeedback {
-public:
-    void PostUpdate(qint64, qint64, const QString&, qint64) override {}
-    void ReportStep(qint64, qint64) override {}
-    bool IsCancelRequested() const override { return false; }
-};
 
 struct Figures {
     double conversion = std::numeric_limits<double>::max();

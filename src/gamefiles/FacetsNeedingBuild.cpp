@@ -36,6 +36,14 @@ bool NavIsCurrent(const QString& file)
     return routes && routes->IsCurrent(file);
 }
 
+bool PicturesCurrent(qint64 id)
+{
+    if (!imagesPresent(MapsFolder(), UOFiles::FacetName(id)))
+        return false;
+    const QString stored = App::instance()->mySettings->GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
+    return !stored.isEmpty() && stored.compare(SourceSignature(id), Qt::CaseInsensitive) == 0;
+}
+
 void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
 {
     AppSettings& settings = *App::instance()->mySettings;
@@ -46,7 +54,7 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
         const QString stored = settings.GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
-        const bool routesWanted = images && routes && routes->WritesGrids()
+        const bool routesWanted = images && routes
             && settings.GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True"))
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
         const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word))) : images;

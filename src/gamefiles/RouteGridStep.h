@@ -15,9 +15,6 @@ class RouteGridStep {
 public:
     virtual ~RouteGridStep() = default;
 
-    /// Whether Build writes grid files. While it does not, a missing grid is no reason to draw
-    /// a facet again.
-    virtual bool WritesGrids() const = 0;
     /// The grid file's name for a facet's file-name word.
     virtual QString FileName(const QString& word) const = 0;
     /// True when `file` exists and is a grid of the current format.

@@ -223,6 +223,15 @@ void UOMapConverter::Event_Run()
 void UOMapConverter::ConvertFacet(qint64 facet)
 {
     const QString word = UOFiles::FacetName(facet);
+    if (GridOnlyFacets.contains(facet)) {
+        QString mapFile;
+        if (BuildRoutes && mRouteGrids && !UOFolder.isEmpty() && UOFiles::HasMapData(UOFolder, facet))
+            mapFile = BuildNavigation(facet);
+        PostUpdate(facet, 100, word + (mapFile.isEmpty() ? QStringLiteral(" finished.")
+                                                         : QStringLiteral(" finished (from CC ") + mapFile + QStringLiteral(").")),
+                   -1);
+        return;
+    }
     const QString ecImage = UOFiles::ECFacetImageFile(ECFolder, facet);
     const bool ecCounts = !ecImage.isEmpty() && QFileInfo(ecImage).isFile();
     std::optional<FacetBitmap> data;
@@ -274,15 +283,15 @@ void UOMapConverter::ConvertFacet(qint64 facet)
     PostUpdate(facet, 100, word + QStringLiteral(" finished (from ") + source + QStringLiteral(")."), -1);
 }
 
-void UOMapConverter::BuildNavigation(qint64 facet)
+QString UOMapConverter::BuildNavigation(qint64 facet)
 {
     const QString word = UOFiles::FacetName(facet);
+    QString mapFile;
     try {
-        QString mapFile;
         const QByteArray map = UOFiles::LoadMapData(UOFolder, facet, PreferXFiles, mapFile).value_or(QByteArray());
         const QByteArray tileData = readOrEmpty(UOFolder, UOFiles::TileDataFileName);
         if (map.isEmpty() || tileData.isEmpty())
-            return;
+            return {};
         const QString family = QString::number(facet) + MapRenderer::StaticsSuffix(facet, mapFile) + QStringLiteral(".mul");
         const QByteArray staticIndex = readOrEmpty(UOFolder, UOFiles::StaticIndexPrefix + family);
         const QByteArray statics = readOrEmpty(UOFolder, UOFiles::StaticsPrefix + family);
@@ -292,13 +301,14 @@ void UOMapConverter::BuildNavigation(qint64 facet)
         if (height == 0)
             height = UOFiles::GuessFacetHeight(blocks);
         if (height == 0)
-            return;
+            return {};
         const qint64 width = (blocks / (height / 8)) * 8;
         mRouteGrids->Build(map, staticIndex, statics, tileData, width, height, outputFile(mRouteGrids->FileName(word)),
                            *this, facet);
     } catch (...) {
         PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
     }
+    return fileName(mapFile);
 }
 
 QString UOMapConverter::outputFile(const QString& name) const

@@ -36,6 +36,9 @@ public:
     ~UOMapConverter() override;
 
     QList<qint64> Facets;  // the facets to convert, in this order
+    // Facets of Facets whose pictures are current: only their route grids are built (a profile
+    // whose maps were drawn before it made route grids gets them without its pictures redrawn).
+    QList<qint64> GridOnlyFacets;
     QString UOFolder;      // the classic client folder; empty for none
     QString ECFolder;      // the Enhanced Client folder; empty for none
     QString OutputFolder;  // the Maps folder
@@ -86,7 +89,9 @@ protected:
     /// The run: every facet in order, then the end record. Converter's thread.
     void Event_Run();
     void ConvertFacet(qint64 facet);
-    void BuildNavigation(qint64 facet);
+    /// Builds the facet's route grid from its map data; returns the map file's name, empty
+    /// when there was no map data, tile data or size to build from.
+    QString BuildNavigation(qint64 facet);
 
 private:
     void startThread();

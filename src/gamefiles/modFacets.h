@@ -115,5 +115,9 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed);
 /// True when the route-grid file exists and is of the current format (RouteGridStep); false
 /// without a route-grid step.
 bool NavIsCurrent(const QString& file);
+/// True when both of the facet's pictures are in the Maps folder and were drawn from the game
+/// files as they are now (its stored signature is the current one): a build of such a facet
+/// needs only its route grid.
+bool PicturesCurrent(qint64 id);
 
 } // namespace modFacets

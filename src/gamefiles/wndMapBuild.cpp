@@ -135,6 +135,9 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     mConverter->ECFolder = modFacets::FindECFolder();
     mConverter->OutputFolder = modFacets::MapsFolder();
     mConverter->Facets = mFacetOrder;
+    for (const qint64 facet : mFacetOrder)
+        if (modFacets::PicturesCurrent(facet))
+            mConverter->GridOnlyFacets << facet;
     connect(mConverter, &UOMapConverter::Progress, this, &wndMapBuild::Converter_Progress);
     connect(mConverter, &UOMapConverter::Finished, this, &wndMapBuild::Converter_Finished);
 

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "core/settings/SafeFile.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-// A facet's route-grid file in the Maps folder: the facet's file-name word + ".nav". It opens
-// with the four bytes "ZVNV" and the format version (unsigned 16-bit, little-endian); the rest
-// is the path search's.
+class NavGrid;
+
+// A facet's route-grid file in the Maps folder: the facet's file-name word + ".nav". All
+// integers little-endian, the sections one after the other:
+//
+//   "ZVNV", version (16-bit, 3), width W and height H (32-bit, multiples of 8),
+//   the tile words (2 x W x H bytes, row-major),
+//   the block count B = (W / 8) x (H / 8) (32-bit) and B + 1 block offsets (32-bit record
+//   indexes, blocks numbered column by column; the last is the record count E),
+//   E (32-bit) and the E extra level records (4 bytes each, in block order),
+//   the B cell bytes (row-major).
+//
+// NavGrid describes the fields. The staleness check reads only the first six bytes.
 class NavGridFile {
 public:
     static constexpr char Magic[] = "ZVNV";
@@ -18,4 +31,53 @@ public:
     /// True when `file` exists, can be read and opens with the magic (letter case ignored) and
     /// the current version. A file too short for the header, or one that cannot be read, fails.
     static bool HasCurrentHeader(const QString& file);
+    /// The same test of the first HeaderSize bytes of a file.
+    static bool IsCurrentHeader(const char* header);
+
+    /// The size of a file of a W x H grid with `records` extra level records.
+    static qint64 FileSize(qint64 width, qint64 height, qint64 records);
+
+    /// Writes `grid` (all its sections; the record count is its last block offset) as the
+    /// whole of `file`, under a temporary name that is then renamed, so that a half-written
+    /// grid never takes the file's place. Throws IOException when the file cannot be written;
+    /// an existing file then stays as it was.
+    static void Write(const QString& file, const NavGrid& grid);
+
+    /// The first bytes of a file: magic, version, width and height.
+    static constexpr qint64 HeaderBytes = 14;
+    static QByteArray Header(qint64 width, qint64 height);
+
+    /// A grid file written in pieces, in file order, as they become ready (the builder writes
+    /// the tile words while it still computes the cells). Nothing takes the file's place before
+    /// Finish; a writer destroyed before it leaves an existing file as it was. Every failure
+    /// throws IOException.
+    class Writer {
+    public:
+        /// Opens the temporary file.
+        explicit Writer(const QString& file);
+        /// Adds a piece to write after those added before; it must stay unchanged up to where
+        /// WriteSome is allowed to write.
+        void Append(QByteArrayView piece, const QByteArray& owner = {});
+        void Append(const QByteArray& piece) { Append(QByteArrayView(piece), piece); }
+        /// Writes up to `bytes` more of what was added, but nothing at or past the file offset
+        /// `limit` (all when negative); true while some of that remains.
+        bool WriteSome(qint64 bytes, qint64 limit = -1);
+        /// Writes what remains and puts the file in place.
+        void Finish();
+
+    private:
+        void check(bool written, const QString& error) const;
+
+        QString mPath;
+        core::settings::SafeFile::Writer mOut;
+        QList<QByteArrayView> mPieces;
+        QList<QByteArray> mOwners; // keep the pieces' bytes alive
+        qsizetype mPiece = 0;
+        qint64 mWritten = 0; // of the current piece
+        qint64 mOffset = 0;  // in the file
+    };
+
+    /// Adds the sections after the tile words of `grid` (block count and offsets, record
+    /// count and records) to `file`.
+    static void AppendAfterTiles(Writer& file, const NavGrid& grid);
 };

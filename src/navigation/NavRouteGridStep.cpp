@@ -3,11 +3,6 @@
 #include "navigation/NavBuilder.h"
 #include "navigation/NavGridFile.h"
 
-bool NavRouteGridStep::WritesGrids() const
-{
-    return NavBuilder::WritesGrids();
-}
-
 QString NavRouteGridStep::FileName(const QString& word) const
 {
     return NavGridFile::FileName(word);

@@ -5,7 +5,6 @@
 // The map converter's route-grid step: a new NavBuilder per facet, the grid file NavGridFile.
 class NavRouteGridStep final : public RouteGridStep {
 public:
-    bool WritesGrids() const override;
     QString FileName(const QString& word) const override;
     bool IsCurrent(const QString& file) const override;
     bool Build(const QByteArray& map, const QByteArray& staticIndex, const QByteArray& statics,

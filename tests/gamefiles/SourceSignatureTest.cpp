@@ -1,5 +1,4 @@
 #include "GameFolderFixture.h"
-#include "navigation/NavBuilder.h"
 
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/modFacets.h"
@@ -168,7 +167,6 @@ TEST_F(FacetsNeedingBuildTest, WithoutAMapsFolderEveryFacetIsDrawn)
 
 TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
 {
-    NavBuilder::SetWritesGrids(true);
     settings().SetValue("GenerateRoutes", true);
     put(maps(), "Felucca.nav", QByteArray("ZVNV\x03\x00", 6));
     put(maps(), "Trammel.nav", QByteArray("ZVNV\x02\x00", 6));
@@ -178,17 +176,28 @@ TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
     drawn(5);
 
     const auto [toDraw, changed] = needing();
-    NavBuilder::SetWritesGrids(false);
     EXPECT_EQ(toDraw, QList<qint64>({1, 2, 3, 4}));
     EXPECT_TRUE(changed.isEmpty());
 }
 
-TEST_F(FacetsNeedingBuildTest, MissingGridsDrawNothingWhileNoGridIsWritten)
+TEST_F(FacetsNeedingBuildTest, MissingGridsOfCurrentPicturesAreDrawnAsGridsOnly)
 {
+    // Maps drawn before route grids existed: every facet needs its grid, and only its grid
+    // while its pictures are current.
     settings().SetValue("GenerateRoutes", true);
     const auto [toDraw, changed] = needing();
-    EXPECT_TRUE(toDraw.isEmpty());
+    EXPECT_EQ(toDraw, QList<qint64>({0, 1, 2, 3, 4}));
     EXPECT_TRUE(changed.isEmpty());
+    for (const qint64 id : toDraw)
+        EXPECT_TRUE(modFacets::PicturesCurrent(id)) << id;
+
+    age(QDir(classic()).filePath("map1.mul"), 1700000500); // game files changed since
+    settings().SetValue("MapSource_2", "");                // no record of the game files
+    QFile::remove(QDir(maps()).filePath("Malas_rot.jpg")); // a picture is missing
+    EXPECT_TRUE(modFacets::PicturesCurrent(0));
+    EXPECT_FALSE(modFacets::PicturesCurrent(1));
+    EXPECT_FALSE(modFacets::PicturesCurrent(2));
+    EXPECT_FALSE(modFacets::PicturesCurrent(3));
 }
 
 TEST_F(FacetsNeedingBuildTest, NoSourceFacetsAppendNothing)

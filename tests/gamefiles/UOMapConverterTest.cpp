@@ -3,6 +3,7 @@
 #include "RecordingFeedback.h"
 
 #include "gamefiles/UOMapConverter.h"
+#include "gamefiles/modFacets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ TEST_F(UOMapConverterTest, TheQualitySetBeforeTheRunIsTheQualityOfBothFiles)
     EXPECT_TRUE(JpegTables::WrittenAtQuality(readFile(QDir(maps()).filePath("Felucca_rot.jpg")), 55));
 }
 
-TEST_F(UOMapConverterTest, MapDataIsDrawnAndTheRouteStagesReportThroughTheConverter)
+TEST_F(UOMapConverterTest, MapDataIsDrawnAndTheRouteGridIsBuiltAfterTheImages)
 {
     putFacet7MapData();
     UOMapConverter converter;
@@ -117,19 +118,58 @@ TEST_F(UOMapConverterTest, MapDataIsDrawnAndTheRouteStagesReportThroughTheConver
         {7, 60, "Rotating Facet 7...", -1},
         {7, 90, "Saving Facet 7_rot.jpg...", -1},
         {7, 91, "Mapping Facet 7 for routes...", 0},
-        {7, 91, "Mapping Facet 7 for routes...", 33},
-        {7, 92, "Mapping Facet 7 for routes...", 66},
-        {7, 94, "Mapping Facet 7 for routes...", 100},
         {7, 95, "Linking Facet 7 regions...", 0},
-        {7, 95, "Linking Facet 7 regions...", 33},
-        {7, 96, "Linking Facet 7 regions...", 66},
-        {7, 98, "Linking Facet 7 regions...", 100},
         {7, 100, "Facet 7 finished (from CC map7.mul).", -1},
     };
-    EXPECT_EQ(records, expected);
+    // The steps of the route stages come as the builder's workers advance; each stays in its
+    // stage's range below 100.
+    QList<Record> stages;
+    for (const Record& r : records) {
+        if (r.message.startsWith("Mapping") && r.step > 0) {
+            EXPECT_TRUE(r.step < 100 && r.percent == 91 + 3 * r.step / 100) << r.step;
+            continue;
+        }
+        if (r.message.startsWith("Linking") && r.step > 0) {
+            EXPECT_TRUE(r.step < 100 && r.percent == 95 + 3 * r.step / 100) << r.step;
+            continue;
+        }
+        stages << r;
+    }
+    EXPECT_EQ(stages, expected);
     EXPECT_EQ(converter.ConvertedFacets(), QList<qint64>({7}));
-    // The builder writes no grid yet.
-    EXPECT_FALSE(QFileInfo::exists(QDir(maps()).filePath("Facet 7.nav")));
+    EXPECT_TRUE(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav")));
+}
+
+TEST_F(UOMapConverterTest, AFacetWhosePicturesAreCurrentGetsOnlyItsRouteGrid)
+{
+    putFacet7MapData();
+    put(maps(), "Facet 7.jpg", "drawn before");
+    put(maps(), "Facet 7_rot.jpg", "drawn before");
+    for (const bool routes : {true, false}) {
+        SCOPED_TRACE(routes);
+        QFile::remove(QDir(maps()).filePath("Facet 7.nav"));
+        records.clear();
+        finished = 0;
+        UOMapConverter converter;
+        converter.Facets = {7};
+        converter.GridOnlyFacets = {7};
+        converter.BuildRoutes = routes;
+        run(converter);
+
+        QList<Record> stages;
+        for (const Record& r : records)
+            if (r.step <= 0)
+                stages << r;
+        const QList<Record> expected = routes ? QList<Record>{{7, 91, "Mapping Facet 7 for routes...", 0},
+                                                              {7, 95, "Linking Facet 7 regions...", 0},
+                                                              {7, 100, "Facet 7 finished (from CC map7.mul).", -1}}
+                                              : QList<Record>{{7, 100, "Facet 7 finished.", -1}};
+        EXPECT_EQ(stages, expected);
+        EXPECT_EQ(readFile(QDir(maps()).filePath("Facet 7.jpg")), "drawn before");
+        EXPECT_EQ(readFile(QDir(maps()).filePath("Facet 7_rot.jpg")), "drawn before");
+        EXPECT_EQ(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav")), routes);
+        EXPECT_EQ(converter.ConvertedFacets(), QList<qint64>({7}));
+    }
 }
 
 TEST_F(UOMapConverterTest, AFailingFacetIsReportedAndTheNextOneIsConverted)

@@ -91,6 +91,15 @@ TEST_F(wndMapBuildTest, TheCountdownStartsTheDrawingAndTheSplashFollows)
     EXPECT_EQ(profile.logMessages().count("Drawing maps for facets: 2"), 1);
 }
 
+TEST_F(wndMapBuildTest, FacetsWhosePicturesAreCurrentAreBuiltAsGridsOnly)
+{
+    for (const QString& name : {"Felucca.jpg", "Felucca_rot.jpg"})
+        put(maps(), name);
+    modFacets::SaveSignatures({0});
+    build({0, 1});
+    EXPECT_EQ(window->converter()->GridOnlyFacets, QList<qint64>({0}));
+}
+
 TEST_F(wndMapBuildTest, ChangingTheRouteOptionStopsTheCountdownUntilStart)
 {
     build({0});

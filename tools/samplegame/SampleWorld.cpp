@@ -12,7 +12,10 @@ using GameFileWriters::Colour15;
 constexpr quint16 kLandBase[SampleWorld::TerrainCount] = {0xA8, 0x64, 0x16, 0x03, 0xC4, 0x220, 0x11A, 0x71, 0x442};
 constexpr const char* kLandName[SampleWorld::TerrainCount] = {
     "water", "shallow water", "sand", "grass", "forest", "rock", "snow", "dirt path", "cobblestones"};
-constexpr quint32 kLandFlags[SampleWorld::TerrainCount] = {0x80, 0x80, 0, 0, 0, 0x40, 0, 0, 0};
+// Tile-data flags: the sea is wet, so no route crosses it; everything else can be walked, and
+// the names decide the cost (paths and cobblestones are roads; sand, forest, rock and snow rough).
+constexpr quint32 kWet = 0x80, kImpassable = 0x40, kSurface = 0x200, kBridge = 0x400;
+constexpr quint32 kLandFlags[SampleWorld::TerrainCount] = {kWet, kWet, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kLandColour[SampleWorld::TerrainCount][4][3] = {
     {{1, 4, 13}, {1, 4, 12}, {2, 5, 13}, {1, 5, 14}},     {{3, 9, 18}, {4, 10, 19}, {3, 10, 18}, {4, 9, 19}},
     {{26, 24, 16}, {27, 25, 17}, {25, 23, 15}, {26, 23, 16}}, {{9, 18, 6}, {8, 17, 5}, {10, 19, 7}, {9, 17, 6}},
@@ -23,6 +26,7 @@ constexpr int kLandColour[SampleWorld::TerrainCount][4][3] = {
 constexpr quint16 kTree = 0x0CCA; // four looks
 constexpr quint16 kWall = 0x0064;
 constexpr quint16 kRoof = 0x05B0;
+constexpr quint16 kBridgeDeck = 0x0AAA; // a wooden bridge deck, for bridges over water
 
 quint32 hash(qint64 x, qint64 y, quint32 seed)
 {
@@ -238,10 +242,13 @@ QByteArray SampleWorld::tileData()
         for (int v = 0; v < 4; ++v)
             land.append({quint16(kLandBase[t] + v), kLandFlags[t], QByteArray(kLandName[t])});
     QList<GameFileWriters::StaticTile> statics;
+    // Trees and walls block; a roof is a surface one can stand on; a bridge deck is a surface
+    // entered half way up, and a road by its name.
     for (int v = 0; v < 4; ++v)
-        statics.append({quint16(kTree + v), 0x40, 20, QByteArray("tree")});
-    statics.append({kWall, 0x40, 20, QByteArray("stone wall")});
-    statics.append({kRoof, 0x200, 3, QByteArray("roof")});
+        statics.append({quint16(kTree + v), kImpassable, 20, QByteArray("tree")});
+    statics.append({kWall, kImpassable, 20, QByteArray("stone wall")});
+    statics.append({kRoof, kSurface, 3, QByteArray("roof")});
+    statics.append({kBridgeDeck, kSurface | kBridge, 2, QByteArray("wooden bridge")});
     return GameFileWriters::TileData(land, statics, 512);
 }
 

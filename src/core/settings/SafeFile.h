@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
 namespace core::settings {
@@ -16,6 +18,34 @@ bool write(const QString& path, const QByteArray& data, QString* error = nullptr
 /// As write, but the file is readable and writable by its owner only, from the moment it
 /// exists: for files that carry a secret.
 bool writePrivate(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+/// A file written in pieces, for files too large to be put together in memory first: the pieces
+/// go to a temporary file beside it, which commit() renames over the old file. A writer that is
+/// destroyed before its commit, or whose write failed, leaves the old file as it was and no
+/// temporary file.
+class Writer {
+public:
+    explicit Writer(const QString& path);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    /// Creates the temporary file; false (and `error`) when it cannot be made.
+    bool open(QString* error = nullptr);
+    /// Makes the file readable and writable by its owner only, from the moment it exists;
+    /// after open.
+    bool restrictToOwner(QString* error = nullptr);
+    /// Appends a piece; false (and `error`) when it cannot be written.
+    bool write(QByteArrayView piece, QString* error = nullptr);
+    /// Puts the file in place; false (and `error`) when that fails, the old file staying.
+    bool commit(QString* error = nullptr);
+
+private:
+    bool fail(QString* error);
+
+    QSaveFile mFile;
+    bool mOpen = false;
+};
 
 /// Keeps a copy of a file that could not be read as `path` + ".bad", replacing an older copy,
 /// so that overwriting it loses nothing; a file that cannot even be read is moved aside instead.
