@@ -64,9 +64,14 @@ ClientSocket::ClientSocket(QObject* parent)
 
 ClientSocket::~ClientSocket() = default;
 
+bool ClientSocket::NamesServer(const ServerInfo* network)
+{
+    return network && !network->Address.isEmpty() && !network->Name.isEmpty() && network->Port >= 1;
+}
+
 bool ClientSocket::ConnectTo(const ServerInfo* network)
 {
-    if (!network || network->Address.isEmpty() || network->Name.isEmpty() || network->Port < 1 || IsConnected())
+    if (!NamesServer(network) || IsConnected())
         return false;
     Address = network->Address;
     Port = network->Port;

@@ -45,6 +45,8 @@ public:
     /// Connects to `network` when it names a server (address, name and a port of at least 1)
     /// and the socket is not connected: Address and Port are taken from it. False otherwise.
     bool ConnectTo(const ServerInfo* network);
+    /// True when `network` names a server: an address, a name and a port of at least 1.
+    static bool NamesServer(const ServerInfo* network);
 
     // The member list.
     /// The first member of that name (letter case ignored); null when none.

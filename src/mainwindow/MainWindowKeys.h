@@ -2,9 +2,17 @@
 
 #include <QLatin1String>
 
-// The settings keys of the main window. "OnTop" is the map's (MapKeys), which toggles it.
+// The settings keys of the main window's frame. "OnTop" is the map's (MapKeys), which toggles
+// it; "DisplayName" is core's.
 namespace MainWindowKeys {
 
+inline constexpr QLatin1String WindowX("WindowX");
+inline constexpr QLatin1String WindowY("WindowY");
+inline constexpr QLatin1String WindowW("WindowW");
+inline constexpr QLatin1String WindowH("WindowH");
+inline constexpr QLatin1String WindowMax("WindowMax");
 inline constexpr QLatin1String HasBorder("HasBorder");
+inline constexpr QLatin1String SmartOnTop("SmartOnTop");
+inline constexpr QLatin1String WindowAlpha("WindowAlpha");
 
 } // namespace MainWindowKeys

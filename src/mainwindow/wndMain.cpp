@@ -6,26 +6,60 @@
 #include "core/links/StartupLinks.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 #include "core/model/MarkerFacet.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
+#include "groupserver/ClientSocket.h"
+#include "groupserver/records/ServerInfo.h"
+#include "mainwindow/BrowserBridge.h"
 #include "mainwindow/MainWindowKeys.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/PositionRouting.h"
+#include "mainwindow/ScreenBounds.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapKeys.h"
+#include "menus/MapMainMenu.h"
+#include "menus/MiniMapButton.h"
+#include "platform/Keyboard.h"
 #include "platform/OwnWindows.h"
+#include "platform/Screens.h"
 #include "platform/Services.h"
 #include "startup/wndSplash.h"
+#include "tracking/BrowserTrackedCharacter.h"
+#include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
+#include "tracking/UOPosition.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace core::app;
 using namespace core::links;
 using namespace core::model;
+using namespace core::settings;
 using namespace core::ui;
+using core::log::LogMessage;
 
-wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tmrLink(new QTimer(this)),
+namespace {
+
+AppSettings& settings()
+{
+    return *App::instance()->mySettings;
+}
+
+} // namespace
+
+wndMain::wndMain()
+    : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), cSocket(new ClientSocket(this)),
+      CharPosition(std::make_shared<UOPosition>(&modFacets::FindECFolder)), tmrClients(new QTimer(this)),
+      tmrLink(new QTimer(this)), tmrUpdate(new QTimer(this)), btnNext_New(new MiniMapButton(this)),
+      btnRefresh_New(new MiniMapButton(this)), lblClients(new QLabel(this)),
       mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,9 +71,69 @@ wndMain::wndMain() : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), tm
     layout->setSpacing(0);
     layout->addWidget(cMap);
     cMap->setHost(this);
+    cSocket->Host = this;
+
+    mRouting = std::make_unique<PositionRouting>(
+        *cMap, *cSocket, [this] { return ClientSelector(); }, [this]() -> ClientSelect& { return EnsureClientSelector(); },
+        [this] { posChanged = true; });
+    mBridge = std::make_unique<BrowserBridge>(
+        [this] { return ClientSelector(); },
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health,
+               bool inBattle, bool dead) {
+            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), position, facet, health, inBattle,
+                           dead);
+        });
+
+    connect(CharPosition.get(), &UOPosition::PositionChanged, this, &wndMain::CharPosition_PositionChanged);
+    connect(CharPosition.get(), &UOPosition::NoClientFound, this, &wndMain::CharPosition_NoClientFound);
+    tmrClients->setInterval(5000);
+    connect(tmrClients, &QTimer::timeout, this, &wndMain::tmrClients_Action);
     tmrLink->setInterval(5000);
     connect(tmrLink, &QTimer::timeout, this, &wndMain::tmrLink_Action);
+    tmrLink->start();
+    tmrUpdate->setInterval(10);
+    connect(tmrUpdate, &QTimer::timeout, this, &wndMain::tmrUpdate_Action);
+    tmrUpdate->start();
+    layOutClientControls();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        mQuitting = true;
+        close();
+    });
     Event_Opening();
+}
+
+// The client label and its two buttons lie above the top edge of the content area, against
+// its right edge, and stay there: the on-map controls offer the characters instead. Their
+// handlers serve the hot keys and menus all the same.
+void wndMain::layOutClientControls()
+{
+    btnNext_New->setGeometry(257, -114, 15, 15);
+    btnNext_New->setFocusPolicy(Qt::NoFocus);
+    btnNext_New->setFontFace(QStringLiteral("Webdings"));
+    btnNext_New->setText(QStringLiteral(":"));
+    btnNext_New->setToolTip(QStringLiteral("Next"));
+    connect(btnNext_New, &MiniMapButton::Action, this, &wndMain::btnNext_New_Action);
+
+    btnRefresh_New->setGeometry(240, -114, 15, 15);
+    btnRefresh_New->setFocusPolicy(Qt::NoFocus);
+    btnRefresh_New->setFontFace(QStringLiteral("Webdings"));
+    btnRefresh_New->setText(QStringLiteral("q"));
+    btnRefresh_New->setToolTip(QStringLiteral("Refresh"));
+    btnRefresh_New->hide();
+    connect(btnRefresh_New, &MiniMapButton::Action, this, &wndMain::btnRefresh_New_Action);
+
+    lblClients->setGeometry(240, -127, 32, 10);
+    lblClients->setText(QStringLiteral("Client"));
+    QFont font = lblClients->font();
+    font.setPointSize(8);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    lblClients->setFont(font);
+    lblClients->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblClients->setWordWrap(false);
+    lblClients->setTextInteractionFlags(Qt::NoTextInteraction);
+    lblClients->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
 }
 
 QString wndMain::Title()
@@ -57,6 +151,8 @@ QString wndMain::Title()
 wndMain::~wndMain()
 {
     modFacets::SetReloadFacetMap({});
+    // The bridge unlists its connections from the selector as it goes.
+    mBridge.reset();
 }
 
 void wndMain::Event_Opening()
@@ -73,47 +169,82 @@ void wndMain::shareMarkerList()
         cMap->Scene().myMarkers = &app->Markers;
 }
 
+qint64 wndMain::lastSendPacket() const
+{
+    return mRouting->lastSendPacket;
+}
+
+// --- The start sequence -------------------------------------------------------------------
+
 void wndMain::setIsReady(bool ready)
 {
     if (ready && !mIsReady)
         runStartSequence();
-    mIsReady = ready;
     cMap->update();
-}
-
-void wndMain::closeEvent(QCloseEvent* event)
-{
-    // The map opens where it was left at the next start.
-    cMap->SaveView();
-    QWidget::closeEvent(event);
-}
-
-void wndMain::ToggleBorder()
-{
-    const bool border = platform::service<platform::OwnWindows>().windowLong(*this, platform::GWL_STYLE)
-                        & platform::WS_BORDER;
-    WindowExtensions::HasBorder(*this, !border);
-    WindowExtensions::Resizable(*this, !border);
-    App::instance()->mySettings->SetValue(MainWindowKeys::HasBorder, !border);
-}
-
-void wndMain::setIsOnTop(bool on)
-{
-    mIsOnTop = on;
-    WindowExtensions::Topmost(*this, on);
 }
 
 void wndMain::runStartSequence()
 {
+    borderHeight = frameGeometry().height() - height();
+    borderWidth = frameGeometry().width() - width();
+    LogMessage(QStringLiteral("Setting Main Window to Visibile"));
     show();
+    LogMessage(QStringLiteral("Assigning socket to map."));
+    cMap->Scene().mySocket = cSocket;
+    makeOwnMember();
+    // With Ctrl held the window keeps the frame of its layout.
+    if (!platform::service<platform::Keyboard>().controlDown())
+        restoreFrame();
+    QTimer::singleShot(250, this, &wndMain::ConnectToSelectedNetwork);
     hideSplash();
+    LogMessage(QStringLiteral("Monitoring the Enhanced Client position log."));
+    CharPosition->Start();
+    mIsReady = true;
     placeStartupMarker();
-    tmrLink->start();
+    startClientTracking();
+    LogMessage(QStringLiteral("Showing new marker packs."));
+    cMap->EnableNewMarkerPacks();
+    LogMessage(QStringLiteral("Loading Complete."));
+}
+
+void wndMain::makeOwnMember()
+{
+    LogMessage(QStringLiteral("Getting DisplayName."));
+    const QString name = settings().GetText(Keys::DisplayName, QStringLiteral("NewUser"));
+    LogMessage(QStringLiteral("Creating UserMember."));
+    cMap->Scene().UserMember = std::make_shared<MapMembers>(name + QStringLiteral("|1323,1624,1,100,0,0"), &settings());
+}
+
+void wndMain::restoreFrame()
+{
+    AppSettings& store = settings();
+    LogMessage(QStringLiteral("Setting Window Border Properties."));
+    const bool border = store.GetBoolean(MainWindowKeys::HasBorder, QStringLiteral("True"));
+    WindowExtensions::HasBorder(*this, border);
+    WindowExtensions::Resizable(*this, border);
+
+    LogMessage(QStringLiteral("Setting window bounds and size."));
+    const qint64 left = CorrectLeft(store.GetInteger(MainWindowKeys::WindowX, QStringLiteral("50")));
+    const qint64 top = CorrectTop(store.GetInteger(MainWindowKeys::WindowY, QStringLiteral("50")));
+    const int width = int(store.GetInteger(MainWindowKeys::WindowW, QStringLiteral("600")));
+    const int height = int(store.GetInteger(MainWindowKeys::WindowH, QStringLiteral("400")));
+    // A window without a sizing frame is held at a fixed size; the program still sizes it.
+    if (minimumSize() == maximumSize())
+        setFixedSize(width, height);
+    setGeometry(int(left), int(top), width, height);
+    if (store.GetBoolean(MainWindowKeys::WindowMax, QStringLiteral("False")))
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    LogMessage(QStringLiteral("Setting Window TopMost"));
+    setIsOnTop(store.GetBoolean(MapKeys::OnTop, QStringLiteral("False")));
+    ToggleTopmost();
+    LogMessage(QStringLiteral("Setting Window Alpha."));
+    WindowExtensions::Alpha(*this, float(store.GetInteger(MainWindowKeys::WindowAlpha, QStringLiteral("100"))));
 }
 
 void wndMain::hideSplash()
 {
-    core::log::LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
+    LogMessage(QStringLiteral("Making sure the Splash Screen is hidden."));
     // Only the splash that is there: asking for a new one would start loading again.
     if (wndSplash* splash = wndSplash::existing())
         splash->hide();
@@ -126,7 +257,7 @@ void wndMain::placeStartupMarker()
 
 void wndMain::placeLinkMarker(const MarkerLink& link)
 {
-    auto marker = std::make_shared<MapMarker>(link.X, link.Y, core::model::MapFacetToMarkerFacet(link.Facet),
+    auto marker = std::make_shared<MapMarker>(link.X, link.Y, MapFacetToMarkerFacet(link.Facet),
                                               QStringLiteral("CORPSE"), link.Description, InternalCategory,
                                               App::instance()->Icons);
     cMap->Scene().myMarkers->append(marker);
@@ -134,9 +265,400 @@ void wndMain::placeLinkMarker(const MarkerLink& link)
     cMap->update();
 }
 
+void wndMain::startClientTracking()
+{
+    LogMessage(QStringLiteral("Initializing Client Tracking."));
+    lblClients->setVisible(true);
+    btnNext_New->setVisible(true);
+    btnRefresh_New->setVisible(true);
+    ClientSelect& selector = EnsureClientSelector();
+    selector.setECClient(CharPosition);
+    selector.FindClients();
+    mBridge->setPort(MainWindowServices::Current().BridgePort);
+    mBridge->StartBrowserBridge();
+    tmrClients->start();
+}
+
+void wndMain::ConnectToSelectedNetwork()
+{
+    const std::shared_ptr<ServerInfo> network = App::instance()->SelectedNetwork;
+    if (!ClientSocket::NamesServer(network.get()) || cSocket->IsConnected())
+        return;
+    LogMessage(QStringLiteral("Connecting to predefined server."));
+    cSocket->Address = network->Address;
+    cSocket->Port = network->Port;
+    if (const auto& open = MainWindowServices::Current().OpenConnection)
+        open(*cSocket);
+    else
+        cSocket->Connect();
+}
+
+// --- The frame -----------------------------------------------------------------------------
+
+qint64 wndMain::CorrectLeft(qint64 x)
+{
+    return ScreenBounds::CorrectLeft(x, platform::service<platform::Screens>().screens());
+}
+
+qint64 wndMain::CorrectTop(qint64 y)
+{
+    return ScreenBounds::CorrectTop(y, platform::service<platform::Screens>().screens());
+}
+
+void wndMain::storeFrameValue(const QString& key, const QVariant& value)
+{
+    settings().SetValue(key, value);
+    settings().Save();
+}
+
+void wndMain::Event_Moved()
+{
+    if (!mIsReady)
+        return;
+    settings().SetValue(MainWindowKeys::WindowX, geometry().x());
+    storeFrameValue(MainWindowKeys::WindowY, geometry().y());
+}
+
+void wndMain::Event_Resized()
+{
+    if (!mIsReady)
+        return;
+    const bool maximised = WindowExtensions::IsMaximized(*this);
+    storeFrameValue(MainWindowKeys::WindowMax, maximised);
+    // While maximised the last restored size stays stored.
+    if (!maximised) {
+        settings().SetValue(MainWindowKeys::WindowW, width());
+        storeFrameValue(MainWindowKeys::WindowH, height());
+    }
+    cMap->update();
+}
+
+// Whether the window is minimised is followed from its creation on, so that a window restored
+// before the start sequence draws its map once ready; the keys wait for IsReady.
+void wndMain::Event_Maximized()
+{
+    mIsMinimized = false;
+    if (!mIsReady)
+        return;
+    storeFrameValue(MainWindowKeys::WindowMax, true);
+    cMap->update();
+}
+
+void wndMain::Event_Minimized()
+{
+    mIsMinimized = true;
+}
+
+void wndMain::Event_Restored()
+{
+    mIsMinimized = false;
+    if (!mIsReady)
+        return;
+    storeFrameValue(MainWindowKeys::WindowMax, false);
+}
+
+void wndMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Event_Moved();
+}
+
+void wndMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Event_Resized();
+}
+
+void wndMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates now = windowState();
+        if (now.testFlag(Qt::WindowMinimized))
+            Event_Minimized();
+        else if (now.testFlag(Qt::WindowMaximized))
+            Event_Maximized();
+        else if (before & (Qt::WindowMinimized | Qt::WindowMaximized))
+            Event_Restored();
+    } else if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Event_Activated();
+        else
+            Event_Deactivated();
+    }
+}
+
+void wndMain::SetTopMost(bool topMost)
+{
+    platform::service<platform::OwnWindows>().setWindowPos(
+        *this, topMost ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST,
+        platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE);
+}
+
+void wndMain::ToggleBorder()
+{
+    const bool border = platform::service<platform::OwnWindows>().windowLong(*this, platform::GWL_STYLE)
+                        & platform::WS_BORDER;
+    WindowExtensions::HasBorder(*this, !border);
+    WindowExtensions::Resizable(*this, !border);
+    settings().SetValue(MainWindowKeys::HasBorder, !border);
+}
+
+void wndMain::ToggleTopmost()
+{
+    settings().SetValue(MapKeys::OnTop, mIsOnTop);
+}
+
+void wndMain::setIsOnTop(bool on)
+{
+    mIsOnTop = on;
+    SetTopMost(on);
+}
+
+void wndMain::Event_Activated()
+{
+    cMap->setFocus();
+    cMap->Overlay_().SetWindowActive(true);
+}
+
+void wndMain::Event_Deactivated()
+{
+    cMap->Overlay_().SetWindowActive(false);
+}
+
+bool wndMain::Event_KeyDown(const QString& key)
+{
+    QWidget* focused = focusWidget();
+    if (focused && focused != cMap)
+        return false;
+    return cMap->HandleShortcut(key);
+}
+
+void wndMain::keyPressEvent(QKeyEvent* event)
+{
+    const QString key = MapCanvas::KeyText(event->key(), event->text());
+    if (key.isEmpty() || !Event_KeyDown(key))
+        QWidget::keyPressEvent(event);
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+void wndMain::closeEvent(QCloseEvent* event)
+{
+    if (mClosed) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    const bool quitting = mQuitting || (App::instance() && App::instance()->quitRequested());
+    Event_CancelClosing(quitting);
+    mClosed = true;
+    Event_Closing();
+    QWidget::closeEvent(event);
+}
+
+bool wndMain::Event_CancelClosing(bool appQuitting)
+{
+    // The map opens where it was left at the next start.
+    if (mIsReady)
+        cMap->SaveView();
+    if (appQuitting)
+        stopForQuit();
+    return false;
+}
+
+void wndMain::stopForQuit()
+{
+    mBridge->StopBrowserBridge();
+    tmrClients->stop();
+    tmrLink->stop();
+    cSocket->tmrReconnect.Stop();
+    tmrUpdate->stop();
+    CharPosition->Stop();
+    if (mClientSelector)
+        mClientSelector->StopAll();
+    // The program closes the link itself: no reconnect follows.
+    if (cSocket->IsConnected()) {
+        cSocket->IsDisconnecting = true;
+        cSocket->Disconnect();
+    }
+}
+
+void wndMain::Event_Closing()
+{
+    mBridge->StopBrowserBridge();
+    if (mClientSelector)
+        mClientSelector->StopAll();
+    CharPosition->Stop();
+    QCoreApplication::quit();
+}
+
+// --- Menus and links -----------------------------------------------------------------------
+
+MapMainMenu& wndMain::MainMenu()
+{
+    if (!mMainMenu)
+        mMainMenu = std::make_unique<MapMainMenu>(*cMap);
+    return *mMainMenu;
+}
+
+UOA_API& wndMain::UOA_API1() const
+{
+    if (mClientSelector)
+        if (const auto link = std::dynamic_pointer_cast<UOA_API>(mClientSelector->Followed()))
+            return *link;
+    if (!mIdleUOA)
+        mIdleUOA = std::make_shared<UOA_API>();
+    return *mIdleUOA;
+}
+
 void wndMain::tmrLink_Action()
 {
     // A file that cannot be read throws; the application's handler reports it and the next
     // tick looks again.
     mLinkReader.Read();
+}
+
+void wndMain::tmrUpdate_Action()
+{
+    if (posChanged && !mIsMinimized) {
+        cMap->update();
+        posChanged = false;
+    }
+}
+
+// --- What the socket asks of the window ----------------------------------------------------
+
+std::shared_ptr<MapMembers> wndMain::UserMember() const
+{
+    return cMap->Scene().UserMember;
+}
+
+std::shared_ptr<MapMembers> wndMain::FollowPlayer() const
+{
+    return cMap->FollowPlayer();
+}
+
+void wndMain::setPanicPlayer(const std::shared_ptr<MapMembers>& member)
+{
+    cMap->Scene().panicPlayer = member;
+    cMap->update();
+}
+
+void wndMain::RefreshMap()
+{
+    cMap->update();
+}
+
+bool wndMain::GameTextActive() const
+{
+    return UOA_API1().isActive();
+}
+
+void wndMain::DisplayText(const QString& text)
+{
+    UOA_API1().DisplayText(text);
+}
+
+// --- The client selector -------------------------------------------------------------------
+
+ClientSelect& wndMain::EnsureClientSelector()
+{
+    if (!mClientSelector) {
+        mClientSelector = std::make_unique<ClientSelect>();
+        connect(mClientSelector.get(), &ClientSelect::ClientAdded, this, &wndMain::Clients_ClientAdded);
+        connect(mClientSelector.get(), &ClientSelect::ClientRemoved, this, &wndMain::Clients_ClientRemoved);
+        connect(mClientSelector.get(), &ClientSelect::FollowedChanged, this, &wndMain::Clients_FollowedChanged);
+    }
+    return *mClientSelector;
+}
+
+void wndMain::FollowClient(const std::shared_ptr<TrackedCharacter>& character)
+{
+    EnsureClientSelector().Follow(character);
+}
+
+bool wndMain::FollowedIsEnhancedClient() const
+{
+    const auto followed = mClientSelector ? mClientSelector->Followed() : nullptr;
+    return followed && followed->IsEnhancedClient();
+}
+
+qint64 wndMain::FollowedWindowHandle() const
+{
+    const auto followed = mClientSelector ? mClientSelector->Followed() : nullptr;
+    return followed ? followed->WindowHandle() : 0;
+}
+
+void wndMain::Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character)
+{
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+        connect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange,
+                Qt::UniqueConnection);
+    mRouting->ClientAdded(*selector, character);
+}
+
+void wndMain::Clients_ClientRemoved(ClientSelect*, const std::shared_ptr<TrackedCharacter>& character)
+{
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+        disconnect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange);
+    mRouting->ClientRemoved(character.get());
+}
+
+void wndMain::Clients_FollowedChanged(ClientSelect*, const std::shared_ptr<TrackedCharacter>& character)
+{
+    mRouting->FollowedChanged(character);
+}
+
+void wndMain::tmrClients_Action()
+{
+    EnsureClientSelector().FindClients();
+    mBridge->ExpireBrowserConnections();
+}
+
+void wndMain::btnNext_New_Action()
+{
+    EnsureClientSelector().SelectNext();
+}
+
+void wndMain::btnRefresh_New_Action()
+{
+    EnsureClientSelector().FindClients();
+}
+
+// --- Position routing ----------------------------------------------------------------------
+
+void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
+                             qint64 facet, qint64 health, bool inBattle, bool dead)
+{
+    mRouting->CharacterMoved(character, position, facet, health, inBattle, dead);
+}
+
+std::shared_ptr<MapMembers> wndMain::LocalMemberFor(const TrackedCharacter* character) const
+{
+    return mRouting->LocalMemberFor(character);
+}
+
+void wndMain::RefreshLocalCharacters()
+{
+    mRouting->RefreshLocalCharacters();
+}
+
+void wndMain::CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+{
+    // A reader that the selector does not list is not routed.
+    if (!mClientSelector || !mClientSelector->Clients().contains(CharPosition))
+        return;
+    CharacterMoved(CharPosition, MapPoint{x, y}, facet, health, inBattle, dead);
+}
+
+void wndMain::CharPosition_NoClientFound() {}
+
+void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
+                                     bool dead)
+{
+    auto* link = qobject_cast<UOA_API*>(sender());
+    if (!link)
+        return;
+    CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
 }

@@ -1,20 +1,49 @@
 #pragma once
 
 #include "core/links/HandOverReader.h"
+#include "core/model/MapPoint.h"
 #include "core/ui/ImplicitInstance.h"
+#include "groupserver/ClientSocketHost.h"
 #include "mapview/MapHost.h"
 
 #include <QWidget>
 
-class MapCanvas;
-class QTimer;
+#include <memory>
+#include <optional>
 
-// The program's main window: it hosts the map, which fills it. Made hidden on first use; the
-// hand-over from the splash window makes it ready, which shows it.
+class BrowserBridge;
+class ClientSelect;
+class ClientSocket;
+class MapCanvas;
+class MapMainMenu;
+class MiniMapButton;
+class PositionRouting;
+class QLabel;
+class QTimer;
+class TrackedCharacter;
+class UOA_API;
+class UOPosition;
+namespace core::model {
+class MapMembers;
+}
+
+// The program's main window: it hosts the map, which fills it, the group-server socket, the
+// Enhanced Client reader, the client selector and the loopback position bridge, and routes
+// every position of the user's characters to the map and the group. Made hidden on first
+// use; the hand-over from the splash window makes it ready, which runs its start sequence.
+//
+// It remembers its position, size, maximised state and border in the settings (only once it is
+// ready), keeps itself on the screens when it is restored, passes its keys to the map's
+// shortcuts and stops every position source when it closes.
 //
 // It is its map's host (MapHost): the map draws nothing while the window is minimised or not
-// yet ready, and the map's double press toggles the window's border and stay-on-top.
-class wndMain : public QWidget, public MapHost, public core::ui::ImplicitInstance<wndMain> {
+// yet ready, and the map's double press toggles the window's border and stay-on-top. It is its
+// socket's host too (ClientSocketHost): the socket reaches the map and the game notice through
+// it.
+class wndMain : public QWidget,
+                public MapHost,
+                public ClientSocketHost,
+                public core::ui::ImplicitInstance<wndMain> {
     Q_OBJECT
 public:
     wndMain();
@@ -23,45 +52,161 @@ public:
     /// "Corvandel 3.0.4 (Build 162)", with " BETA" for a beta build.
     static QString Title();
 
-    /// True once the window's start sequence has run; the map draws nothing before.
+    /// True once the window's start sequence has restored the frame; the map draws nothing
+    /// before.
     bool IsReady() const override { return mIsReady; }
-    /// QWidget's, for the map.
-    bool isMinimized() const override { return QWidget::isMinimized(); }
-    /// Setting it true runs the start sequence once: the window shows itself, hides the splash
-    /// and places the start-up marker link; the map is drawn from then on.
+    /// Setting it true runs the start sequence, once.
     void setIsReady(bool ready);
+    /// True while the window is minimised.
+    bool isMinimized() const override { return mIsMinimized; }
 
+    // The controls.
     MapCanvas* const cMap;
+    ClientSocket* const cSocket;
+    /// The Enhanced Client's position-log reader.
+    const std::shared_ptr<UOPosition> CharPosition;
+    /// Every 5 s once started: rescans the game clients and closes idle loopback connections.
+    QTimer* const tmrClients;
     /// Every 5 s: the hand-over file of a second start.
     QTimer* const tmrLink;
+    /// Every 10 ms: repaints the map when a position changed.
+    QTimer* const tmrUpdate;
+    MiniMapButton* const btnNext_New;
+    MiniMapButton* const btnRefresh_New;
+    QLabel* const lblClients;
 
-public slots:
-    void tmrLink_Action();
+    /// A repaint of the map is due.
+    bool posChanged = true;
+    /// The tick count of the last position sent to the group server.
+    qint64 lastSendPacket() const;
 
-public:
+    // The frame.
+    /// `x` kept within the horizontal span of the screens, and at least a margin inside its
+    /// far edge.
+    static qint64 CorrectLeft(qint64 x);
+    /// `y` kept within the vertical span of the screens, and at least a margin inside its
+    /// far edge.
+    static qint64 CorrectTop(qint64 y);
+    /// Puts the window into the band above all normal windows, or back.
+    void SetTopMost(bool topMost);
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
     /// the new state as "HasBorder".
     void ToggleBorder() override;
-    /// True while the window stays above all others.
+    /// Stores the current IsOnTop as "OnTop".
+    void ToggleTopmost();
+    /// True while the window is to stay above all others.
     bool IsOnTop() const override { return mIsOnTop; }
     void setIsOnTop(bool on) override;
+    /// The outer height less the content's, and the outer width less the content's, as the
+    /// start sequence measured them.
+    qint64 borderHeight = 0;
+    double borderWidth = 0;
+
+    /// The map's menus, made on first use.
+    MapMainMenu& MainMenu();
+    /// The followed character's UOAssist link, else an idle link of the window's own that is
+    /// never started.
+    UOA_API& UOA_API1() const;
+
+    // The client selector.
+    /// The selector; null until first needed.
+    ClientSelect* ClientSelector() const { return mClientSelector.get(); }
+    /// The selector, made and connected on first use.
+    ClientSelect& EnsureClientSelector();
+    void FollowClient(const std::shared_ptr<TrackedCharacter>& character);
+    bool FollowedIsEnhancedClient() const;
+    /// The followed character's game window; 0 when none is followed.
+    qint64 FollowedWindowHandle() const;
+    /// The loopback position bridge.
+    BrowserBridge& Bridge() const { return *mBridge; }
+
+    // Position routing.
+    /// Routes one report of one of the user's characters to its member record, and for the
+    /// followed one to the own member, the trail, the map's facet and the group server.
+    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character,
+                        const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
+                        bool inBattle, bool dead);
+    std::shared_ptr<core::model::MapMembers> LocalMemberFor(const TrackedCharacter* character) const;
+    void RefreshLocalCharacters();
+    /// Connects the socket to the selected network when it names a server and the socket is
+    /// not connected yet.
+    void ConnectToSelectedNetwork();
+
+    // What the group-server socket asks of the window (ClientSocketHost).
+    std::shared_ptr<core::model::MapMembers> UserMember() const override;
+    std::shared_ptr<core::model::MapMembers> FollowPlayer() const override;
+    void setPanicPlayer(const std::shared_ptr<core::model::MapMembers>& member) override;
+    void RefreshMap() override;
+    void setPosChanged() override { posChanged = true; }
+    bool GameTextActive() const override;
+    void DisplayText(const QString& text) override;
+
+    // The window's events.
+    void Event_Activated();
+    void Event_Deactivated();
+    /// True when the key was a map shortcut.
+    bool Event_KeyDown(const QString& key);
+    /// Before the window closes; `appQuitting` when the application quits by other means than
+    /// the close box. Never refuses.
+    bool Event_CancelClosing(bool appQuitting);
+    void Event_Closing();
+    void Event_Maximized();
+    void Event_Minimized();
+    void Event_Moved();
+    void Event_Resized();
+    void Event_Restored();
+
+public slots:
+    void CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead);
+    void CharPosition_NoClientFound();
+    void UOA_CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
+                                bool inBattle, bool dead);
+    void Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
+    void Clients_ClientRemoved(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
+    void Clients_FollowedChanged(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
+    void tmrClients_Action();
+    void tmrLink_Action();
+    void tmrUpdate_Action();
+    void btnNext_New_Action();
+    void btnRefresh_New_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Event_Opening();
+    void layOutClientControls();
     /// The map draws App::Markers itself: one list for the whole run.
     void shareMarkerList();
     /// The steps of the start sequence, on the UI thread.
     void runStartSequence();
+    void makeOwnMember();
+    /// The border, bounds, maximised state, stay-on-top and opacity of the settings.
+    void restoreFrame();
     void hideSplash();
     /// The marker of a marker link given on the command line becomes the map's destination.
     void placeStartupMarker();
     /// A marker link's place joins the map's markers and becomes its destination.
     void placeLinkMarker(const core::links::MarkerLink& link);
+    void startClientTracking();
+    /// The quit's own steps: the bridge, the timers, the reader, the sources, the socket.
+    void stopForQuit();
+    /// Stores a frame key and saves the settings once more.
+    void storeFrameValue(const QString& key, const QVariant& value);
 
     core::links::HandOverReader mLinkReader;
+    std::unique_ptr<ClientSelect> mClientSelector;
+    std::unique_ptr<PositionRouting> mRouting;
+    std::unique_ptr<BrowserBridge> mBridge; // goes before the selector it unlists from
+    std::unique_ptr<MapMainMenu> mMainMenu;
+    mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mIsReady = false;
     bool mIsOnTop = false;
+    bool mIsMinimized = false;
+    bool mQuitting = false; // the application quits: the close that follows is the quit's
+    bool mClosed = false;
 };

@@ -513,6 +513,48 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
+void MapCanvas::SetVisibleMarkers(const QStringList& categories)
+{
+    QStringList visible;
+    if (const auto& known = App::instance()->MarkerIDs)
+        for (const QString& category : known->keys())
+            if (categories.contains(category, Qt::CaseInsensitive))
+                visible << category;
+    mOptions.VisibleMarkers = visible;
+    settings().SetValue(MapKeys::VisibleMarkers, visible.join(QLatin1Char('|')));
+    update();
+}
+
+// A pack put into the resource folder since the last start shows without the user's doing; on
+// the first start nothing is new. A category the user hid stays hidden: it is known.
+void MapCanvas::EnableNewMarkerPacks()
+{
+    AppSettings& store = settings();
+    const bool recorded = store.Contains(MapKeys::KnownMarkerPacks);
+    const QStringList known =
+        recorded ? store.GetText(MapKeys::KnownMarkerPacks, QString()).split(QLatin1Char('|'), Qt::SkipEmptyParts)
+                 : QStringList();
+    QStringList visible;
+    for (const QString& category : std::as_const(mOptions.VisibleMarkers))
+        if (!category.isEmpty())
+            visible << category;
+    QStringList present;
+    bool added = false;
+    if (const auto& categories = App::instance()->MarkerIDs)
+        present = categories->keys();
+    for (const QString& category : std::as_const(present)) {
+        if (recorded && !known.contains(category, Qt::CaseInsensitive)
+            && !visible.contains(category, Qt::CaseInsensitive)) {
+            core::log::LogMessage(QStringLiteral("New marker pack, showing it: ") + category);
+            visible << category;
+            added = true;
+        }
+    }
+    if (added)
+        SetVisibleMarkers(visible);
+    store.SetValue(MapKeys::KnownMarkerPacks, present.join(QLatin1Char('|')));
+}
+
 bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)
 {
     return MapRecords::markerOnFacet(marker, facet);

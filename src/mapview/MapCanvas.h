@@ -135,6 +135,14 @@ public:
     /// The colour stored under prefix + "_red", "_green", "_blue" and "_alpha".
     core::settings::Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
 
+    // The marker categories shown.
+    /// Shows exactly the known categories (App::MarkerIDs) among `categories`, in the known
+    /// order, stores the choice as "VisibleMarkers" and repaints.
+    void SetVisibleMarkers(const QStringList& categories);
+    /// Shows every category that is new since the last start ("KnownMarkerPacks"), then
+    /// records every known category there.
+    void EnableNewMarkerPacks();
+
     // Moving the view.
     /// Puts map point `p` at the centre of the control and shows `facet`.
     void CenterOnPoint(core::model::MapPoint p, core::model::FacetID facet);

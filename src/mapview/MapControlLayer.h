@@ -14,6 +14,9 @@ public:
 
     /// Reads the controls' own options; the map's LoadSettings calls it.
     virtual void LoadSettings() = 0;
+    /// Whether the main window is the active one: active shows the controls at once, inactive
+    /// lets them hide after a while.
+    virtual void SetWindowActive(bool active) {}
 
     // Drawing, in the order the map calls them for one picture.
     /// Forgets the areas covered in the previous picture.

@@ -11,6 +11,7 @@ inline constexpr QLatin1String RouteColor("routecolor");
 inline constexpr QLatin1String RouteSize("routesize");
 inline constexpr QLatin1String ShowCoords("ShowCoords");
 inline constexpr QLatin1String VisibleMarkers("VisibleMarkers");
+inline constexpr QLatin1String KnownMarkerPacks("KnownMarkerPacks");
 inline constexpr QLatin1String ShowPlayerMarker("ShowPlayerMarker");
 inline constexpr QLatin1String ShowPlayerHealth("ShowPlayerHealth");
 inline constexpr QLatin1String ShowHousing("ShowHousing");

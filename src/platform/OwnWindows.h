@@ -20,6 +20,7 @@ constexpr std::intptr_t HWND_NOTOPMOST = -2;
 constexpr std::uint32_t SWP_NOSIZE = 0x1;
 constexpr std::uint32_t SWP_NOMOVE = 0x2;
 constexpr std::uint32_t SWP_NOZORDER = 0x4;
+constexpr std::uint32_t SWP_NOACTIVATE = 0x10;
 constexpr std::uint32_t SWP_FRAMECHANGED = 0x20;
 
 /// Operations on the program's own top-level windows, in the terms of user32: style bits,

@@ -17,7 +17,8 @@ namespace {
 
 class wndMainTest : public ProfileTest {
 protected:
-    void SetUp() override { profile.loadSettings(); }
+    // The map does not keep centring on the own member.
+    void SetUp() override { profile.loadSettings().SetValue("CenterOnPlayer", false); }
     void TearDown() override { delete wndMain::existing(); }
 
     /// The main window, its map showing a picture whose left half is green and right half blue.
@@ -90,6 +91,9 @@ TEST_F(wndMainTest, ShowsTheMapPictureInTheWindow)
     wndMain& window = windowWithPicture();
     window.setIsReady(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The first picture centres on the own member; then the view moves to the picture's corner.
+    window.cMap->grab();
+    window.cMap->CenterOnPoint(core::model::MapPoint{300, 200}, 0);
     const QImage shown = window.grab().toImage();
     EXPECT_EQ(shown.pixelColor(100, 150), QColor(0, 160, 0));
     EXPECT_EQ(shown.pixelColor(300, 150), QColor(0, 0, 200));
@@ -150,10 +154,11 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
     second.cMap->grab();
     EXPECT_EQ(second.cMap->Facet(), 2);
     EXPECT_EQ(second.cMap->ZoomLevel(), 2.0);
-    EXPECT_EQ(next.GetText("viewx", ""), "1510"); // the middle of 600 × 401 is (300, 200)
-    EXPECT_EQ(next.GetText("viewy", ""), "904");
+    // The window opens at its stored 600 × 400, whose middle is (300, 200).
+    EXPECT_EQ(next.GetText("viewx", ""), "1510");
+    EXPECT_EQ(next.GetText("viewy", ""), "905");
     EXPECT_EQ(second.cMap->View().OffsetX, -2720);
-    EXPECT_EQ(second.cMap->View().OffsetY, -1607); // Trunc(200.5 - 1808)
+    EXPECT_EQ(second.cMap->View().OffsetY, -1610); // 200 - 1810
     EXPECT_TRUE(second.cMap->TakeRestoredView());
 }
 

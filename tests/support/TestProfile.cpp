@@ -5,6 +5,8 @@
 #include "core/settings/AppSettings.h"
 #include "core/ui/NamedPictures.h"
 #include "gamefiles/modFacets.h"
+#include "groupserver/ClientSocket.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/InstanceLock.h"
 
 #include <QDir>
@@ -31,11 +33,17 @@ TestProfile::TestProfile()
     // A start without a game client asks for its folder; here nobody gives one, unless a test
     // puts the real question back.
     modFacets::SetClientFolderPrompt([] { return false; });
+    MainWindowServices& services = MainWindowServices::Current();
+    services.BridgePort = 0;
+    services.OpenConnection = [this](ClientSocket& socket) {
+        mOpenedConnections << socket.Address + QLatin1Char(':') + QString::number(socket.Port);
+    };
 }
 
 TestProfile::~TestProfile()
 {
     modFacets::SetClientFolderPrompt({});
+    MainWindowServices::Current() = MainWindowServices();
     resetApplicationState();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ public:
     platform::FakeCommandLine& commandLine() { return *mCommandLine; }
     platform::FakeDesktopServices& desktopServices() { return *mDesktopServices; }
     platform::FakeSoundPlayer& soundPlayer() { return *mSoundPlayer; }
+    /// The group-server connections the main window opened, as "address:port".
+    const QStringList& openedConnections() const { return mOpenedConnections; }
 
     /// Puts the application object's shared state back to that of a fresh start.
     static void resetApplicationState();
@@ -71,6 +74,7 @@ private:
     platform::ScopedService<platform::CommandLine, platform::FakeCommandLine> mCommandLine;
     platform::ScopedService<platform::DesktopServices, platform::FakeDesktopServices> mDesktopServices;
     platform::ScopedService<platform::SoundPlayer, platform::FakeSoundPlayer> mSoundPlayer;
+    QStringList mOpenedConnections;
 };
 
 /// A test with a fresh profile of its own.

@@ -168,6 +168,12 @@ void AppSettings::Load()
     core::log::LogMessage(QStringLiteral("Finished Loading Settings to XMLDocument"));
 }
 
+bool AppSettings::Contains(const QString& key) const
+{
+    QMutexLocker locker(&mLock);
+    return mValues.contains(key);
+}
+
 QList<std::pair<QString, QVariant>> AppSettings::Values() const
 {
     QMutexLocker locker(&mLock);

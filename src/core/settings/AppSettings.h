@@ -36,6 +36,8 @@ public:
     double GetReal(const QString& key, const QString& defaultText);
     QString GetText(const QString& key, const QString& defaultText);
 
+    /// True when the store holds a value under `key`, an empty text included.
+    bool Contains(const QString& key) const;
     /// A copy of every entry in the store's order, for listing.
     QList<std::pair<QString, QVariant>> Values() const;
 

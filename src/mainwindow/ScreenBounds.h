@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Screens.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// Where a restored window may go so that it stays within reach: its saved left and top edges
+// are kept inside the span of all screens (which always includes 0), and never closer to the
+// far edge than ReachableMargin, so that at least that much of the window shows on a screen
+// and can be taken with the mouse.
+namespace ScreenBounds {
+
+/// How far inside the right and bottom edges of the screens the window's corner at least
+/// stays.
+inline constexpr qint64 ReachableMargin = 100;
+
+/// `x` within the horizontal span of `screens`: the leftmost left edge (or 0) up to the
+/// rightmost right edge less the margin.
+qint64 CorrectLeft(qint64 x, const std::vector<platform::ScreenArea>& screens);
+/// `y` within the vertical span of `screens`: the topmost top edge (or 0) up to the lowest
+/// bottom edge less the margin.
+qint64 CorrectTop(qint64 y, const std::vector<platform::ScreenArea>& screens);
+
+} // namespace ScreenBounds

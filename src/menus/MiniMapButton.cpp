@@ -1,0 +1,149 @@
+#include "menus/MiniMapButton.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+using core::settings::Colour;
+
+namespace {
+
+const Colour Fill(157, 124, 73);
+const Colour FaceNormal(191, 151, 94);
+const Colour FaceOver(226, 179, 113);
+const Colour FacePressed(152, 120, 75);
+const Colour TextShadow(50, 50, 50);
+const Colour TextPressed(100, 100, 100);
+const Colour TextNormal(255, 255, 255);
+const Colour Outline(127, 94, 43);
+const Colour DisabledWash(255, 255, 255, 150);
+constexpr int CornerArc = 6;
+
+/// The face colour less 100 on each channel, none below 0.
+Colour darkEnd(Colour face)
+{
+    return Colour(std::max(0, face.red() - 100), std::max(0, face.green() - 100), std::max(0, face.blue() - 100));
+}
+
+} // namespace
+
+MiniMapButton::MiniMapButton(QWidget* parent) : BaseCanvas(parent) {}
+
+void MiniMapButton::setText(const QString& text)
+{
+    mText = text;
+    update();
+}
+
+bool MiniMapButton::Event_MouseDown(int, int)
+{
+    IsMouseDown = true;
+    update();
+    return true;
+}
+
+void MiniMapButton::Event_MouseEnter()
+{
+    IsMouseOver = true;
+    update();
+}
+
+void MiniMapButton::Event_MouseExit()
+{
+    IsMouseOver = false;
+    update();
+}
+
+void MiniMapButton::Event_MouseUp(int, int)
+{
+    IsMouseDown = false;
+    update();
+    emit Action();
+}
+
+void MiniMapButton::Event_Paint(QPainter& g)
+{
+    if (mPicBuffer.isNull() || mPicBuffer.size() != size())
+        mPicBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    if (mPicBuffer.isNull())
+        return;
+    Repaint_();
+    if (!isEnabled()) {
+        QPainter wash(&mPicBuffer);
+        wash.fillRect(mPicBuffer.rect(), DisabledWash.toQColor());
+    }
+    g.drawImage(QPoint(0, 0), mPicBuffer);
+}
+
+Colour MiniMapButton::faceColour() const
+{
+    if (IsMouseDown)
+        return FacePressed;
+    return IsMouseOver ? FaceOver : FaceNormal;
+}
+
+void MiniMapButton::Repaint_()
+{
+    if (mPicBuffer.isNull())
+        return;
+    const int width = mPicBuffer.width();
+    const int height = mPicBuffer.height();
+    QPainter g(&mPicBuffer);
+    QFont font = g.font();
+    if (!mFontFace.isEmpty())
+        font.setFamily(mFontFace);
+    g.setFont(font);
+    g.fillRect(mPicBuffer.rect(), Fill.toQColor());
+
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(mText) + 1;
+    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, mText).height();
+    const int x = int(width / 2.0 - textWidth / 2.0);
+    const int baseline = int(height / 2.0 - textHeight / 2.0 + metrics.ascent());
+
+    // The face shows only inside the rounded outline; the fill stays in the corners.
+    const Colour face = faceColour();
+    QImage facePicture(width, height, QImage::Format_ARGB32_Premultiplied);
+    facePicture.fill(Qt::transparent);
+    {
+        QPainter faceGraphics(&facePicture);
+        DrawGradient(faceGraphics, facePicture.size(), darkEnd(face), face, true);
+        QImage mask(width, height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter maskGraphics(&mask);
+        maskGraphics.setPen(Qt::NoPen);
+        maskGraphics.setBrush(Qt::black);
+        maskGraphics.drawRoundedRect(QRectF(0, 0, width, height), CornerArc / 2.0, CornerArc / 2.0);
+        maskGraphics.end();
+        faceGraphics.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        faceGraphics.drawImage(0, 0, mask);
+    }
+    g.drawImage(0, 0, facePicture);
+
+    const QRect textArea(x, baseline - metrics.ascent(), textWidth, textHeight);
+    g.setPen(TextShadow.toQColor());
+    g.drawText(textArea.translated(1, 1), Qt::TextWordWrap, mText);
+    g.setPen((IsMouseDown ? TextPressed : TextNormal).toQColor());
+    g.drawText(textArea, Qt::TextWordWrap, mText);
+
+    g.setPen(Outline.toQColor());
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(QRectF(0, 0, width - 1, height - 1), CornerArc / 2.0, CornerArc / 2.0);
+}
+
+void MiniMapButton::DrawGradient(QPainter& g, QSize size, Colour a, Colour b, bool vertical)
+{
+    const double length = vertical ? size.height() : size.width();
+    if (length <= 0)
+        return;
+    for (int i = int(length); i >= 0; --i) {
+        const double towardB = (length - i) / length;
+        const double towardA = i / length;
+        g.setPen(QColor(int(towardB * b.red() + towardA * a.red()), int(towardB * b.green() + towardA * a.green()),
+                        int(towardB * b.blue() + towardA * a.blue())));
+        if (vertical)
+            g.drawLine(0, i, size.width(), i);
+        else
+            g.drawLine(i, 0, i, size.height());
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/settings/Colour.h"
+#include "kit/BaseCanvas.h"
+
+#include <QImage>
+#include <QString>
+
+// The small self-drawn push button of the map's windows: a brown face with a gradient inside a
+// rounded outline and its text centred on it with a shadow; lighter while the pointer is over
+// it, darker with grey text while it is held, washed white while disabled. Every release of a
+// press that began on it raises Action, wherever the pointer is by then.
+class MiniMapButton : public Vexlinor::BaseCanvas {
+    Q_OBJECT
+public:
+    explicit MiniMapButton(QWidget* parent = nullptr);
+
+    QString Text() const { return mText; }
+    /// Stores the text and asks for a repaint.
+    void setText(const QString& text);
+    QString FontFace() const { return mFontFace; }
+    /// Stores the font's name; it shows from the next repaint on.
+    void setFontFace(const QString& face) { mFontFace = face; }
+
+    bool IsMouseDown = false; // a press that began on the button is under way
+    bool IsMouseOver = false;
+
+    /// Draws the whole button into its back buffer.
+    void Repaint_();
+    /// The back buffer of the last paint; null before the first.
+    const QImage& picBuffer() const { return mPicBuffer; }
+
+    /// Fills `g`, of `size`, with a gradient from B (top, or left) to A (bottom, or right).
+    static void DrawGradient(QPainter& g, QSize size, core::settings::Colour a, core::settings::Colour b, bool vertical);
+
+signals:
+    void Action();
+
+protected:
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseEnter() override;
+    void Event_MouseExit() override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_Paint(QPainter& g) override;
+
+private:
+    core::settings::Colour faceColour() const;
+
+    QString mText;
+    QString mFontFace;
+    QImage mPicBuffer;
+};

@@ -1,0 +1,131 @@
+// The own position as the group server receives it from the main window: the program's group
+// server runs as the peer, the start sequence connects to it, and the program's clock stands
+// still until a test moves it.
+#include "FakeTrackedCharacter.h"
+#include "GroupServerPeer.h"
+#include "TestProfile.h"
+
+#include "core/app/App.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
+#include "groupserver/ClientSocket.h"
+#include "groupserver/ServerCommand.h"
+#include "groupserver/records/ServerInfo.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/wndMain.h"
+#include "platform/fake/FakeClock.h"
+#include "tracking/ClientSelect.h"
+
+#include <QTest>
+
+using namespace core::app;
+using namespace core::model;
+
+namespace {
+
+class PositionSendTest : public ProfileTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        profile.useResourceFolder();
+        profile.loadSettings().SetValue("CenterOnPlayer", false);
+        App::instance()->SelectedNetwork =
+            std::make_shared<ServerInfo>(QString(), "Demo", "127.0.0.1", server.port(), "demo");
+        // This start really connects, to the server of the test.
+        MainWindowServices::Current().OpenConnection = {};
+        window = wndMain::instance();
+        bool loggedIn = false;
+        QObject::connect(window->cSocket, &MessageSocket::ReceivedMessage, [&loggedIn](qint32 command, const QByteArray&) {
+            loggedIn = loggedIn || command == ServerCommand::Admin;
+        });
+        window->setIsReady(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loggedIn; }, 5000));
+        ann = makeCharacter("Ann");
+        ann->position = MapPoint{1323, 1624};
+        ann->facet = 1;
+        window->EnsureClientSelector().AddBrowserCharacter(ann);
+    }
+    void TearDown() override { delete wndMain::existing(); }
+
+    void report(qint64 x, qint64 y, qint64 health = 100, bool inBattle = false, bool dead = false)
+    {
+        window->CharacterMoved(ann, MapPoint{x, y}, 1, health, inBattle, dead);
+    }
+
+    QStringList sent() const
+    {
+        QStringList records;
+        for (const QByteArray& payload : server.received(ServerCommand::Position))
+            records << QString::fromUtf8(payload);
+        return records;
+    }
+
+    /// Gives the event loop time enough for a send to reach the server.
+    void settle() { QTest::qWait(150); }
+
+    mutable GroupServerPeer server;
+    platform::ScopedService<platform::Clock, platform::FakeClock> clock;
+    wndMain* window = nullptr;
+    std::shared_ptr<FakeTrackedCharacter> ann;
+};
+
+TEST_F(PositionSendTest, AChangeIsSentAsAPositionRecord)
+{
+    report(1400, 1500, 75, true, false);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
+    EXPECT_EQ(sent(), QStringList{"1400,1500,1,75,1,0"});
+    EXPECT_EQ(window->lastSendPacket(), clock->ticks());
+    EXPECT_TRUE(window->cSocket->LastMessage.isValid());
+}
+
+TEST_F(PositionSendTest, OneRecordPerTickAndTheLastOfABurstAtTheNextTick)
+{
+    report(1400, 1500);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
+    report(1401, 1500);
+    report(1402, 1500, 60, false, true); // within the same tick
+    settle();
+    EXPECT_EQ(sent().size(), 1) << "a second record within one tick";
+
+    clock->advanceTicks(1);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 2));
+    EXPECT_EQ(sent(), (QStringList{"1400,1500,1,100,0,0", "1402,1500,1,60,0,1"}));
+    settle();
+    EXPECT_EQ(sent().size(), 2) << "the burst is sent once";
+
+    // A change in a later tick goes out at once again.
+    clock->advanceTicks(1);
+    report(1403, 1500, 60, false, true);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 3));
+    EXPECT_EQ(sent().last(), "1403,1500,1,60,0,1");
+}
+
+TEST_F(PositionSendTest, AReportThatChangesNothingSendsNothing)
+{
+    report(1400, 1500);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
+    clock->advanceTicks(5);
+    report(1400, 1500);
+    // Another character's move is not the own one.
+    auto bob = makeCharacter("Bob");
+    window->EnsureClientSelector().AddBrowserCharacter(bob);
+    window->CharacterMoved(bob, MapPoint{10, 10}, 0, 100, false, false);
+    settle();
+    EXPECT_EQ(sent().size(), 1);
+}
+
+TEST_F(PositionSendTest, WithoutTheLinkChangesMoveTheMapButAreNotSent)
+{
+    window->cSocket->IsDisconnecting = true;
+    window->cSocket->Disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->cSocket->IsConnected(); }, 5000));
+    report(1500, 1600);
+    clock->advanceTicks(1);
+    report(1501, 1600);
+    settle();
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(window->UserMember()->X, 1501);
+}
+
+} // namespace
