@@ -15,6 +15,7 @@
 #include "groupserver/ClientSocket.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
+#include "mainwindow/ContextMenuServices.h"
 #include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/PositionRouting.h"
@@ -71,6 +72,7 @@ wndMain::wndMain()
     layout->setSpacing(0);
     layout->addWidget(cMap);
     cMap->setHost(this);
+    cMap->setMenuServices(std::make_shared<ContextMenuServices>(*this));
     cSocket->Host = this;
 
     mRouting = std::make_unique<PositionRouting>(
