@@ -101,6 +101,18 @@ protected:
         MapCanvasFixture::TearDown();
     }
 
+    /// Opens the dialog at a spot of the map and fills in a valid new marker.
+    std::unique_ptr<wndAddMarker> spotDialog(const QString& description, MapPoint at = MapPoint{10, 10})
+    {
+        canvas().Interaction().OnMap = true;
+        canvas().Interaction().MousePosition = at;
+        auto dialog = std::make_unique<wndAddMarker>(canvas());
+        dialog->fldDesc->setText(description);
+        dialog->pmIdentifier->setEditText("Camps");
+        dialog->lstIcon->setCurrentRow(0);
+        return dialog;
+    }
+
     QString userPack() const
     {
         QFile file(profile.resourceFolder() + "/Markers/user.xml");
@@ -185,14 +197,9 @@ TEST_F(MarkerWindowsTest, TheAddMarkerWindowFillsItselfForItsOpener)
 TEST_F(MarkerWindowsTest, OkAddsANewMarkerOrReplacesTheEditedOneInTheUsersPack)
 {
     MessageBoxAnswer answer(Qt::Key_Return);
-    canvas().Interaction().OnMap = true;
-    canvas().Interaction().MousePosition = MapPoint{321, 654};
-    wndAddMarker adding(canvas());
-    adding.fldDesc->setText("Camp & Fire");
-    adding.pmIdentifier->setEditText("Camps");
-    adding.lstIcon->setCurrentRow(0);
-    adding.buttonOK->click();
-    EXPECT_EQ(adding.result(), QDialog::Accepted);
+    const auto adding = spotDialog("Camp & Fire", MapPoint{321, 654});
+    adding->buttonOK->click();
+    EXPECT_EQ(adding->result(), QDialog::Accepted);
     ASSERT_EQ(App::instance()->Markers.size(), 1);
     const auto camp = App::instance()->Markers.first();
     EXPECT_EQ(camp->X, 321);
@@ -220,14 +227,9 @@ TEST_F(MarkerWindowsTest, AMarkerThatCannotBeStoredIsReportedAndNothingChanges)
 {
     QDir(profile.resourceFolder() + "/Markers").removeRecursively();
     MessageBoxAnswer answer(Qt::Key_Return);
-    canvas().Interaction().OnMap = true;
-    canvas().Interaction().MousePosition = MapPoint{5, 6};
-    wndAddMarker dialog(canvas());
-    dialog.fldDesc->setText("Lost");
-    dialog.pmIdentifier->setEditText("Camps");
-    dialog.lstIcon->setCurrentRow(0);
-    dialog.buttonOK->click();
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    const auto dialog = spotDialog("Lost");
+    dialog->buttonOK->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     ASSERT_EQ(answer.seen.size(), 1);
     EXPECT_TRUE(answer.seen[0].text.startsWith("The marker could not be stored: "));
     EXPECT_TRUE(App::instance()->Markers.isEmpty());
@@ -236,8 +238,6 @@ TEST_F(MarkerWindowsTest, AMarkerThatCannotBeStoredIsReportedAndNothingChanges)
 
 TEST_F(MarkerWindowsTest, OkRefusesWhatCannotMakeAMarkerAndKeepsTheDialogOpen)
 {
-    canvas().Interaction().OnMap = true;
-    canvas().Interaction().MousePosition = MapPoint{10, 10};
     struct Case {
         const char* message;
         std::function<void(wndAddMarker&)> spoil;
@@ -254,13 +254,10 @@ TEST_F(MarkerWindowsTest, OkRefusesWhatCannotMakeAMarkerAndKeepsTheDialogOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         MessageBoxAnswer answer(Qt::Key_Return);
-        wndAddMarker dialog(canvas());
-        dialog.fldDesc->setText("Spot");
-        dialog.pmIdentifier->setEditText("Camps");
-        dialog.lstIcon->setCurrentRow(0);
-        c.spoil(dialog);
-        dialog.buttonOK->click();
-        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        const auto dialog = spotDialog("Spot");
+        c.spoil(*dialog);
+        dialog->buttonOK->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
         ASSERT_EQ(answer.seen.size(), QString(c.message).isEmpty() ? 0 : 1);
         if (!answer.seen.isEmpty())
             EXPECT_EQ(answer.seen[0].text, c.message);
