@@ -378,9 +378,10 @@ void MapCanvas::LoadSettings()
 
 void MapCanvas::CenterOnPoint(MapPoint p, FacetID facet)
 {
-    mView.CenterOn(p, width(), height());
+    // The facet first: on the rotated map the point is placed by that facet's pivots.
     if (facet != mFacet)
         setFacet(facet);
+    mView.CenterOn(p, width(), height());
 }
 
 void MapCanvas::CenterOnCharacter(bool on)

@@ -184,6 +184,38 @@ TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
     EXPECT_EQ(stored("viewsaved"), "True");
 }
 
+TEST_F(SavedViewTest, TheRotatedMapCentresThePointOnTheFacetItSwitchesTo)
+{
+    // Facet 0 (400 × 400) is shown first; the saved point lies on facet 2, of other pivots.
+    facets.add(2, QSize(2000, 1000), Qt::green, Qt::yellow);
+    store->SetValue("RotateMap", true);
+    store->SetValue("viewsaved", true);
+    store->SetValue("viewx", qint64(1500));
+    store->SetValue("viewy", qint64(900));
+    store->SetValue("viewfacet", qint64(2));
+    const MapPoint saved{1500, 900};
+    const QPoint middle(100, 75);
+    EXPECT_TRUE(canvas().TakeRestoredView()) << "the first paint restores the view";
+    EXPECT_EQ(canvas().Facet(), 2);
+    EXPECT_EQ(canvas().XYFromCoords(saved), middle) << "restored";
+
+    const std::pair<const char*, std::function<void(MapCanvas&)>> moves[] = {
+        {"centre", [&](MapCanvas& m) { m.CenterOnPoint(saved, 2); }},
+        {"glide", [&](MapCanvas& m) {
+             m.GlideTo(saved, 2, false);
+             clock->advanceMilliseconds(250);
+             m.GlideStep();
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        canvas().CenterOnPoint(MapPoint{200, 200}, 0);
+        ASSERT_EQ(canvas().Facet(), 0);
+        move(canvas());
+        EXPECT_EQ(canvas().Facet(), 2) << name;
+        EXPECT_EQ(canvas().XYFromCoords(saved), middle) << name;
+    }
+}
+
 TEST_F(SavedViewTest, AViewThatFollowsACharacterIsNotStored)
 {
     const std::pair<const char*, std::function<void(MapCanvas&)>> following[] = {
