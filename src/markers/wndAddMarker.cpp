@@ -8,6 +8,7 @@
 #include "core/settings/ValueText.h"
 #include "core/ui/Prompts.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MarkerCategories.h"
 #include "startup/MarkerPackWriter.h"
 
 #include <QComboBox>
@@ -169,8 +170,7 @@ void wndAddMarker::buttonOK_Pressed()
     const QString category = pmIdentifier->currentText();
     if (category.isEmpty())
         return core::ui::ShowMessage(QStringLiteral("You must select a category for the marker."));
-    // The visible categories are stored joined by "|": a name holding it would come back as two.
-    if (category.contains(QLatin1Char('|')))
+    if (!MarkerCategories::Storable(category))
         return core::ui::ShowMessage(QStringLiteral("A category name cannot hold the character \"|\"."));
     if (fldX->text().isEmpty() || fldY->text().isEmpty())
         return core::ui::ShowMessage(QStringLiteral("You must define coordinates for the marker."));
@@ -206,14 +206,5 @@ bool wndAddMarker::store(const std::shared_ptr<MapMarker>& marker)
 
 void wndAddMarker::showCategory(const QString& category)
 {
-    App& app = *App::instance();
-    if (!app.HasID(category) && app.MarkerIDs)
-        app.MarkerIDs->insert(category, app.fResource() + QStringLiteral("/Markers/") + category + QStringLiteral(".xml"));
-    QStringList visible = mMap.Options().VisibleMarkers;
-    for (const QString& shown : visible) {
-        if (sameText(shown, category))
-            return;
-    }
-    visible << category;
-    mMap.SetVisibleMarkers(visible);
+    MarkerCategories(*App::instance()->mySettings, mMap.Options().VisibleMarkers).MakeKnownAndShown(category);
 }
