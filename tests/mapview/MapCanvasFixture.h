@@ -18,10 +18,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(QPoint p, std::ostream* out)
-{
-    *out << '(' << p.x() << ", " << p.y() << ')';
-}
 
 
 // A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
@@ -48,6 +44,9 @@ protected:
         }
         return *mCanvas;
     }
+
+    /// The canvas goes; the next canvas() makes a new one.
+    void destroyCanvas() { mCanvas.reset(); }
 
     QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }
 
