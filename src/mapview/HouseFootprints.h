@@ -20,13 +20,27 @@ struct HouseFootprints {
         friend bool operator==(const Edge&, const Edge&) = default;
     };
 
-    /// The top-left corners of the tinted tiles.
+    /// The top-left corners of the tinted tiles, each footprint's column by column, top to bottom.
     QList<core::model::MapPoint> Squares;
     /// The outline, in the order the tiles were taken: for each tile its top, right, bottom and
     /// left side where they border an uncovered tile.
     QList<Edge> Edges;
     /// Where the house symbols stand.
     QList<core::model::MapPoint> Symbols;
+
+    /// A rectangle of tinted tiles: its top-left tile and its size in tiles.
+    struct Block {
+        core::model::MapPoint TopLeft;
+        qint64 Width = 1, Height = 1;
+        friend bool operator==(const Block&, const Block&) = default;
+    };
+
+    /// The tinted tiles joined into rectangles: columns of tiles, and columns of the same
+    /// extent side by side. They cover the tiles exactly, in far fewer figures.
+    QList<Block> TintBlocks() const;
+    /// The edges with every run of edges along one line joined into one edge; the same lines
+    /// in far fewer pieces.
+    QList<Edge> JoinedEdges() const;
 
     /// The clusters of `pieces`: each the keys of its tiles.
     static QList<QList<qint64>> Clusters(const HouseStore::Tiles& pieces);

@@ -31,6 +31,28 @@ QPolygonF houseSymbol(QPointF s)
                       s + QPointF(-6, -1.2), s + QPointF(-6, 6)});
 }
 
+// The tinted tiles as one path. Every corner goes through the view on its own, so a tile is a
+// diamond on the rotated map.
+QPainterPath tint(const MapFrame& frame, const QList<HouseFootprints::Block>& blocks)
+{
+    QPainterPath path;
+    for (const HouseFootprints::Block& b : blocks) {
+        const MapPoint c1 = b.TopLeft, c3{c1.X + b.Width, c1.Y + b.Height};
+        const QPointF a = screen(frame, c1);
+        path.addPolygon(QPolygonF({a, screen(frame, {c3.X, c1.Y}), screen(frame, c3), screen(frame, {c1.X, c3.Y}), a}));
+    }
+    return path;
+}
+
+QList<QLineF> outline(const MapFrame& frame, const QList<HouseFootprints::Edge>& edges)
+{
+    QList<QLineF> lines;
+    lines.reserve(edges.size());
+    for (const HouseFootprints::Edge& edge : edges)
+        lines << QLineF(screen(frame, edge.A), screen(frame, edge.B));
+    return lines;
+}
+
 } // namespace
 
 void HousingLayer::Paint(QPainter& g, const MapFrame& frame)
@@ -46,24 +68,24 @@ void HousingLayer::DrawHousePieces(QPainter& g, const MapFrame& frame)
         return;
     const HouseFootprints shapes = HouseFootprints::Of(*pieces, frame.Visible);
     g.save();
-    // Each corner goes through the view on its own, so a tile is a diamond on the rotated map.
-    QPainterPath tint;
-    for (const MapPoint& c : shapes.Squares) {
-        const QPointF corners[] = {screen(frame, c), screen(frame, {c.X + 1, c.Y}), screen(frame, {c.X + 1, c.Y + 1}),
-                                   screen(frame, {c.X, c.Y + 1})};
-        tint.addPolygon(QPolygonF({corners[0], corners[1], corners[2], corners[3], corners[0]}));
+    const QList<HouseFootprints::Block> blocks = shapes.TintBlocks();
+    if (frame.View.Rotated) {
+        g.fillPath(tint(frame, blocks), kFootprintTint.toQColor());
+    } else {
+        // On the flat map a block is a rectangle on the screen too, which fills at once.
+        for (const HouseFootprints::Block& b : blocks)
+            g.fillRect(QRect(frame.View.XYFromCoords(b.TopLeft),
+                             frame.View.XYFromCoords({b.TopLeft.X + b.Width, b.TopLeft.Y + b.Height}) - QPoint(1, 1)),
+                       kFootprintTint.toQColor());
     }
-    g.fillPath(tint, kFootprintTint.toQColor());
-    QList<QLineF> outline;
-    outline.reserve(shapes.Edges.size());
-    for (const HouseFootprints::Edge& edge : shapes.Edges)
-        outline << QLineF(screen(frame, edge.A), screen(frame, edge.B));
     g.setPen(QPen(kOutline.toQColor(), frame.View.ZoomLevel >= kThickOutlineZoom ? 2 : 1));
-    g.drawLines(outline);
+    g.drawLines(outline(frame, shapes.JoinedEdges()));
+    QPainterPath symbols;
+    for (const MapPoint& symbol : shapes.Symbols)
+        symbols.addPolygon(houseSymbol(screen(frame, symbol)));
     g.setPen(QPen(kOutline.toQColor(), 1));
     g.setBrush(kSymbolFill.toQColor());
-    for (const MapPoint& symbol : shapes.Symbols)
-        g.drawPolygon(houseSymbol(screen(frame, symbol)));
+    g.drawPath(symbols);
     g.restore();
 }
 

@@ -161,6 +161,19 @@ TEST(HouseFootprintsTest, SixPiecesInARowAreOneFootprintOutlinedByFourteenEdges)
     EXPECT_TRUE(shapes.Edges.contains(HouseFootprints::Edge{{10, 10}, {11, 10}})) << "top of the first tile";
 }
 
+TEST(HouseFootprintsTest, TheTintAndOutlineAreDrawnInJoinedPieces)
+{
+    // A 3 x 2 block with a tail of two tiles below its left column.
+    const HouseFootprints shapes =
+        HouseFootprints::Of(tiles({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {0, 3}}), kEverything);
+    EXPECT_EQ(shapes.TintBlocks(), (QList<HouseFootprints::Block>{{{0, 0}, 1, 4}, {{1, 0}, 2, 2}}));
+    const QList<HouseFootprints::Edge> joined = shapes.JoinedEdges();
+    EXPECT_EQ(joined.size(), 6);
+    EXPECT_TRUE(joined.contains(HouseFootprints::Edge{{0, 0}, {3, 0}}));
+    EXPECT_TRUE(joined.contains(HouseFootprints::Edge{{0, 0}, {0, 4}}));
+    EXPECT_EQ(shapes.Edges.size(), 14);
+}
+
 TEST(HouseFootprintsTest, AGapOfOneTileJoinsTheClusterButEveryTileIsOutlinedAlone)
 {
     const HouseFootprints shapes = HouseFootprints::Of(tiles(row(10, 10, 6, 2)), kEverything);
