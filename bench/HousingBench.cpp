@@ -3,24 +3,16 @@
 // facet (most out of view). BM_HousingPaint times the layer inside a whole Repaint of a 1920 by
 // 1080 back buffer (from the end of the layer below it to its own end); BM_Footprints times the
 // clustering and outline alone. The bound is 2 ms per paint.
-#include "core/app/App.h"
-#include "core/settings/AppSettings.h"
-#include "gamefiles/MapFacet.h"
+#include "CanvasBenchSetup.h"
+
 #include "mapview/HouseFootprints.h"
 #include "mapview/MapCanvas.h"
-#include "platform/Services.h"
-#include "platform/fake/FakeSpecialFolders.h"
-
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-using namespace core::app;
 using namespace core::model;
-using namespace core::settings;
 
 namespace {
 
@@ -31,9 +23,8 @@ constexpr int kHouseSide = 7;
 MapCanvas* canvas = nullptr;
 
 // 100 houses in rows of 10, `spacing` tiles apart, each with a lone piece two tiles off its corner.
-HouseStore::Tiles pieces(qint64 spacing)
+void addPieces(HouseStore& store, qint64 spacing)
 {
-    HouseStore store;
     for (int h = 0; h < kHouses; ++h) {
         const qint64 left = 200 + (h % 10) * spacing;
         const qint64 top = 200 + (h / 10) * spacing;
@@ -42,7 +33,6 @@ HouseStore::Tiles pieces(qint64 spacing)
                 store.AddHousePiece(MapPoint{left + dx, top + dy}, 16384 + dx, 0);
         store.AddHousePiece(MapPoint{left - 3, top - 3}, 16384, 0);
     }
-    return *store.PiecesOn(0);
 }
 
 qint64 spacingOf(const benchmark::State& state)
@@ -52,7 +42,9 @@ qint64 spacingOf(const benchmark::State& state)
 
 void BM_Footprints(benchmark::State& state)
 {
-    const HouseStore::Tiles tiles = pieces(spacingOf(state));
+    HouseStore store;
+    addPieces(store, spacingOf(state));
+    const HouseStore::Tiles tiles = *store.PiecesOn(0);
     const VisibleMapArea visible{150, 150, 150 + 1920, 150 + 1080};
     for (auto _ : state)
         benchmark::DoNotOptimize(HouseFootprints::Of(tiles, visible));
@@ -67,14 +59,7 @@ void BM_HousingPaint(benchmark::State& state)
     const double zoom = double(state.range(1)) / 100.0;
     HouseStore& houses = canvas->Scene().Houses;
     houses = HouseStore();
-    for (int h = 0; h < kHouses; ++h) {
-        const qint64 left = 200 + (h % 10) * spacing;
-        const qint64 top = 200 + (h / 10) * spacing;
-        for (int dx = 0; dx < kHouseSide; ++dx)
-            for (int dy = 0; dy < kHouseSide; ++dy)
-                houses.AddHousePiece(MapPoint{left + dx, top + dy}, 16384 + dx, 0);
-        houses.AddHousePiece(MapPoint{left - 3, top - 3}, 16384, 0);
-    }
+    addPieces(houses, spacing);
     canvas->setZoomLevel(zoom);
     canvas->CenterOnPoint(MapPoint{200 + 5 * spacing, 200 + 5 * spacing}, 0);
 
@@ -111,25 +96,12 @@ BENCHMARK(BM_HousingPaint)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
-    QTemporaryDir folder;
-    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
-    folders->preferencesPath = folder.path().toStdString();
-    app.mySettings = std::make_unique<AppSettings>();
-
-    const QString flatFile = QDir(folder.path()).filePath(QStringLiteral("Felucca.jpg"));
-    const QString rotatedFile = QDir(folder.path()).filePath(QStringLiteral("Felucca_rot.jpg"));
+    CanvasBenchSetup setup(argc, argv);
     QImage flat(QSize(4096, 4096), QImage::Format_RGB32);
     flat.fill(QColor(40, 120, 40));
-    flat.save(flatFile, "JPG", 85);
     QImage rotated(QSize(5793, 5793), QImage::Format_RGB32);
     rotated.fill(QColor(40, 120, 40));
-    rotated.save(rotatedFile, "JPG", 85);
-    auto facet = std::make_shared<MapFacet>(0, flatFile, rotatedFile);
-    facet->Preload();
-    app.enabledMaps = {0};
+    const auto facet = setup.facet(flat, rotated);
     MapCanvas map(nullptr, [&](qint64) { return facet; });
     map.resize(kBuffer);
     canvas = &map;

@@ -2,6 +2,8 @@
 // same part of the same facet picture into the same buffer, for the flat (7168 by 4096) and the
 // rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4. The benchmark's time is the
 // Repaint's; the counters give both times in milliseconds and their ratio.
+#include "CanvasBenchSetup.h"
+
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
@@ -93,24 +95,10 @@ BENCHMARK(BM_Repaint)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
-    QTemporaryDir folder;
-    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
-    folders->preferencesPath = folder.path().toStdString();
-    app.mySettings = std::make_unique<AppSettings>();
-
-    const QString flatFile = QDir(folder.path()).filePath(QStringLiteral("Felucca.jpg"));
-    const QString rotatedFile = QDir(folder.path()).filePath(QStringLiteral("Felucca_rot.jpg"));
-    landscape(QSize(7168, 4096)).save(flatFile, "JPG", 85);
-    landscape(QSize(7965, 7965)).save(rotatedFile, "JPG", 85);
-
+    CanvasBenchSetup setup(argc, argv);
     Scene built;
-    built.facet = std::make_shared<MapFacet>(0, flatFile, rotatedFile);
-    built.facet->Preload();
+    built.facet = setup.facet(landscape(QSize(7168, 4096)), landscape(QSize(7965, 7965)));
     built.facet->GetPictures(built.flat, built.rotated);
-    app.enabledMaps = {0};
     built.canvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.canvas->resize(kBuffer);
     scene = &built;
