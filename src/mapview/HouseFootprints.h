@@ -36,10 +36,10 @@ struct HouseFootprints {
     };
 
     /// The tinted tiles joined into rectangles: columns of tiles, and columns of the same
-    /// extent side by side. They cover the tiles exactly, in far fewer figures.
+    /// extent side by side. On the flat map they cover the tiles exactly, in far fewer figures.
     QList<Block> TintBlocks() const;
-    /// The edges with every run of edges along one line joined into one edge; the same lines
-    /// in far fewer pieces.
+    /// The edges with every run of edges along one line joined into one edge; on the flat map
+    /// the same lines in far fewer pieces.
     QList<Edge> JoinedEdges() const;
 
     /// The clusters of `pieces`: each the keys of its tiles.

@@ -31,17 +31,25 @@ QPolygonF houseSymbol(QPointF s)
                       s + QPointF(-6, -1.2), s + QPointF(-6, 6)});
 }
 
-// The tinted tiles as one path. Every corner goes through the view on its own, so a tile is a
-// diamond on the rotated map.
-QPainterPath tint(const MapFrame& frame, const QList<HouseFootprints::Block>& blocks)
+// The footprints on the rotated map, drawn whole in map coordinates through the view's
+// turn: joined tiles and edges then meet exactly, where corners made whole one by one would
+// leave slivers between the figures or a jagged border.
+void drawTurned(QPainter& g, const MapFrame& frame, const HouseFootprints& shapes, int outlineWidth)
 {
-    QPainterPath path;
-    for (const HouseFootprints::Block& b : blocks) {
-        const MapPoint c1 = b.TopLeft, c3{c1.X + b.Width, c1.Y + b.Height};
-        const QPointF a = screen(frame, c1);
-        path.addPolygon(QPolygonF({a, screen(frame, {c3.X, c1.Y}), screen(frame, c3), screen(frame, {c1.X, c3.Y}), a}));
-    }
-    return path;
+    g.save();
+    g.setTransform(frame.View.MapToScreen(), true);
+    QPainterPath tint;
+    for (const HouseFootprints::Block& b : shapes.TintBlocks())
+        tint.addRect(QRectF(b.TopLeft.X, b.TopLeft.Y, b.Width, b.Height));
+    g.fillPath(tint, kFootprintTint.toQColor());
+    QList<QLineF> lines;
+    for (const HouseFootprints::Edge& e : shapes.JoinedEdges())
+        lines << QLineF(e.A.X, e.A.Y, e.B.X, e.B.Y);
+    QPen pen(kOutline.toQColor(), outlineWidth);
+    pen.setCosmetic(true); // as wide on the screen at every zoom
+    g.setPen(pen);
+    g.drawLines(lines);
+    g.restore();
 }
 
 QList<QLineF> outline(const MapFrame& frame, const QList<HouseFootprints::Edge>& edges)
@@ -51,6 +59,23 @@ QList<QLineF> outline(const MapFrame& frame, const QList<HouseFootprints::Edge>&
     for (const HouseFootprints::Edge& edge : edges)
         lines << QLineF(screen(frame, edge.A), screen(frame, edge.B));
     return lines;
+}
+
+// Where the symbol's screen point lies in its picture.
+const QPoint kSymbolOrigin(8, 9);
+
+const QImage& symbolPicture()
+{
+    static const QImage picture = [] {
+        QImage drawn(17, 17, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter g(&drawn);
+        g.setPen(QPen(kOutline.toQColor(), 1));
+        g.setBrush(kSymbolFill.toQColor());
+        g.drawPolygon(houseSymbol(QPointF(kSymbolOrigin)));
+        return drawn;
+    }();
+    return picture;
 }
 
 } // namespace
@@ -68,24 +93,24 @@ void HousingLayer::DrawHousePieces(QPainter& g, const MapFrame& frame)
         return;
     const HouseFootprints shapes = HouseFootprints::Of(*pieces, frame.Visible);
     g.save();
-    const QList<HouseFootprints::Block> blocks = shapes.TintBlocks();
+    const int outlineWidth = frame.View.ZoomLevel >= kThickOutlineZoom ? 2 : 1;
     if (frame.View.Rotated) {
-        g.fillPath(tint(frame, blocks), kFootprintTint.toQColor());
+        drawTurned(g, frame, shapes, outlineWidth);
     } else {
-        // On the flat map a block is a rectangle on the screen too, which fills at once.
-        for (const HouseFootprints::Block& b : blocks)
+        // On the flat map joined tiles are rectangles on the screen too, and joined edges the
+        // same lines: the same pixels as tile by tile, in far fewer figures.
+        for (const HouseFootprints::Block& b : shapes.TintBlocks())
             g.fillRect(QRect(frame.View.XYFromCoords(b.TopLeft),
                              frame.View.XYFromCoords({b.TopLeft.X + b.Width, b.TopLeft.Y + b.Height}) - QPoint(1, 1)),
                        kFootprintTint.toQColor());
+        g.setPen(QPen(kOutline.toQColor(), outlineWidth));
+        g.drawLines(outline(frame, shapes.JoinedEdges()));
     }
-    g.setPen(QPen(kOutline.toQColor(), frame.View.ZoomLevel >= kThickOutlineZoom ? 2 : 1));
-    g.drawLines(outline(frame, shapes.JoinedEdges()));
-    QPainterPath symbols;
-    for (const MapPoint& symbol : shapes.Symbols)
-        symbols.addPolygon(houseSymbol(screen(frame, symbol)));
-    g.setPen(QPen(kOutline.toQColor(), 1));
-    g.setBrush(kSymbolFill.toQColor());
-    g.drawPath(symbols);
+    // The symbol is the same at every zoom and never turned, and it stands on whole screen
+    // points: one picture of it serves every symbol.
+    const QImage& symbol = symbolPicture();
+    for (const MapPoint& place : shapes.Symbols)
+        g.drawImage(frame.View.XYFromCoords(place) - kSymbolOrigin, symbol);
     g.restore();
 }
 

@@ -263,6 +263,40 @@ TEST_F(HousingLayerTest, TheOutlineIsTwoPixelsWideFromZoomFourOn)
     }
 }
 
+TEST_F(HousingLayerTest, OnTheRotatedMapAFootprintIsTintedWithoutSeamsAroundItsHole)
+{
+    // An L of 10 x 8 tiles with a hole at (3, 2): its tiles join into several blocks.
+    for (qint64 dx = 0; dx < 10; ++dx)
+        for (qint64 dy = 0; dy < 8; ++dy)
+            if (!(dx >= 6 && dy >= 4) && !(dx == 3 && dy == 2))
+                houses().AddHousePiece(MapPoint{100 + dx, 100 + dy}, 16384, 0);
+    canvas().setMapIsRotated(true);
+    const QImage& shown = paintAt(MapPoint{105, 104}, 6.0);
+    const QColor ground = shown.pixelColor(2, 2);
+    const auto centre = [&](double x, double y) { return canvas().View().MapToScreen().map(QPointF(x, y)).toPoint(); };
+    EXPECT_EQ(shown.pixelColor(centre(103.5, 102.5)), ground) << "the hole";
+    // Across the blocks of the tint, below the hole: tinted all the way.
+    const QPoint from = centre(100.5, 104.5), to = centre(109.5, 102.5);
+    for (int i = 0; i <= 100; ++i) {
+        const QPoint p = from + (to - from) * i / 100;
+        ASSERT_NE(shown.pixelColor(p), ground) << p.x() << ", " << p.y();
+    }
+}
+
+TEST_F(HousingLayerTest, ASmallClusterIsAHouseSymbolOfTheSameSizeAtEveryZoom)
+{
+    for (const MapPoint& p : row(40, 30, 3))
+        houses().AddHousePiece(p, 16384, 0);
+    for (const double zoom : {1.0, 5.0}) {
+        const QImage& shown = paintAt(MapPoint{41, 30}, zoom);
+        const QPoint s = canvas().XYFromCoords(MapPoint{41, 30});
+        EXPECT_EQ(shown.pixelColor(s + QPoint(0, 6)), QColor(242, 193, 78)) << "the base, 6 px below";
+        EXPECT_EQ(shown.pixelColor(s + QPoint(-6, 0)), QColor(242, 193, 78)) << "a wall, 6 px left";
+        EXPECT_LT(shown.pixelColor(s).red(), 80) << "filled dark";
+        EXPECT_EQ(shown.pixelColor(s + QPoint(8, 0)), QColor(Qt::red)) << "the map beside it";
+    }
+}
+
 TEST_F(HousingLayerTest, ABuildingIsCentredOnTheTileBelowRightScaledWithTheZoom)
 {
     icons->insert("Tower", filled(Qt::green, QSize(64, 64)));
