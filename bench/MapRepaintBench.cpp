@@ -4,6 +4,8 @@
 // zoom 0.7 with 5,000 markers spread over the facet, about 700 of them in view, all labels on. The benchmark's time
 // is the Repaint's; the counters give both times in milliseconds and their ratio.
 // Beside them, the lookup of the marker under the pointer among 20,000 drawn markers.
+#include "CanvasBenchSetup.h"
+
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MarkerIcon.h"
@@ -159,26 +161,13 @@ BENCHMARK(BM_MarkerFromXY)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
-    QTemporaryDir folder;
-    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
-    folders->preferencesPath = folder.path().toStdString();
-    app.mySettings = std::make_unique<AppSettings>();
-
-    const QString flatFile = QDir(folder.path()).filePath(QStringLiteral("Felucca.jpg"));
-    const QString rotatedFile = QDir(folder.path()).filePath(QStringLiteral("Felucca_rot.jpg"));
-    landscape(QSize(7168, 4096)).save(flatFile, "JPG", 85);
-    landscape(QSize(7965, 7965)).save(rotatedFile, "JPG", 85);
-
+    CanvasBenchSetup setup(argc, argv);
     Scene built;
-    built.facet = std::make_shared<MapFacet>(0, flatFile, rotatedFile);
-    built.facet->Preload();
+    built.facet = setup.facet(landscape(QSize(7168, 4096)), landscape(QSize(7965, 7965)));
     built.facet->GetPictures(built.flat, built.rotated);
-    app.enabledMaps = {0};
     built.canvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.canvas->resize(kBuffer);
+    core::app::App& app = setup.app;
     app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
                  std::make_shared<core::model::MarkerIcon>("b", "b", icon(QColor(52, 110, 170)))};
     app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);

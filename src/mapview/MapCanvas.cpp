@@ -22,6 +22,8 @@
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
 #include "mapview/SextantCoordinates.h"
+#include "mapview/ThreadedRouteSearch.h"
+#include "navigation/RouteThread.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
@@ -107,7 +109,12 @@ MapCanvas::ControlsMaker& controlsMaker()
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
-      mLayers(MapLayer::Stack()), mMenuServices(std::make_shared<MapMenuServices>())
+      mLayers(MapLayer::Stack()), mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
+          if (mRouteStarter)
+              return mRouteStarter(request);
+          return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
+      }),
+      mMenuServices(std::make_shared<MapMenuServices>())
 {
     for (const auto& layer : mLayers) {
         if (layer->kind() == MapLayer::Kind::Markers)
@@ -120,7 +127,11 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     Event_Opening();
 }
 
-MapCanvas::~MapCanvas() = default;
+MapCanvas::~MapCanvas()
+{
+    // A search still running is asked to stop and waited for (bounded); it reports nothing.
+    mRoute.Stop();
+}
 
 std::shared_ptr<MapFacet> MapCanvas::ListedFacet(FacetID id)
 {
@@ -203,7 +214,7 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls()};
+    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls(), mRoute};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -219,6 +230,7 @@ void MapCanvas::Repaint_(QPainter& g)
     const int height = g.device()->height();
     placeView();
     UpdateVisibleMapArea(width, height);
+    UpdateRoute();
     const MapFrame picture = frame(width, height);
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
@@ -920,24 +932,54 @@ std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const
 
 void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
 {
-    log(QStringLiteral("Clearing old destination"));
-    ClearDestination();
     if (!marker)
         marker = mInteraction.MarkerOver;
+    log(QStringLiteral("Clearing old destination"));
+    ClearDestination();
+    // The facet shown, never the marker's own: a marker on Felucca and Trammel both gives a
+    // destination on the one shown.
+    const MarkerFacet facet = MapFacetToMarkerFacet(mFacet);
+    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
     MapPoint at = mInteraction.MousePosition;
     if (const auto place = MapRecords::markerPlace(marker.get())) {
+        log(QStringLiteral("Setting new destination marker: ") + marker->Description);
         at = place->Position;
     } else {
         log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.X).arg(at.Y));
     }
-    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
-    mScene.Destination = std::make_shared<MapMarker>(at.X, at.Y, MapFacetToMarkerFacet(mFacet), icon,
-                                                     QStringLiteral("Destination"), InternalCategory,
-                                                     App::instance()->Icons);
+    mScene.Destination = std::make_shared<MapMarker>(at.X, at.Y, facet, icon, QStringLiteral("Destination"),
+                                                     InternalCategory, App::instance()->Icons);
+    mScene.myMarkers->append(mScene.Destination);
 }
 
 void MapCanvas::ClearDestination()
 {
-    // The route to the destination goes with it once the map draws routes.
+    MarkerList& markers = *mScene.myMarkers;
+    for (qsizetype i = markers.size() - 1; i >= 0; --i) {
+        if (markers[i] == mScene.Destination && mScene.Destination) {
+            markers.removeAt(i);
+            break;
+        }
+    }
     mScene.Destination = nullptr;
+    update();
+}
+
+void MapCanvas::UpdateRoute()
+{
+    mRoute.Update(DestinationRoute::Inputs{mScene.Destination.get(), mScene.UserMember.get(), mFacet,
+                                           mOptions.mRouteEnabled});
+}
+
+void MapCanvas::RouteFinished(RouteThread* thread)
+{
+    if (!thread)
+        return;
+    mRoute.Finished(RouteOutcome{thread->Facet, thread->Grid, thread->Result});
+    update();
+}
+
+qint64 MapCanvas::RouteLength() const
+{
+    return mRoute.RouteLength(mScene.Destination.get(), mScene.UserMember.get());
 }

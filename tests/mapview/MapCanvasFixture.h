@@ -19,10 +19,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(QPoint p, std::ostream* out)
-{
-    *out << '(' << p.x() << ", " << p.y() << ')';
-}
 
 
 // The context menu's pop-up dismissed at once, so that no right click waits in a menu.
@@ -56,6 +52,9 @@ protected:
         }
         return *mCanvas;
     }
+
+    /// The canvas goes; the next canvas() makes a new one.
+    void destroyCanvas() { mCanvas.reset(); }
 
     QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }
 
