@@ -5,9 +5,11 @@
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
 #include "core/ui/KeyText.h"
+#include "core/ui/Prompts.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
@@ -16,10 +18,14 @@
 #include "mapview/MapRecords.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
+#include "mapview/SextantCoordinates.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
+#include "startup/MarkerPackFile.h"
+#include "startup/MarkerPackWriter.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -513,12 +519,18 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
-void MapCanvas::SetVisibleMarkers(const QStringList& categories)
+bool MapCanvas::IsVisible(const QString& category) const
+{
+    return category.compare(InternalCategory, Qt::CaseInsensitive) == 0
+           || mOptions.VisibleMarkers.contains(category, Qt::CaseInsensitive);
+}
+
+void MapCanvas::SetVisibleMarkers(const TextDictionary<bool>& chosen)
 {
     QStringList visible;
     if (const auto& known = App::instance()->MarkerIDs)
         for (const QString& category : known->keys())
-            if (categories.contains(category, Qt::CaseInsensitive))
+            if (chosen.contains(category))
                 visible << category;
     mOptions.VisibleMarkers = visible;
     settings().SetValue(MapKeys::VisibleMarkers, visible.join(QLatin1Char('|')));
@@ -534,25 +546,81 @@ void MapCanvas::EnableNewMarkerPacks()
     const QStringList known =
         recorded ? store.GetText(MapKeys::KnownMarkerPacks, QString()).split(QLatin1Char('|'), Qt::SkipEmptyParts)
                  : QStringList();
-    QStringList visible;
+    TextDictionary<bool> visible;
     for (const QString& category : std::as_const(mOptions.VisibleMarkers))
         if (!category.isEmpty())
-            visible << category;
+            visible.insert(category, true);
     QStringList present;
     bool added = false;
     if (const auto& categories = App::instance()->MarkerIDs)
         present = categories->keys();
     for (const QString& category : std::as_const(present)) {
-        if (recorded && !known.contains(category, Qt::CaseInsensitive)
-            && !visible.contains(category, Qt::CaseInsensitive)) {
+        if (recorded && !known.contains(category, Qt::CaseInsensitive) && !visible.contains(category)) {
             core::log::LogMessage(QStringLiteral("New marker pack, showing it: ") + category);
-            visible << category;
+            visible.insert(category, true);
             added = true;
         }
     }
     if (added)
         SetVisibleMarkers(visible);
     store.SetValue(MapKeys::KnownMarkerPacks, present.join(QLatin1Char('|')));
+}
+
+void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& icon)
+{
+    AppSettings& store = settings();
+    const QString myMarkers = QStringLiteral("My Markers");
+    QString category = store.GetText(MapKeys::QuickAddCategory, myMarkers);
+    if (category.trimmed().isEmpty())
+        category = myMarkers;
+    // The categories shown are stored joined by "|": such a name would come back as two.
+    if (category.contains(QLatin1Char('|'))) {
+        core::ui::ShowMessage(QStringLiteral("The marker was not added: its category \"") + category
+                              + QStringLiteral("\" holds the character \"|\", which a category name cannot hold."));
+        return;
+    }
+    const QString iconName = icon.isEmpty() ? store.GetText(MapKeys::QuickAddIcon, QStringLiteral("OTHER")) : icon;
+    App& app = *App::instance();
+    auto marker = std::make_shared<MapMarker>(at.X, at.Y, MapFacetToMarkerFacet(mFacet), iconName, name, category,
+                                              app.Icons);
+    marker->UserFile = true;
+    QString error;
+    if (!modGlobal::AddMarkerToFileNew(category, marker, &error)) {
+        core::ui::ShowMessage(error);
+        return;
+    }
+    if (!app.HasID(category)) {
+        // The pack the category would have of its own; the marker itself is in "user.xml".
+        if (!app.MarkerIDs)
+            app.MarkerIDs = std::make_shared<TextDictionary<QString>>();
+        app.MarkerIDs->insert(category, QDir(MarkerPackFile::MarkersFolder()).filePath(category + QStringLiteral(".xml")));
+    }
+    showCategory(category);
+    update();
+}
+
+bool MapCanvas::showCategory(const QString& category)
+{
+    QStringList& visible = mOptions.VisibleMarkers;
+    if (visible.contains(category, Qt::CaseInsensitive))
+        return false;
+    visible << category;
+    QStringList stored;
+    for (const QString& shown : std::as_const(visible))
+        if (!shown.isEmpty())
+            stored << shown;
+    settings().SetValue(MapKeys::VisibleMarkers, stored.join(QLatin1Char('|')));
+    return true;
+}
+
+QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const
+{
+    return SextantCoordinates::XYtoLatLong(p, facet < 0 ? mFacet : facet);
+}
+
+MapPoint MapCanvas::LatLongToXY(const QString& text, bool lostLands) const
+{
+    return SextantCoordinates::LatLongToXY(text, lostLands, mFacet);
 }
 
 bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)
@@ -867,6 +935,14 @@ void MapCanvas::ShowMenu(int, int)
 std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const
 {
     return mMarkerLayer->MarkerAt(p, frame(width(), height()));
+}
+
+QImage MapCanvas::GetIcon(const QString& name) const
+{
+    for (const auto& icon : std::as_const(App::instance()->Icons))
+        if (icon && icon->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return icon->Image;
+    return {};
 }
 
 std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const

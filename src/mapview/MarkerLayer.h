@@ -3,6 +3,7 @@
 #include "mapview/MapDisplayOptions.h"
 #include "mapview/MapInteraction.h"
 #include "mapview/MapLayer.h"
+#include "mapview/MapScene.h"
 
 #include <QPoint>
 
@@ -11,6 +12,7 @@
 namespace core::model {
 class MapMarker;
 }
+class VisibleCategories;
 
 // The markers of the visible categories and their labels; hidden while the map is dragged
 // when the user asked so.
@@ -24,7 +26,11 @@ public:
     /// Draws nothing yet.
     void Paint(QPainter&, const MapFrame&) override {}
 
-    /// The marker drawn under canvas point `p`; null when none. A marker is found where this
-    /// layer last drew it, and it draws none yet.
+    /// The marker of a shown category drawn under canvas point `p`; null when none. A marker
+    /// is found where the last paint drew its icon (its Bounds, right and bottom edges
+    /// included); of several, the one whose icon's centre is nearest, the first in the list on
+    /// a tie.
     std::shared_ptr<core::model::MapMarker> MarkerAt(QPoint p, const MapFrame& frame) const;
+    static std::shared_ptr<core::model::MapMarker> MarkerAt(QPoint p, const MapScene::MarkerList& markers,
+                                                            const VisibleCategories& visible);
 };
