@@ -9,11 +9,6 @@
 
 namespace MapCanvasQueries {
 
-QString LatLong(const MapCanvas&, qint64, qint64, qint64)
-{
-    return QString();
-}
-
 qint64 RouteLength(const MapCanvas& map)
 {
     const auto& destination = map.Scene().Destination;
@@ -22,7 +17,5 @@ qint64 RouteLength(const MapCanvas& map)
         return 0;
     return std::max(std::llabs(destination->X - own->X), std::llabs(destination->Y - own->Y));
 }
-
-void QuickAddMarker(MapCanvas&, const QString&, core::model::MapPoint, const QString&) {}
 
 } // namespace MapCanvasQueries

@@ -75,7 +75,7 @@ void MapCategoryFilter::Open(QRect control)
     if (const auto& known = App::instance()->MarkerIDs)
         categories = known->keys();
     categories.sort(Qt::CaseInsensitive);
-    const QStringList& visible = map->Options().VisibleMarkers;
+    const QStringList& visible = map->VisibleMarkers();
     for (const QString& category : std::as_const(categories))
         mRows << Row{category, category, visible.contains(category, Qt::CaseInsensitive)};
     mList->setRowCount(int(mRows.size()));
@@ -112,10 +112,10 @@ void MapCategoryFilter::Toggle(int row)
     } else {
         mRows[row].Ticked = !mRows.at(row).Ticked;
     }
-    QStringList shown;
+    core::settings::TextDictionary<bool> shown;
     for (int i = kFixedRows; i < mRows.size(); ++i)
         if (mRows.at(i).Ticked)
-            shown << mRows.at(i).Tag;
+            shown.insert(mRows.at(i).Tag, true);
     map->SetVisibleMarkers(shown);
     if (mList)
         mList->viewport()->update();

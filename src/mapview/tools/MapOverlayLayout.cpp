@@ -156,7 +156,7 @@ QString MapOverlayControls::FormatCoordinates(qint64 x, qint64 y, qint64 facet) 
 {
     const MapCanvas* map = Map();
     const QString latLong =
-        CoordinateFormat == XYOnly || !map ? QString() : MapCanvasQueries::LatLong(*map, x, y, facet);
+        CoordinateFormat == XYOnly || !map ? QString() : map->XYtoLatLong(core::model::MapPoint{x, y}, facet);
     return FormatCoordinates(CoordinateFormat, latLong, x, y);
 }
 

@@ -5,7 +5,6 @@
 #include "core/settings/AppSettings.h"
 #include "core/ui/KeyText.h"
 #include "mapview/MapCanvas.h"
-#include "mapview/tools/MapCanvasQueries.h"
 #include "mapview/tools/MapControlKeys.h"
 
 #include <QMenu>
@@ -176,7 +175,7 @@ bool MapQuickAdd::keyDown(QWidget*, const QString& key)
     if (code == Key::Return || code == Key::Enter) {
         const QString name = mField->text().trimmed();
         if (MapCanvas* map = Map(); map && !name.isEmpty())
-            MapCanvasQueries::QuickAddMarker(*map, name, mSpot, mIcon);
+            map->QuickAddMarker(name, mSpot, mIcon);
         Close();
         return true;
     }

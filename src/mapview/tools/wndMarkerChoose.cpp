@@ -99,7 +99,7 @@ void wndMarkerChoose::Event_Opening()
             auto* row = new QTreeWidgetItem(lstIDs);
             row->setText(kNameColumn, category);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            row->setCheckState(kCheckColumn, mMap->Options().VisibleMarkers.contains(category, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
+            row->setCheckState(kCheckColumn, mMap->IsVisible(category) ? Qt::Checked : Qt::Unchecked);
         }
     }
     lstIDs->sortItems(kNameColumn, Qt::AscendingOrder);
@@ -156,8 +156,12 @@ void wndMarkerChoose::btnInverse_Pressed()
 
 void wndMarkerChoose::btnOK_Pressed()
 {
-    if (mMap)
-        mMap->SetVisibleMarkers(Ticked());
+    if (mMap) {
+        core::settings::TextDictionary<bool> ticked;
+        for (const QString& category : Ticked())
+            ticked.insert(category, true);
+        mMap->SetVisibleMarkers(ticked);
+    }
     accept();
 }
 
