@@ -16,7 +16,5 @@ inline constexpr QLatin1String TextColorKey("ctltextcolor");
 inline constexpr QLatin1String BackColorKey("ctlbgcolor");
 /// The search box's recent choices, newest first.
 inline constexpr QLatin1String RecentSearches("recentsearches");
-/// The icon quick add starts with.
-inline constexpr QLatin1String QuickAddIcon("quickaddicon");
 
 } // namespace MapControlKeys

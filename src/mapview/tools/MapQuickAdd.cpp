@@ -5,7 +5,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/ui/KeyText.h"
 #include "mapview/MapCanvas.h"
-#include "mapview/tools/MapControlKeys.h"
+#include "mapview/MapKeys.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -93,7 +93,7 @@ void MapQuickAdd::Open(int x, int y, core::model::MapPoint spot)
     mAt = QPoint(x, y);
     mSpot = spot;
     mField->setStyleSheet(fieldStyle(backColour(), textColour()));
-    mIcon = App::instance()->mySettings->GetText(MapControlKeys::QuickAddIcon, kDefaultIcon);
+    mIcon = App::instance()->mySettings->GetText(MapKeys::QuickAddIcon, kDefaultIcon);
 
     const QPoint origin = inWindow(QPoint(0, 0));
     const int w = std::min(kMaxWidth, map->width() - 16);
@@ -150,7 +150,7 @@ std::unique_ptr<QMenu> MapQuickAdd::IconMenu() const
 void MapQuickAdd::ChooseIcon(const QString& name)
 {
     mIcon = name;
-    App::instance()->mySettings->SetValue(MapControlKeys::QuickAddIcon, mIcon);
+    App::instance()->mySettings->SetValue(MapKeys::QuickAddIcon, mIcon);
     if (mIconButton)
         mIconButton->update();
 }

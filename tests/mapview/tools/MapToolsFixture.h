@@ -3,6 +3,7 @@
 #include "../MapCanvasFixture.h"
 
 #include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 #include "core/settings/TextDictionary.h"
 
 #include <QPainter>
