@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringMatcher>
 
 #include <cmath>
 #include <optional>
@@ -155,10 +156,12 @@ void MapSearch::Search(const QString& typed)
             mRows << go;
         }
     }
+    // The whole list is read on every keystroke when little matches: one prepared matcher.
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
     for (const auto& marker : std::as_const(*map->Scene().myMarkers)) {
-        if (!marker || marker->Identifier.compare(InternalCategory, Qt::CaseInsensitive) == 0)
+        if (!marker || marker->Description.size() < text.size() || matcher.indexIn(marker->Description) < 0)
             continue;
-        if (!marker->Description.contains(text, Qt::CaseInsensitive))
+        if (marker->Identifier.compare(InternalCategory, Qt::CaseInsensitive) == 0)
             continue;
         mRows << Row{marker->Description, QString::number(marker->X) + QStringLiteral(", ") + QString::number(marker->Y),
                      marker};
