@@ -137,7 +137,8 @@ std::unique_ptr<QMenu> MapQuickAdd::IconMenu() const
     for (const auto& icon : std::as_const(App::instance()->Icons)) {
         if (!icon)
             continue;
-        QAction* item = menu->addAction(QPixmap::fromImage(icon->Image), icon->Display);
+        // A name from the resource folder: no "&" of its is a mnemonic.
+        QAction* item = menu->addAction(QPixmap::fromImage(icon->Image), QString(icon->Display).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setData(icon->Name);
         item->setCheckable(true);
         item->setChecked(icon->Name.compare(mIcon, Qt::CaseInsensitive) == 0);
