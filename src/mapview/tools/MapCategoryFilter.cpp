@@ -23,10 +23,6 @@ bool is(const QString& tag, const QString& fixed)
     return tag.compare(fixed, Qt::CaseInsensitive) == 0;
 }
 
-QColor withTransparency(core::settings::Colour c, int transparency)
-{
-    return core::settings::Colour(c.red(), c.green(), c.blue(), transparency).toQColor();
-}
 
 } // namespace
 

@@ -74,6 +74,19 @@ core::settings::Colour MapPopup::textColour() const
     return layer ? layer->TextColor : core::settings::Colour(255, 255, 255);
 }
 
+QString MapPopup::fieldStyle(core::settings::Colour back, core::settings::Colour text)
+{
+    const QColor b = back.toQColor(), t = text.toQColor();
+    return QStringLiteral("QLineEdit { border: none; background: rgba(%1,%2,%3,%4); color: rgba(%5,%6,%7,%8); }")
+        .arg(b.red()).arg(b.green()).arg(b.blue()).arg(b.alpha())
+        .arg(t.red()).arg(t.green()).arg(t.blue()).arg(t.alpha());
+}
+
+QColor MapPopup::withTransparency(core::settings::Colour c, int transparency)
+{
+    return core::settings::Colour(c.red(), c.green(), c.blue(), transparency).toQColor();
+}
+
 bool MapPopup::eventFilter(QObject* watched, QEvent* event)
 {
     auto* control = qobject_cast<QWidget*>(watched);

@@ -46,6 +46,10 @@ protected:
     /// The on-map controls' colours of texts and backgrounds.
     core::settings::Colour backColour() const;
     core::settings::Colour textColour() const;
+    /// The style sheet of a borderless one-line field in these colours.
+    static QString fieldStyle(core::settings::Colour back, core::settings::Colour text);
+    /// `c` drawn with `transparency` (0 opaque, 255 clear) in place of its own.
+    static QColor withTransparency(core::settings::Colour c, int transparency);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

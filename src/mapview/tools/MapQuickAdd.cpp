@@ -40,13 +40,6 @@ protected:
     }
 };
 
-QString fieldStyle(core::settings::Colour back, core::settings::Colour text)
-{
-    const QColor b = back.toQColor(), t = text.toQColor();
-    return QStringLiteral("QLineEdit { border: none; background: rgba(%1,%2,%3,%4); color: rgba(%5,%6,%7,%8); }")
-        .arg(b.red()).arg(b.green()).arg(b.blue()).arg(b.alpha())
-        .arg(t.red()).arg(t.green()).arg(t.blue()).arg(t.alpha());
-}
 
 } // namespace
 

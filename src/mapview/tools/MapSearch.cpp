@@ -36,18 +36,7 @@ std::optional<qint64> wholeNumber(const QString& word)
     return qint64(std::trunc(value));
 }
 
-QString styleFor(core::settings::Colour back, core::settings::Colour text)
-{
-    const QColor b = back.toQColor(), t = text.toQColor();
-    return QStringLiteral("QLineEdit { border: none; background: rgba(%1,%2,%3,%4); color: rgba(%5,%6,%7,%8); }")
-        .arg(b.red()).arg(b.green()).arg(b.blue()).arg(b.alpha())
-        .arg(t.red()).arg(t.green()).arg(t.blue()).arg(t.alpha());
-}
 
-QColor withTransparency(core::settings::Colour c, int transparency)
-{
-    return core::settings::Colour(c.red(), c.green(), c.blue(), transparency).toQColor();
-}
 
 } // namespace
 
@@ -81,7 +70,7 @@ void MapSearch::Open(QRect control)
         makeControls();
     mBack = backColour();
     mText = textColour();
-    mField->setStyleSheet(styleFor(mBack, mText));
+    mField->setStyleSheet(fieldStyle(mBack, mText));
 
     const QPoint origin = inWindow(QPoint(0, 0));
     const int w = std::min(kMaxWidth, map->width() - 16);
