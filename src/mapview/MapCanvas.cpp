@@ -372,7 +372,7 @@ Colour MapCanvas::GetColorValue(const QString& prefix, int red, int green, int b
 void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
-    mLabelCache.clear();
+    mMarkerLayer->Labels().clear();
     mUserPicCache.clear();
     CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
@@ -939,6 +939,11 @@ void MapCanvas::ShowMenu(int, int)
 std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const
 {
     return mMarkerLayer->MarkerAt(p, frame(width(), height()));
+}
+
+const MarkerLabels& MapCanvas::LabelCache() const
+{
+    return mMarkerLayer->Labels();
 }
 
 QImage MapCanvas::GetIcon(const QString& name) const

@@ -22,6 +22,7 @@
 
 class MapFacet;
 class MapHost;
+class MarkerLabels;
 class MarkerLayer;
 class MemberLayer;
 class QTimer;
@@ -221,6 +222,8 @@ public:
     std::shared_ptr<core::model::MapMarker> MarkerFromXY(QPoint p) const;
     /// The picture of the first marker icon named `name` (letter case ignored); null when none.
     QImage GetIcon(const QString& name) const;
+    /// The marker labels kept between paints; LoadSettings empties them.
+    const MarkerLabels& LabelCache() const;
     /// The other member drawn under canvas point `p`, the nearest when several; null when none.
     std::shared_ptr<core::model::MapMembers> PlayerFromXY(QPoint p) const;
     /// Makes the destination `marker`'s point, or the marker under the pointer, or the map
@@ -280,7 +283,6 @@ private:
     bool mCenterOnPlayer = false;
     bool mViewRestored = false;
     std::shared_ptr<core::model::MapMembers> mFollowPlayer;
-    QHash<QString, QImage> mLabelCache;
     QHash<QString, QImage> mUserPicCache;
     mutable std::unique_ptr<MapControlLayer> mOverlay;
     std::vector<std::unique_ptr<MapLayer>> mLayers;
