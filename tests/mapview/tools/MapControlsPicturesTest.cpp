@@ -4,6 +4,7 @@
 #include "MapToolsFixture.h"
 
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapQuickAdd.h"
 #include "mapview/tools/MapSearch.h"
@@ -40,6 +41,14 @@ protected:
     {
         MapToolsFixture::SetUp();
         facets.addPictures(1, world(QSize(2400, 2400)), world(QSize(3400, 3400)));
+        QImage pin(16, 16, QImage::Format_ARGB32);
+        pin.fill(Qt::transparent);
+        QPainter paint(&pin);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setBrush(QColor(230, 200, 60));
+        paint.drawEllipse(QRect(1, 1, 14, 14));
+        paint.end();
+        core::app::App::instance()->Icons = {std::make_shared<core::model::MarkerIcon>("OTHER", "Other", pin)};
         core::app::App::instance()->enabledMaps = {1};
         knowCategories({"Towns", "Dungeons", "Shrines", "Moongates", "Banks"});
         core::settings::TextDictionary<bool> shown;
@@ -47,8 +56,11 @@ protected:
         shown.insert("Moongates", true);
         canvas().SetVisibleMarkers(shown);
         canvas().setFacet(1);
-        for (const char* name : {"Britain", "Britain Moongate", "Brit Bank", "Bucs Den", "Moonglow"})
-            addMarker(QString::fromLatin1(name), 1400, 1700, 2);
+        int i = 0;
+        for (const char* name : {"Britain", "Britain Moongate", "Brit Bank", "Bucs Den", "Moonglow"}) {
+            addMarker(QString::fromLatin1(name), 1250 + 40 * i, 1560 + 25 * i, 2);
+            ++i;
+        }
         canvas().Scene().UserMember = member("Me|1300,1600,1,100,0,0");
         canvas().Scene().Destination = addMarker("Destination", 1432, 1695, 2, core::model::InternalCategory);
         canvas().CenterOnPoint(MapPoint{1300, 1600}, 1);

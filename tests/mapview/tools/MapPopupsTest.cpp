@@ -248,6 +248,10 @@ TEST_F(MapPopupsTest, QuickAddWritesTheUsersPackAndTheMarkerShows)
     ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pack.readAll().contains("Name=\"Mine entrance\""));
     EXPECT_TRUE(canvas().IsVisible("My Markers"));
+    canvas().CenterOnPoint(MapPoint{120, 80}, 0);
+    paintControls();
+    EXPECT_EQ(canvas().MarkerFromXY(canvas().XYFromCoords(MapPoint{120, 80})), App::instance()->Markers.first())
+        << "drawn at the next paint";
 
     // An empty name, or Escape, adds nothing.
     quick.Open(10, 10, MapPoint{1, 1});

@@ -46,7 +46,7 @@ protected:
     std::shared_ptr<core::model::MapMarker> addMarker(const QString& name, qint64 x, qint64 y, qint64 facet,
                                                       const QString& category = QStringLiteral("Towns"))
     {
-        auto marker = std::make_shared<core::model::MapMarker>(x, y, core::model::MarkerFacet(facet), QString(), name,
+        auto marker = std::make_shared<core::model::MapMarker>(x, y, core::model::MarkerFacet(facet), "OTHER", name,
                                                                category, core::app::App::instance()->Icons);
         canvas().Scene().myMarkers->append(marker);
         return marker;
