@@ -1,6 +1,10 @@
 #include "MapToolsFixture.h"
 
+#include "FakeTrackedCharacter.h"
+
 #include "core/model/MapMembers.h"
+#include "mapview/MapHost.h"
+#include "tracking/ClientSelect.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapSearch.h"
 
@@ -228,6 +232,48 @@ TEST_F(MapOverlayControlsTest, TooltipsAndActions)
     canvas().setCenterOnPlayer(true);
     layer.Perform("center");
     EXPECT_FALSE(canvas().CenterOnPlayer());
+}
+
+// The main window as the controls see it: its client selector and the menus they pop up.
+class FakeHost final : public MapHost {
+public:
+    bool isMinimized() const override { return false; }
+    bool IsReady() const override { return true; }
+    void ToggleBorder() override {}
+    bool IsOnTop() const override { return false; }
+    void setIsOnTop(bool) override {}
+    ClientSelect* ClientSelector() const override { return selector.get(); }
+    void PopUpMainMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("main"), at); }
+    void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }
+
+    std::unique_ptr<ClientSelect> selector;
+    QList<std::pair<QString, QPoint>> popups;
+};
+
+TEST_F(MapOverlayControlsTest, CharacterPillNamesTheFollowedCharacterAndMenusPopUpBelowTheirControls)
+{
+    FakeHost host;
+    canvas().setHost(&host);
+    shownAt(QSize(1200, 800));
+    EXPECT_TRUE(controls().CharacterLabels().first().startsWith("No character")) << "no selector yet";
+
+    host.selector = std::make_unique<ClientSelect>();
+    auto character = std::make_shared<FakeTrackedCharacter>(QStringLiteral("Aldric"));
+    host.selector->AddBrowserCharacter(character);
+    host.selector->Follow(character);
+    EXPECT_EQ(controls().CharacterLabels(), QStringList{QStringLiteral("Aldric \u00B7 Felucca \u25BE")});
+    paintControls();
+
+    for (const char* action : {"menu", "character"}) {
+        const QRect r = controls().HitRectangles().value(action);
+        controls().MouseDown(r.left() + 2, r.top() + 2);
+        controls().MouseUp(r.left() + 2, r.top() + 2);
+        ASSERT_FALSE(host.popups.isEmpty());
+        EXPECT_EQ(host.popups.last().second, canvas().mapToGlobal(QPoint(r.left(), r.bottom() + 1))) << action;
+    }
+    EXPECT_EQ(host.popups.first().first, "main");
+    EXPECT_EQ(host.popups.last().first, "character");
+    canvas().setHost(nullptr);
 }
 
 } // namespace

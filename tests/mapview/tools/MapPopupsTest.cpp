@@ -263,4 +263,65 @@ TEST_F(MapPopupsTest, QuickAddWritesTheUsersPackAndTheMarkerShows)
     EXPECT_EQ(App::instance()->Markers.size(), 1);
 }
 
+TEST_F(MapPopupsTest, KeysMoveTheSelectionAndTheFocusLeavingClosesThePopUps)
+{
+    for (int i = 0; i < 12; ++i)
+        addMarker(QStringLiteral("Spot %1").arg(i), i, i, 1);
+    canvas().activateWindow();
+    search().Open(controls().HitRectangles().value("find"));
+    search().Field()->setText("spot");
+    type(search().Field(), Qt::Key_Down);
+    type(search().Field(), Qt::Key_Down);
+    EXPECT_EQ(search().List()->SelectedRow(), 2);
+    for (int i = 0; i < 20; ++i)
+        type(search().Field(), Qt::Key_Down);
+    EXPECT_EQ(search().List()->SelectedRow(), 11) << "held at the last row";
+    EXPECT_EQ(search().List()->ScrollPosition(), 4) << "the last eight rows in view";
+    type(search().Field(), Qt::Key_Up);
+    EXPECT_EQ(search().List()->SelectedRow(), 10);
+
+    // Moving the focus to the list keeps the box open; to the map closes it 100 ms later.
+    search().List()->setFocus();
+    QTest::qWait(150);
+    EXPECT_TRUE(search().IsOpen());
+    canvas().setFocus();
+    QTest::qWait(150);
+    EXPECT_FALSE(search().IsOpen());
+    EXPECT_TRUE(canvas().hasFocus());
+
+    // The filter: the row under the pointer is the one Space applies; the separator never lights.
+    knowCategories({"Towns", "Dungeons"});
+    MapCategoryFilter& filter = controls().Filter();
+    filter.Open(controls().HitRectangles().value("filter"));
+    MapPopupList* list = filter.List();
+    QTest::mouseMove(list->viewport(), QPoint(20, 2 * 22 + 5));
+    EXPECT_EQ(filter.HotRow(), 2);
+    QTest::mouseMove(list->viewport(), QPoint(20, 4 * 22 + 5));
+    EXPECT_EQ(filter.HotRow(), 4);
+    type(list, Qt::Key_Space);
+    EXPECT_EQ(stored("VisibleMarkers"), "Towns") << "Towns, the row under the pointer";
+    canvas().setFocus();
+    QTest::qWait(150);
+    EXPECT_FALSE(filter.IsOpen());
+}
+
+TEST_F(MapPopupsTest, QuickAddStaysInsideTheMap)
+{
+    MapQuickAdd& quick = controls().QuickAdd();
+    const std::pair<QPoint, QRect> cases[] = {
+        {QPoint(0, 0), QRect(8, 10, 256, 24)},
+        {QPoint(400, 300), QRect(272, 310, 256, 24)},
+        {QPoint(400, 599), QRect(272, 568, 256, 24)},
+    };
+    for (const auto& [pressed, strip] : cases) {
+        quick.Open(pressed.x(), pressed.y(), MapPoint{1, 1});
+        EXPECT_EQ(quick.IconButton()->geometry().united(quick.Field()->geometry()), strip)
+            << pressed.x() << "," << pressed.y();
+        EXPECT_EQ(quick.Field()->geometry().left() - quick.IconButton()->geometry().right(), 3) << "a 2 pixel gap";
+    }
+    canvas().resize(200, 300);
+    quick.Open(100, 100, MapPoint{1, 1});
+    EXPECT_EQ(quick.IconButton()->width() + 2 + quick.Field()->width(), 184);
+}
+
 } // namespace
