@@ -91,11 +91,6 @@ void MapSearch::Open(QRect control)
     mField->setFocus(Qt::OtherFocusReason);
 }
 
-void MapSearch::Close()
-{
-    MapPopup::Close();
-}
-
 QList<QWidget*> MapSearch::ownControls() const
 {
     QList<QWidget*> controls;

@@ -41,7 +41,6 @@ public:
     /// Opens the box over `control`, the find control's rectangle on the map, with the recent
     /// choices listed.
     void Open(QRect control);
-    void Close() override;
 
     /// Lists the rows for `text`.
     void Search(const QString& text);
