@@ -16,16 +16,14 @@
 #include "mapview/MapHost.h"
 #include "mapview/MapKeys.h"
 #include "mapview/MapRecords.h"
+#include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
 #include "mapview/SextantCoordinates.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
-#include "startup/MarkerPackFile.h"
-#include "startup/MarkerPackWriter.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -523,98 +521,36 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
+MarkerCategories MapCanvas::categories()
+{
+    return MarkerCategories(settings(), mOptions.VisibleMarkers);
+}
+
 bool MapCanvas::IsVisible(const QString& category) const
 {
-    return category.compare(InternalCategory, Qt::CaseInsensitive) == 0
-           || mOptions.VisibleMarkers.contains(category, Qt::CaseInsensitive);
+    return MarkerCategories::IsVisible(mOptions.VisibleMarkers, category);
 }
 
 void MapCanvas::SetVisibleMarkers(const TextDictionary<bool>& chosen)
 {
-    QStringList visible;
-    if (const auto& known = App::instance()->MarkerIDs)
-        for (const QString& category : known->keys())
-            if (chosen.contains(category))
-                visible << category;
-    mOptions.VisibleMarkers = visible;
-    settings().SetValue(MapKeys::VisibleMarkers, visible.join(QLatin1Char('|')));
+    categories().SetVisible(chosen);
     update();
 }
 
-// A pack put into the resource folder since the last start shows without the user's doing; on
-// the first start nothing is new. A category the user hid stays hidden: it is known.
 void MapCanvas::EnableNewMarkerPacks()
 {
-    AppSettings& store = settings();
-    const bool recorded = store.Contains(MapKeys::KnownMarkerPacks);
-    const QStringList known =
-        recorded ? store.GetText(MapKeys::KnownMarkerPacks, QString()).split(QLatin1Char('|'), Qt::SkipEmptyParts)
-                 : QStringList();
-    TextDictionary<bool> visible;
-    for (const QString& category : std::as_const(mOptions.VisibleMarkers))
-        if (!category.isEmpty())
-            visible.insert(category, true);
-    QStringList present;
-    bool added = false;
-    if (const auto& categories = App::instance()->MarkerIDs)
-        present = categories->keys();
-    for (const QString& category : std::as_const(present)) {
-        if (recorded && !known.contains(category, Qt::CaseInsensitive) && !visible.contains(category)) {
-            core::log::LogMessage(QStringLiteral("New marker pack, showing it: ") + category);
-            visible.insert(category, true);
-            added = true;
-        }
-    }
-    if (added)
-        SetVisibleMarkers(visible);
-    store.SetValue(MapKeys::KnownMarkerPacks, present.join(QLatin1Char('|')));
+    if (categories().ShowNewPacks())
+        update();
 }
 
 void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& icon)
 {
-    AppSettings& store = settings();
-    const QString myMarkers = QStringLiteral("My Markers");
-    QString category = store.GetText(MapKeys::QuickAddCategory, myMarkers);
-    if (category.trimmed().isEmpty())
-        category = myMarkers;
-    // The categories shown are stored joined by "|": such a name would come back as two.
-    if (category.contains(QLatin1Char('|'))) {
-        core::ui::ShowMessage(QStringLiteral("The marker was not added: its category \"") + category
-                              + QStringLiteral("\" holds the character \"|\", which a category name cannot hold."));
+    const MarkerCategories::Added added = categories().QuickAdd(name, at, icon, mFacet);
+    if (!added.Stored) {
+        core::ui::ShowMessage(added.Problem);
         return;
     }
-    const QString iconName = icon.isEmpty() ? store.GetText(MapKeys::QuickAddIcon, QStringLiteral("OTHER")) : icon;
-    App& app = *App::instance();
-    auto marker = std::make_shared<MapMarker>(at.X, at.Y, MapFacetToMarkerFacet(mFacet), iconName, name, category,
-                                              app.Icons);
-    marker->UserFile = true;
-    QString error;
-    if (!modGlobal::AddMarkerToFileNew(category, marker, &error)) {
-        core::ui::ShowMessage(error);
-        return;
-    }
-    if (!app.HasID(category)) {
-        // The pack the category would have of its own; the marker itself is in "user.xml".
-        if (!app.MarkerIDs)
-            app.MarkerIDs = std::make_shared<TextDictionary<QString>>();
-        app.MarkerIDs->insert(category, QDir(MarkerPackFile::MarkersFolder()).filePath(category + QStringLiteral(".xml")));
-    }
-    showCategory(category);
     update();
-}
-
-bool MapCanvas::showCategory(const QString& category)
-{
-    QStringList& visible = mOptions.VisibleMarkers;
-    if (visible.contains(category, Qt::CaseInsensitive))
-        return false;
-    visible << category;
-    QStringList stored;
-    for (const QString& shown : std::as_const(visible))
-        if (!shown.isEmpty())
-            stored << shown;
-    settings().SetValue(MapKeys::VisibleMarkers, stored.join(QLatin1Char('|')));
-    return true;
 }
 
 QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const

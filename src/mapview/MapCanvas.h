@@ -22,6 +22,7 @@
 
 class MapFacet;
 class MapHost;
+class MarkerCategories;
 class MarkerLabels;
 class MarkerLayer;
 class MemberLayer;
@@ -262,8 +263,8 @@ private:
     void press(QMouseEvent* event);
     /// The point of the control's centre, as the view is centred and saved about it.
     QPoint middle() const;
-    /// Appends `category` to the categories shown unless it is shown; true when it was added.
-    bool showCategory(const QString& category);
+    /// The categories shown, for a look or a change.
+    MarkerCategories categories();
 
     FacetSource mFacets;
     MapHost* mHost = nullptr;

@@ -35,40 +35,64 @@ QStringList labelLines(const QString& description, bool full)
     return lines;
 }
 
+QString look(const QString& fontName, Colour background, Colour foreground)
+{
+    return fontName + ColorKey(background) + QLatin1Char('/') + ColorKey(foreground);
+}
+
 } // namespace
 
 QString MarkerLabels::Key(const QString& description, bool full, const QString& fontName, Colour background,
                           Colour foreground)
 {
-    return Key(description, full, fontName + ColorKey(background) + QLatin1Char('/') + ColorKey(foreground));
+    return description + QChar(0) + (full ? QLatin1Char('1') : QLatin1Char('0'))
+           + look(fontName, background, foreground);
 }
 
-QString MarkerLabels::Key(const QString& description, bool full, const QString& look)
+QString MarkerLabels::shelfKey(bool full, const MapDisplayOptions& options)
 {
-    return description + QChar(0) + (full ? QLatin1Char('1') : QLatin1Char('0')) + look;
+    return (full ? QLatin1Char('1') : QLatin1Char('0'))
+           + look(options.MarkerFontName, options.MarkerBackgroundColor, options.MarkerForegroundColor);
 }
 
-QString MarkerLabels::Look(const MapDisplayOptions& options)
+MarkerLabels::Shelf::Shelf(MarkerLabels& labels, bool full, const MapDisplayOptions& options)
+    : mLabels(labels), mFull(full), mOptions(options), mPictures(labels.mShelves[shelfKey(full, options)])
 {
-    return options.MarkerFontName + ColorKey(options.MarkerBackgroundColor) + QLatin1Char('/')
-           + ColorKey(options.MarkerForegroundColor);
+}
+
+const QImage& MarkerLabels::Shelf::Label(const QString& description)
+{
+    const auto found = mPictures.constFind(description);
+    if (found != mPictures.constEnd())
+        return *found;
+    if (mLabels.mCount > Limit)
+        mLabels.emptyShelves();
+    ++mLabels.mCount;
+    return *mPictures.insert(description, Draw(description, mFull, mOptions));
 }
 
 const QImage& MarkerLabels::Label(const core::model::MapMarker& marker, bool full, const MapDisplayOptions& options)
 {
-    return Label(marker, full, options, Look(options));
+    return Shelf(*this, full, options).Label(marker.Description);
 }
 
-const QImage& MarkerLabels::Label(const core::model::MapMarker& marker, bool full, const MapDisplayOptions& options,
-                                  const QString& look)
+bool MarkerLabels::contains(const QString& description, bool full, const MapDisplayOptions& options) const
 {
-    const QString key = Key(marker.Description, full, look);
-    const auto found = mCache.constFind(key);
-    if (found != mCache.constEnd())
-        return *found;
-    if (mCache.size() > Limit)
-        mCache.clear();
-    return *mCache.insert(key, Draw(marker.Description, full, options));
+    const auto shelf = mShelves.find(shelfKey(full, options));
+    return shelf != mShelves.end() && shelf->second.contains(description);
+}
+
+void MarkerLabels::emptyShelves()
+{
+    for (auto& [key, pictures] : mShelves)
+        pictures.clear();
+    mCount = 0;
+}
+
+void MarkerLabels::clear()
+{
+    mShelves.clear();
+    mCount = 0;
 }
 
 QImage MarkerLabels::Draw(const QString& description, bool full, const MapDisplayOptions& options)

@@ -67,7 +67,8 @@ bool nearView(const MarkerPlace& place, const VisibleMapArea& visible, double zo
 void MarkerLayer::Paint(QPainter& g, const MapFrame& frame)
 {
     const VisibleCategories visible(frame.Options.VisibleMarkers);
-    const Pass pass{frame, visible, MarkerLabels::Look(frame.Options)};
+    Pass pass{frame, visible, MarkerLabels::Shelf(mLabels, true, frame.Options),
+              MarkerLabels::Shelf(mLabels, false, frame.Options)};
     const std::shared_ptr<MapMarker>& hovered = frame.Interaction.MarkerOver;
     for (const auto& marker : *frame.Scene.myMarkers) {
         if (marker && marker != hovered)
@@ -78,7 +79,7 @@ void MarkerLayer::Paint(QPainter& g, const MapFrame& frame)
         drawMarker(g, pass, *hovered, true);
 }
 
-void MarkerLayer::drawMarker(QPainter& g, const Pass& pass, MapMarker& marker, bool hovered)
+void MarkerLayer::drawMarker(QPainter& g, Pass& pass, MapMarker& marker, bool hovered)
 {
     const MapFrame& frame = pass.Frame;
     marker.Bounds = QRect(0, 0, 0, 0);
@@ -97,7 +98,8 @@ void MarkerLayer::drawMarker(QPainter& g, const Pass& pass, MapMarker& marker, b
     const MapDisplayOptions& options = frame.Options;
     double opacity = 1.0;
     if (options.drawAllLabels || hovered) {
-        const QImage& label = mLabels.Label(marker, hovered || !options.drawAllLabels, options, pass.LabelLook);
+        const bool full = hovered || !options.drawAllLabels;
+        const QImage& label = (full ? pass.FullLabels : pass.FirstLineLabels).Label(marker.Description);
         g.drawImage(QPointF(at.x() - label.width() * 0.5, double(top) - label.height()), label);
     } else {
         opacity = double(std::clamp<qint64>(options.MarkerOpacity, 0, 100)) / 100;

@@ -50,9 +50,10 @@ private:
     struct Pass {
         const MapFrame& Frame;
         const VisibleCategories& Visible;
-        QString LabelLook; // the labels' font and colours, part of every label key
+        MarkerLabels::Shelf FullLabels;      // of the marker under the pointer, or of all
+        MarkerLabels::Shelf FirstLineLabels; // of the others while all labels are on
     };
-    void drawMarker(QPainter& g, const Pass& pass, core::model::MapMarker& marker, bool hovered);
+    void drawMarker(QPainter& g, Pass& pass, core::model::MapMarker& marker, bool hovered);
 
     /// `icon` at `size`, premultiplied, so that it is drawn without scaling; made once per
     /// icon and size.

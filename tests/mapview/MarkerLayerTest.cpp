@@ -97,6 +97,16 @@ TEST_F(MarkerLayerTest, IconSizeFollowsTheZoomUpToOneAndAHalf)
     }
 }
 
+TEST_F(MarkerLayerTest, IconStaysUprightOnTheTurnedPoint)
+{
+    const auto marker = add(120, 60);
+    canvas().setMapIsRotated(true);
+    canvas().CenterOnPoint(MapPoint{120, 60}, 0);
+    paint();
+    const QPoint at = canvas().XYFromCoords(MapPoint{120, 60});
+    EXPECT_EQ(marker->Bounds, QRect(at - QPoint(16, 16), QSize(32, 32)));
+}
+
 TEST_F(MarkerLayerTest, FixedMarkerSizeFitsTheLongerSide)
 {
     setOption("ScaleMarkers", false);
@@ -161,8 +171,8 @@ TEST_F(MarkerLayerTest, HoveredMarkerIsOpaqueOnTopWithItsFullLabel)
     hover(under);
     picture = paint();
     EXPECT_EQ(picture.pixelColor(50, 50), kIconColour);
-    EXPECT_TRUE(canvas().LabelCache().contains(key("Britain/nBank", true)));
-    EXPECT_FALSE(canvas().LabelCache().contains(key("Other", true)));
+    EXPECT_TRUE(canvas().LabelCache().contains("Britain/nBank", true, canvas().Options()));
+    EXPECT_FALSE(canvas().LabelCache().contains("Other", true, canvas().Options()));
     // The label's box stands on the icon's top edge, two lines high and see-through.
     const QImage label = MarkerLabels::Draw("Britain/nBank", true, canvas().Options());
     const QImage oneLine = MarkerLabels::Draw("Britain", true, canvas().Options());
@@ -181,9 +191,9 @@ TEST_F(MarkerLayerTest, AllLabelsShowFirstLinesAndTheHoveredOneInFull)
     hover(first);
     paint();
     const MarkerLabels& cache = canvas().LabelCache();
-    EXPECT_TRUE(cache.contains(key("Britain/nBank", true)));
-    EXPECT_TRUE(cache.contains(key("Britain/nBank", false)));
-    EXPECT_TRUE(cache.contains(key("", false)));
+    EXPECT_TRUE(cache.contains("Britain/nBank", true, canvas().Options()));
+    EXPECT_TRUE(cache.contains("Britain/nBank", false, canvas().Options()));
+    EXPECT_TRUE(cache.contains("", false, canvas().Options()));
     EXPECT_EQ(cache.size(), 3);
     // A label of an empty description is the box alone.
     EXPECT_EQ(MarkerLabels::Draw("", false, canvas().Options()).width(), 4);
