@@ -749,6 +749,7 @@ void MapCanvas::Event_MouseMove(int x, int y)
     const MapPoint map = CoordsFromXY(point);
     const bool moved = map != hands.MousePosition; // the coordinate control shows the tile
     hands.MousePosition = map;
+    hands.MousePositionKnown = true;
     auto marker = MarkerFromXY(point);
     auto member = PlayerFromXY(point);
     if (marker != hands.MarkerOver || member != hands.PlayerOver || moved || changed)

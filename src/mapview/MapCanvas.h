@@ -66,6 +66,7 @@ public:
     static void SetControlsMaker(ControlsMaker maker);
     /// The window that hosts the map; null (the default) paints whenever asked.
     void setHost(MapHost* host) { mHost = host; }
+    MapHost* Host() const { return mHost; }
 
     // The parts.
     MapScene& Scene() { return mScene; }
