@@ -10,7 +10,8 @@ namespace MapGradients {
 
 Colour Blend(Colour from, Colour to, double t)
 {
-    const auto channel = [t](int a, int b) { return int((1.0 - t) * a + t * b); };
+    // From the first channel by t of the way to the second: equal channels stay exactly equal.
+    const auto channel = [t](int a, int b) { return int(a + t * (b - a)); };
     return Colour::Clamped(channel(from.red(), to.red()), channel(from.green(), to.green()),
                            channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha()));
 }
