@@ -242,14 +242,6 @@ TEST(MemberPlacementTest, ACroppedPictureIsDrawnWithoutItsMarkStretched)
 // Members drawn on a canvas.
 class MemberLayerTest : public MapCanvasFixture {
 protected:
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-
     /// How many pixels of `picture` are about `colour`.
     static int count(const QImage& picture, QColor colour)
     {

@@ -131,16 +131,7 @@ TEST_F(PanicDisplayTest, NullClearsTheMember)
 }
 
 // The display on a canvas: the 50 ms timer and the picture.
-class PanicCanvasTest : public MapCanvasFixture {
-protected:
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-};
+class PanicCanvasTest : public MapCanvasFixture {};
 
 TEST_F(PanicCanvasTest, TimerStepsTheFlashByTheClockAndStopsAfterTenSeconds)
 {
