@@ -99,8 +99,10 @@ TEST_F(MemberPictureTest, IdleMembersTakeTheIdleColourFromTheMinuteOn)
     EXPECT_FALSE(MemberPictures::MemberPictureKey(*bob, look()).contains("f"));
     EXPECT_TRUE(MemberPictures::MemberPictureKey(*bob, look()).contains("|iho|"));
 
-    scene.UserMember->LastUpdate = 0;
+    scene.UserMember->LastUpdate = now - 3000 * 60;
     EXPECT_FALSE(MemberPictures::IsIdle(*scene.UserMember, look())); // the own member never is
+    auto local = member("Cid|1,1,0,100,0,0"); // a local character: never stamped
+    EXPECT_FALSE(MemberPictures::IsIdle(*local, look()));
     options.IdleEnabled = false;
     EXPECT_FALSE(MemberPictures::IsIdle(*bob, look()));
 }
