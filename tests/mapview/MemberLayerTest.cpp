@@ -288,6 +288,7 @@ TEST_F(MemberLayerTest, LoadSettingsDropsTheMemberPictures)
 {
     ClientSocket socket;
     socket.Clients = {member("Bob|150,100,0,100,0,0")};
+    socket.Clients.first()->LastUpdate = clock->ticks(); // as the socket stamps it
     canvas().Scene().mySocket = &socket;
     canvas().Scene().UserMember = member("Ann|100,75,0,100,0,0");
     const QImage before = paint();
