@@ -4,14 +4,26 @@
 // zoom 0.7 with 5,000 markers spread over the facet, about 700 of them in view, all labels on. The benchmark's time
 // is the Repaint's; the counters give both times in milliseconds and their ratio.
 // Beside them, the lookup of the marker under the pointer among 20,000 drawn markers.
+// BM_RepaintLayers does the same with a full map: 50 members, a 50-point trail and 20 overlays
+// (a translucent grid every 32 tiles among them) over the flat picture at zoom 0.25, 1 and 4,
+// in translucent colours; BM_PanicFlashRebuild builds the panic flash picture of a 1920 by 1080
+// map at a new transparency.
 #include "CanvasBenchSetup.h"
 
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MarkerIcon.h"
+#include "core/model/MapMembers.h"
+#include "core/model/Overlay.h"
+#include "core/model/OverlayLine.h"
+#include "core/model/OverlayOval.h"
+#include "core/model/OverlayRect.h"
+#include "core/model/TrailPosition.h"
 #include "core/settings/AppSettings.h"
 #include "gamefiles/MapFacet.h"
+#include "groupserver/ClientSocket.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/PanicLayer.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeSpecialFolders.h"
 
@@ -82,18 +94,10 @@ void addMarkers(MapCanvas& canvas, int count)
     }
 }
 
-void BM_Repaint(benchmark::State& state)
+// Times each Repaint of `canvas` and, beside it, the bare drawing of `span` of `picture` into
+// the same buffer; the iteration's time is the Repaint's, the counters give both and their ratio.
+void timeAgainstBare(benchmark::State& state, MapCanvas& canvas, const QImage& picture, const PictureSpan& span)
 {
-    const bool rotated = state.range(0) != 0;
-    const double zoom = double(state.range(1)) / 100.0;
-    const bool markers = state.range(2) != 0;
-    MapCanvas& canvas = markers ? *scene->markedCanvas : *scene->canvas;
-    canvas.setMapIsRotated(rotated);
-    canvas.setZoomLevel(zoom);
-    canvas.CenterOnPoint(kViewCentre, 0);
-    const QImage& picture = rotated ? scene->rotated : scene->flat;
-    const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
-
     QImage buffer(kBuffer, QImage::Format_RGB32);
     double repaintSeconds = 0;
     double bareSeconds = 0;
@@ -119,6 +123,20 @@ void BM_Repaint(benchmark::State& state)
     state.counters["repaint_ms"] = repaintSeconds / runs * 1e3;
     state.counters["bare_ms"] = bareSeconds / runs * 1e3;
     state.counters["ratio"] = repaintSeconds / bareSeconds;
+}
+
+void BM_Repaint(benchmark::State& state)
+{
+    const bool rotated = state.range(0) != 0;
+    const double zoom = double(state.range(1)) / 100.0;
+    const bool markers = state.range(2) != 0;
+    MapCanvas& canvas = markers ? *scene->markedCanvas : *scene->canvas;
+    canvas.setMapIsRotated(rotated);
+    canvas.setZoomLevel(zoom);
+    canvas.CenterOnPoint(kViewCentre, 0);
+    const QImage& picture = rotated ? scene->rotated : scene->flat;
+    const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
+    timeAgainstBare(state, canvas, picture, span);
     int drawn = 0;
     for (const auto& marker : canvas.Scene().OwnMarkers)
         drawn += marker->Bounds && !marker->Bounds->isEmpty();
@@ -156,6 +174,91 @@ void BM_MarkerFromXY(benchmark::State& state)
     state.counters["found"] = found ? 1 : 0;
 }
 BENCHMARK(BM_MarkerFromXY)->Unit(benchmark::kMicrosecond);
+
+// Fills the canvas's scene and the application's overlays around map point `centre`.
+void populate(MapCanvas& canvas, ClientSocket& socket, core::model::MapPoint centre)
+{
+    using namespace core::model;
+    AppSettings& store = *App::instance()->mySettings;
+    MapScene& scene = canvas.Scene();
+    scene.UserMember = std::make_shared<MapMembers>(
+        QStringLiteral("Runner|%1,%2,0,80,0,0").arg(centre.X).arg(centre.Y), &store);
+    for (int i = 0; i < 50; ++i) {
+        const qint64 x = centre.X - 900 + (i % 10) * 180;
+        const qint64 y = centre.Y - 500 + (i / 10) * 200;
+        const QString record = QStringLiteral("Member %1|%2,%3,%4,%5,%6,%7")
+                                   .arg(i).arg(x).arg(y).arg(i % 7 == 0 ? 1 : 0).arg(i * 2)
+                                   .arg(i % 5 == 0 ? 1 : 0).arg(i % 11 == 0 ? 1 : 0);
+        socket.Clients << std::make_shared<MapMembers>(record, &store);
+    }
+    scene.mySocket = &socket;
+    for (int i = 0; i < 51; ++i)
+        scene.MovementTrail << std::make_shared<TrailPosition>(centre.X - i * 3, centre.Y + i, 0);
+
+    auto& overlays = App::instance()->AllOverlays;
+    for (int i = 0; i < 20; ++i) {
+        auto overlay = std::make_shared<Overlay>(QStringLiteral("bench.xml"));
+        overlay->Enabled = true;
+        overlay->Order = 20 - i;
+        std::shared_ptr<OverlayPart> part;
+        const qint64 x = centre.X - 800 + i * 80;
+        if (i == 0 || i == 1) {
+            auto grid = std::make_shared<OverlayLine>(0, 0, 0, -1);
+            if (i == 1)
+                grid = std::make_shared<OverlayLine>(0, 0, -1, 0);
+            grid->RepeatAxis = i == 0 ? OverlayPart::RepeatAxes::X : OverlayPart::RepeatAxes::Y;
+            grid->RepeatInterval = 32;
+            part = grid;
+        } else if (i % 3 == 0) {
+            part = std::make_shared<OverlayOval>(x, centre.Y, 60, i % 2 == 0);
+        } else if (i % 3 == 1) {
+            part = std::make_shared<OverlayRect>(x, centre.Y - 300, 200, 150);
+        } else {
+            part = std::make_shared<OverlayLine>(x, centre.Y - 400, x + 300, centre.Y + 400);
+        }
+        part->Facet = -2;
+        part->ForeColor = Colour(40 + i * 10, 200 - i * 5, 120, 100);
+        part->PenWidth = 1 + i % 3;
+        overlay->Parts << part;
+        overlays << overlay;
+    }
+}
+
+void BM_RepaintLayers(benchmark::State& state)
+{
+    const double zoom = double(state.range(0)) / 100.0;
+    MapCanvas& canvas = *scene->canvas;
+    App::instance()->mySettings->SetValue(QStringLiteral("TrailEnabled"), true);
+    canvas.LoadSettings();
+    canvas.setMapIsRotated(false);
+    canvas.setZoomLevel(zoom);
+    const core::model::MapPoint centre{3584, 2048};
+    canvas.CenterOnPoint(centre, 0);
+    ClientSocket socket;
+    populate(canvas, socket, centre);
+    const PictureSpan span = canvas.View().VisiblePicture(scene->flat.size(), kBuffer.width(), kBuffer.height());
+
+    timeAgainstBare(state, canvas, scene->flat, span);
+    state.SetLabel(QStringLiteral("flat at zoom %1 with 50 members, a 50-point trail and 20 overlays; bound: ratio <= 2")
+                       .arg(zoom)
+                       .toStdString());
+    canvas.Scene().mySocket = nullptr;
+    canvas.Scene().MovementTrail.clear();
+    App::instance()->AllOverlays.clear();
+}
+BENCHMARK(BM_RepaintLayers)->ArgNames({"zoom%"})->Args({25})->Args({100})->Args({400})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PanicFlashRebuild(benchmark::State& state)
+{
+    int opacity = 200;
+    for (auto _ : state) {
+        QImage flash = PanicLayer::BuildFlash(kBuffer.width(), kBuffer.height(), opacity);
+        benchmark::DoNotOptimize(flash.constBits());
+        opacity = opacity == 255 ? 200 : opacity + 5;
+    }
+    state.SetLabel("1920x1080; bound: < 5 ms");
+}
+BENCHMARK(BM_PanicFlashRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,8 @@
 #include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
+#include "mapview/OverlayLayer.h"
+#include "mapview/TrailLayer.h"
 #include "mapview/SextantCoordinates.h"
 #include "mapview/ThreadedRouteSearch.h"
 #include "navigation/RouteThread.h"
@@ -114,7 +116,11 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
               return mRouteStarter(request);
           return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
       }),
-      mMenuServices(std::make_shared<MapMenuServices>())
+      mMenuServices(std::make_shared<MapMenuServices>()),
+      mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
+          if (mScene.mySocket)
+              mScene.mySocket->SendMessage(command, payload);
+      })
 {
     for (const auto& layer : mLayers) {
         if (layer->kind() == MapLayer::Kind::Markers)
@@ -214,7 +220,8 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls(), mRoute};
+    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls(), mRoute,
+                    devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -231,6 +238,8 @@ void MapCanvas::Repaint_(QPainter& g)
     placeView();
     UpdateVisibleMapArea(width, height);
     UpdateRoute();
+    if (mOptions.TrailEnabled)
+        TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
@@ -364,12 +373,36 @@ void MapCanvas::setShowOthersHealth(bool on)
 
 QString MapCanvas::PlayerFontName() const
 {
-    return settings().GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
+    return MapDisplayOptions::PlayerFontName(settings());
 }
 
 qint64 MapCanvas::PlayerFontSize() const
 {
-    return settings().GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
+    return MapDisplayOptions::PlayerFontSize(settings());
+}
+
+void MapCanvas::setPanicPlayer(std::shared_ptr<MapMembers> member)
+{
+    if (!panicTimer) {
+        panicTimer = new QTimer(this);
+        panicTimer->setInterval(PanicDisplay::StepMilliseconds);
+        connect(panicTimer, &QTimer::timeout, this, &MapCanvas::panicUpdate);
+    }
+    // The first step asks for the first picture of the flash.
+    if (mPanic.setPanicPlayer(member, timeSource().ticks()))
+        panicTimer->start();
+}
+
+void MapCanvas::panicUpdate()
+{
+    if (!mPanic.panicUpdate(timeSource().ticks()) && panicTimer)
+        panicTimer->stop();
+    update();
+}
+
+bool MapCanvas::OverlayPartOnFacet(const OverlayPart* part) const
+{
+    return OverlayLayer::PartOnFacet(part, mFacet);
 }
 
 MapControlLayer& MapCanvas::Overlay_()
@@ -386,7 +419,7 @@ void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
     mMarkerLayer->Labels().clear();
-    mUserPicCache.clear();
+    mMemberLayer->Pictures().clear();
     CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
     mView.ZoomLevel = acceptableZoom(mOptions.ZoomLevel) ? mOptions.ZoomLevel : 1.0;

@@ -13,6 +13,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -58,6 +59,14 @@ protected:
 
     /// The canvas goes; the next canvas() makes a new one.
     void destroyCanvas() { mCanvas.reset(); }
+    /// The canvas's picture, repainted into a new picture of its size.
+    QImage paint()
+    {
+        QImage picture(canvas().size(), QImage::Format_RGB32);
+        QPainter g(&picture);
+        canvas().Repaint_(g);
+        return picture;
+    }
 
     QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }
 
