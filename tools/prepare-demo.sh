@@ -9,7 +9,9 @@ mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "
 # The demo draws its maps from the sample game installation the build makes. Its folders go
 # into the demo's settings file, which is made when missing; a file the user already has keeps
 # every value and only gains the keys it lacks. No game client runs beside the demo, so there is
-# no own character to centre on: the map keeps the view the user leaves it at.
+# no own character to centre on: the map keeps the view the user leaves it at. The demo shows the
+# default resource set's marker packs from its first start (a new user's first start shows none:
+# every pack present then counts as known, and the user picks what to show).
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
 xml_text() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
@@ -17,9 +19,10 @@ setting() { printf '<setting namestring="%s" valuestring="%s"/>' "$1" "$(xml_tex
 if [ ! -f "$settings" ]; then
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s%s</settings>\n' \
     "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" \
-    "$(setting CenterOnPlayer False)" >"$settings"
+    "$(setting CenterOnPlayer False)$(setting VisibleMarkers "Towns|Dungeons")" >"$settings"
 else
-  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client" "CenterOnPlayer|False"; do
+  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client" "CenterOnPlayer|False" \
+    "VisibleMarkers|Towns|Dungeons"; do
     key=${entry%%|*}
     grep -qi "namestring=\"$key\"" "$settings" && continue
     element=$(setting "$key" "${entry#*|}" | sed -e 's/[\\&|]/\\&/g')

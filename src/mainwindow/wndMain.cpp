@@ -36,6 +36,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -502,6 +503,35 @@ MapMainMenu& wndMain::MainMenu()
     return *mMainMenu;
 }
 
+void wndMain::PopUpMainMenu(QPoint at)
+{
+    QMenu root;
+    std::vector<std::unique_ptr<QMenu>> menus;
+    for (const QString& title : MapMainMenu::Titles()) {
+        if (title == QLatin1String("Go"))
+            continue; // the travel menu comes with the travel commands
+        menus.push_back(MainMenu().Menu(title));
+        root.addMenu(menus.back().get());
+    }
+    root.exec(at);
+}
+
+void wndMain::PopUpCharacterMenu(QPoint at)
+{
+    const auto menu = MapMainMenu::CharacterMenu(mClientSelector.get());
+    const QAction* chosen = menu->exec(at);
+    if (!chosen)
+        return;
+    const int index = chosen->data().toInt();
+    if (index < 0) {
+        btnNext_New_Action();
+        return;
+    }
+    const auto& characters = EnsureClientSelector().Clients();
+    if (index < characters.size())
+        FollowClient(characters.at(index));
+}
+
 UOA_API& wndMain::UOA_API1() const
 {
     if (mClientSelector)
@@ -541,8 +571,7 @@ std::shared_ptr<MapMembers> wndMain::FollowPlayer() const
 
 void wndMain::setPanicPlayer(const std::shared_ptr<MapMembers>& member)
 {
-    cMap->Scene().panicPlayer = member;
-    cMap->update();
+    cMap->setPanicPlayer(member);
 }
 
 void wndMain::RefreshMap()

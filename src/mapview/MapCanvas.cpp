@@ -5,19 +5,25 @@
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
 #include "core/ui/KeyText.h"
+#include "core/ui/Prompts.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapHost.h"
 #include "mapview/MapKeys.h"
 #include "mapview/MapRecords.h"
+#include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
 #include "mapview/ThreadedRouteSearch.h"
 #include "navigation/RouteThread.h"
+#include "mapview/OverlayLayer.h"
+#include "mapview/TrailLayer.h"
+#include "mapview/SextantCoordinates.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
@@ -102,7 +108,12 @@ MapCanvas::ControlsMaker& controlsMaker()
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
-      mLayers(MapLayer::Stack()), mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
+      mLayers(MapLayer::Stack()),
+      mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
+          if (mScene.mySocket)
+              mScene.mySocket->SendMessage(command, payload);
+      }),
+      mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
           if (mRouteStarter)
               return mRouteStarter(request);
           return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
@@ -206,7 +217,8 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls(), mRoute};
+    return MapFrame{mScene,   mOptions, mInteraction, mView,      width,  height,
+                    FacetMap, mFacet,   mVisible,     controls(), mRoute, devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -223,6 +235,8 @@ void MapCanvas::Repaint_(QPainter& g)
     placeView();
     UpdateVisibleMapArea(width, height);
     UpdateRoute();
+    if (mOptions.TrailEnabled)
+        TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
@@ -356,12 +370,36 @@ void MapCanvas::setShowOthersHealth(bool on)
 
 QString MapCanvas::PlayerFontName() const
 {
-    return settings().GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
+    return MapDisplayOptions::PlayerFontName(settings());
 }
 
 qint64 MapCanvas::PlayerFontSize() const
 {
-    return settings().GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
+    return MapDisplayOptions::PlayerFontSize(settings());
+}
+
+void MapCanvas::setPanicPlayer(std::shared_ptr<MapMembers> member)
+{
+    if (!panicTimer) {
+        panicTimer = new QTimer(this);
+        panicTimer->setInterval(PanicDisplay::StepMilliseconds);
+        connect(panicTimer, &QTimer::timeout, this, &MapCanvas::panicUpdate);
+    }
+    // The first step asks for the first picture of the flash.
+    if (mPanic.setPanicPlayer(member, timeSource().ticks()))
+        panicTimer->start();
+}
+
+void MapCanvas::panicUpdate()
+{
+    if (!mPanic.panicUpdate(timeSource().ticks()) && panicTimer)
+        panicTimer->stop();
+    update();
+}
+
+bool MapCanvas::OverlayPartOnFacet(const OverlayPart* part) const
+{
+    return OverlayLayer::PartOnFacet(part, mFacet);
 }
 
 MapControlLayer& MapCanvas::Overlay_()
@@ -377,8 +415,8 @@ Colour MapCanvas::GetColorValue(const QString& prefix, int red, int green, int b
 void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
-    mLabelCache.clear();
-    mUserPicCache.clear();
+    mMarkerLayer->Labels().clear();
+    mMemberLayer->Pictures().clear();
     CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
     mView.ZoomLevel = acceptableZoom(mOptions.ZoomLevel) ? mOptions.ZoomLevel : 1.0;
@@ -528,46 +566,46 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
-void MapCanvas::SetVisibleMarkers(const QStringList& categories)
+MarkerCategories MapCanvas::categories()
 {
-    QStringList visible;
-    if (const auto& known = App::instance()->MarkerIDs)
-        for (const QString& category : known->keys())
-            if (categories.contains(category, Qt::CaseInsensitive))
-                visible << category;
-    mOptions.VisibleMarkers = visible;
-    settings().SetValue(MapKeys::VisibleMarkers, visible.join(QLatin1Char('|')));
+    return MarkerCategories(settings(), mOptions.VisibleMarkers);
+}
+
+bool MapCanvas::IsVisible(const QString& category) const
+{
+    return MarkerCategories::IsVisible(mOptions.VisibleMarkers, category);
+}
+
+void MapCanvas::SetVisibleMarkers(const TextDictionary<bool>& chosen)
+{
+    categories().SetVisible(chosen);
     update();
 }
 
-// A pack put into the resource folder since the last start shows without the user's doing; on
-// the first start nothing is new. A category the user hid stays hidden: it is known.
 void MapCanvas::EnableNewMarkerPacks()
 {
-    AppSettings& store = settings();
-    const bool recorded = store.Contains(MapKeys::KnownMarkerPacks);
-    const QStringList known =
-        recorded ? store.GetText(MapKeys::KnownMarkerPacks, QString()).split(QLatin1Char('|'), Qt::SkipEmptyParts)
-                 : QStringList();
-    QStringList visible;
-    for (const QString& category : std::as_const(mOptions.VisibleMarkers))
-        if (!category.isEmpty())
-            visible << category;
-    QStringList present;
-    bool added = false;
-    if (const auto& categories = App::instance()->MarkerIDs)
-        present = categories->keys();
-    for (const QString& category : std::as_const(present)) {
-        if (recorded && !known.contains(category, Qt::CaseInsensitive)
-            && !visible.contains(category, Qt::CaseInsensitive)) {
-            core::log::LogMessage(QStringLiteral("New marker pack, showing it: ") + category);
-            visible << category;
-            added = true;
-        }
+    if (categories().ShowNewPacks())
+        update();
+}
+
+void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& icon)
+{
+    const MarkerCategories::Added added = categories().QuickAdd(name, at, icon, mFacet);
+    if (!added.Stored) {
+        core::ui::ShowMessage(added.Problem);
+        return;
     }
-    if (added)
-        SetVisibleMarkers(visible);
-    store.SetValue(MapKeys::KnownMarkerPacks, present.join(QLatin1Char('|')));
+    update();
+}
+
+QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const
+{
+    return SextantCoordinates::XYtoLatLong(p, facet < 0 ? mFacet : facet);
+}
+
+MapPoint MapCanvas::LatLongToXY(const QString& text, bool lostLands) const
+{
+    return SextantCoordinates::LatLongToXY(text, lostLands, mFacet);
 }
 
 bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)
@@ -741,6 +779,7 @@ void MapCanvas::Event_MouseMove(int x, int y)
     const MapPoint map = CoordsFromXY(point);
     const bool moved = map != hands.MousePosition; // the coordinate control shows the tile
     hands.MousePosition = map;
+    hands.MousePositionKnown = true;
     auto marker = MarkerFromXY(point);
     auto member = PlayerFromXY(point);
     if (marker != hands.MarkerOver || member != hands.PlayerOver || moved || changed)
@@ -881,6 +920,19 @@ void MapCanvas::ShowMenu(int, int)
 std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const
 {
     return mMarkerLayer->MarkerAt(p, frame(width(), height()));
+}
+
+const MarkerLabels& MapCanvas::LabelCache() const
+{
+    return mMarkerLayer->Labels();
+}
+
+QImage MapCanvas::GetIcon(const QString& name) const
+{
+    for (const auto& icon : std::as_const(App::instance()->Icons))
+        if (icon && icon->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return icon->Image;
+    return {};
 }
 
 std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const

@@ -31,6 +31,8 @@ struct MapFrame {
     const VisibleMapArea& Visible;
     MapControlLayer& Controls;
     const DestinationRoute& Route;
+    /// The display's scale factor, for what is sized in device pixels (the trail's squares).
+    double ScaleFactor = 1.0;
 };
 
 // One layer of the map picture. The canvas draws its layers bottom to top in the order of

@@ -36,4 +36,10 @@ struct MapScene {
     std::shared_ptr<core::model::MapMembers> panicPlayer;
     /// The houses, boats and house pieces reported (Buildings and the piece store).
     HouseStore Houses;
+    /// The panic flash's transparency now: 255 invisible, 200 its strongest.
+    int panicOpacity = 255;
+
+    /// The name the map writes beside `member`: for the own member (the very record) the
+    /// followed character's name when it is not blank, else the member's user name.
+    QString MemberLabel(const core::model::MapMembers* member) const;
 };

@@ -12,6 +12,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -30,6 +31,9 @@ protected:
         core::app::App::instance()->LogAll = true;
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
+        // The map's own tests look at the picture under where the pills would lie; the tests
+        // of the controls switch them on.
+        store->SetValue("ctlshow", false);
         facets.add(0, QSize(400, 400), Qt::red, Qt::blue);
     }
 
@@ -47,6 +51,14 @@ protected:
 
     /// The canvas goes; the next canvas() makes a new one.
     void destroyCanvas() { mCanvas.reset(); }
+    /// The canvas's picture, repainted into a new picture of its size.
+    QImage paint()
+    {
+        QImage picture(canvas().size(), QImage::Format_RGB32);
+        QPainter g(&picture);
+        canvas().Repaint_(g);
+        return picture;
+    }
 
     QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }
 
