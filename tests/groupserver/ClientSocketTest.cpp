@@ -191,11 +191,14 @@ TEST_F(ClientSocketTest, TheChatAndPanicSettingsDropWhatTheyTurnOff)
 TEST_F(ClientSocketTest, EveryMessageMovesTheLastMessageTime)
 {
     ASSERT_TRUE(logIn(socket));
-    socket.LastMessage = QDateTime::currentDateTime().addSecs(-120);
+    socket.LastMessage = clock->microseconds();
+    clock->advanceMilliseconds(120'000);
+    EXPECT_TRUE(socket.QuietFor(120'000'000));
     QSignalSpy messages(&socket, &MessageSocket::ReceivedMessage);
     server.command("frame 4242 ");
     ASSERT_TRUE(messages.wait(5000));
-    EXPECT_GT(socket.LastMessage, QDateTime::currentDateTime().addSecs(-5));
+    EXPECT_EQ(socket.LastMessage, clock->microseconds());
+    EXPECT_FALSE(socket.QuietFor(1));
 }
 
 TEST_F(ClientSocketTest, TheUsersOwnRecordFromTheServerIsNoOtherMember)
