@@ -635,8 +635,7 @@ std::shared_ptr<MapMembers> wndMain::FollowPlayer() const
 
 void wndMain::setPanicPlayer(const std::shared_ptr<MapMembers>& member)
 {
-    cMap->Scene().panicPlayer = member;
-    cMap->update();
+    cMap->setPanicPlayer(member);
 }
 
 void wndMain::RefreshMap()

@@ -16,6 +16,8 @@
 #include "mapview/MapRecords.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
+#include "mapview/OverlayLayer.h"
+#include "mapview/TrailLayer.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
@@ -100,7 +102,11 @@ MapCanvas::ControlsMaker& controlsMaker()
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
-      mLayers(MapLayer::Stack())
+      mLayers(MapLayer::Stack()),
+      mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
+          if (mScene.mySocket)
+              mScene.mySocket->SendMessage(command, payload);
+      })
 {
     for (const auto& layer : mLayers) {
         if (layer->kind() == MapLayer::Kind::Markers)
@@ -196,7 +202,9 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls()};
+    return MapFrame{mScene,  mOptions, mInteraction, mView,      width,
+                    height,  FacetMap, mFacet,       mVisible,   controls(),
+                    devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -212,6 +220,8 @@ void MapCanvas::Repaint_(QPainter& g)
     const int height = g.device()->height();
     placeView();
     UpdateVisibleMapArea(width, height);
+    if (mOptions.TrailEnabled)
+        TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
@@ -345,12 +355,36 @@ void MapCanvas::setShowOthersHealth(bool on)
 
 QString MapCanvas::PlayerFontName() const
 {
-    return settings().GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
+    return MapDisplayOptions::PlayerFontName(settings());
 }
 
 qint64 MapCanvas::PlayerFontSize() const
 {
-    return settings().GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
+    return MapDisplayOptions::PlayerFontSize(settings());
+}
+
+void MapCanvas::setPanicPlayer(std::shared_ptr<MapMembers> member)
+{
+    if (!panicTimer) {
+        panicTimer = new QTimer(this);
+        panicTimer->setInterval(PanicDisplay::StepMilliseconds);
+        connect(panicTimer, &QTimer::timeout, this, &MapCanvas::panicUpdate);
+    }
+    // The first step asks for the first picture of the flash.
+    if (mPanic.setPanicPlayer(member, timeSource().ticks()))
+        panicTimer->start();
+}
+
+void MapCanvas::panicUpdate()
+{
+    if (!mPanic.panicUpdate(timeSource().ticks()) && panicTimer)
+        panicTimer->stop();
+    update();
+}
+
+bool MapCanvas::OverlayPartOnFacet(const OverlayPart* part) const
+{
+    return OverlayLayer::PartOnFacet(part, mFacet);
 }
 
 MapControlLayer& MapCanvas::Overlay_()
@@ -367,7 +401,7 @@ void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
     mLabelCache.clear();
-    mUserPicCache.clear();
+    mMemberLayer->Pictures().clear();
     CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
     mView.ZoomLevel = acceptableZoom(mOptions.ZoomLevel) ? mOptions.ZoomLevel : 1.0;

@@ -8,6 +8,7 @@
 #include "mapview/MapInteraction.h"
 #include "mapview/MapLayer.h"
 #include "mapview/MapScene.h"
+#include "mapview/PanicDisplay.h"
 #include "mapview/ViewGeometry.h"
 
 #include <QHash>
@@ -21,6 +22,9 @@
 
 class MapFacet;
 class MapHost;
+namespace core::model {
+class OverlayPart;
+}
 class MarkerLayer;
 class MemberLayer;
 class QTimer;
@@ -125,6 +129,17 @@ public:
 
     /// The member whose panic flash runs; null when none.
     std::shared_ptr<core::model::MapMembers> panicPlayer() const { return mScene.panicPlayer; }
+    /// A panic call of `member`: starts the ten-second flash unless one runs, the member is
+    /// the one flashing or panic calls are off; the own member's call goes to the group.
+    void setPanicPlayer(std::shared_ptr<core::model::MapMembers> member);
+    /// One 50 ms step of the flash: pulses it, and ends it after ten seconds.
+    void panicUpdate();
+    const PanicDisplay& Panic() const { return mPanic; }
+
+    /// The name written beside `member`: the followed character's for the own member.
+    QString MemberLabel(const core::model::MapMembers* member) const { return mScene.MemberLabel(member); }
+    /// True when the overlay part belongs on the facet shown.
+    bool OverlayPartOnFacet(const core::model::OverlayPart* part) const;
 
     /// The on-map controls, made on first use.
     MapControlLayer& Overlay_();
@@ -252,11 +267,12 @@ private:
     bool mViewRestored = false;
     std::shared_ptr<core::model::MapMembers> mFollowPlayer;
     QHash<QString, QImage> mLabelCache;
-    QHash<QString, QImage> mUserPicCache;
     mutable std::unique_ptr<MapControlLayer> mOverlay;
     std::vector<std::unique_ptr<MapLayer>> mLayers;
     MarkerLayer* mMarkerLayer = nullptr; // in mLayers
     MemberLayer* mMemberLayer = nullptr; // in mLayers
     std::function<void(MapLayer::Kind)> mLayerObserver;
     QTimer* mGlideTimer = nullptr;
+    PanicDisplay mPanic;
+    QTimer* panicTimer = nullptr; // made on first use
 };

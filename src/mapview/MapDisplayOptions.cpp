@@ -23,6 +23,21 @@ Colour MapDisplayOptions::ColorValue(AppSettings& store, const QString& prefix, 
     return Colour(r, g, b, a);
 }
 
+Colour MapDisplayOptions::ColorValue(AppSettings& store, const ColourOption& option)
+{
+    return ColorValue(store, option.Prefix, option.Red, option.Green, option.Blue, option.Alpha);
+}
+
+QString MapDisplayOptions::PlayerFontName(AppSettings& store)
+{
+    return store.GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
+}
+
+qint64 MapDisplayOptions::PlayerFontSize(AppSettings& store)
+{
+    return store.GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
+}
+
 MapDisplayOptions MapDisplayOptions::Read(AppSettings& store)
 {
     const auto flag = [&](QLatin1String key, const char* fallback) {
@@ -63,8 +78,8 @@ MapDisplayOptions MapDisplayOptions::Read(AppSettings& store)
     o.MarkerForegroundColor = colour(MapKeys::MarkerForegroundColor, 255, 255, 255, 0);
     o.MarkerBackgroundColor = colour(MapKeys::MarkerBackgroundColor, 0, 0, 0, 155);
     o.MarkerFontName = store.GetText(MapKeys::MarkerFontName, QStringLiteral("System"));
-    o.ColorTrail = colour(MapKeys::Trail, 245, 185, 65, 255);
-    o.ColorTrailEnd = colour(MapKeys::TrailEnd, 245, 185, 65, 0);
+    o.ColorTrail = ColorValue(store, MapColours::Trail);
+    o.ColorTrailEnd = ColorValue(store, MapColours::TrailEnd);
     o.RotateMap = flag(MapKeys::RotateMap, "False");
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/Colour.h"
+#include "mapview/MapKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,23 @@
 namespace core::settings {
 class AppSettings;
 }
+
+/// A colour option: the prefix of its four channel keys and the channels it has while the
+/// settings hold none. The map and the settings window read a colour with the same one.
+struct ColourOption {
+    QLatin1String Prefix;
+    int Red;
+    int Green;
+    int Blue;
+    int Alpha; // transparency
+};
+
+// The colour options whose first-run value more than one reader needs.
+namespace MapColours {
+// The trail is solid where the character stands and fades out toward its oldest end.
+inline constexpr ColourOption Trail{MapKeys::Trail, 245, 185, 65, 0};
+inline constexpr ColourOption TrailEnd{MapKeys::TrailEnd, 245, 185, 65, 255};
+} // namespace MapColours
 
 // The map's display options as the settings give them: what LoadSettings reads, in one value.
 // Reading records the default of every key that the store does not hold yet.
@@ -19,6 +37,11 @@ struct MapDisplayOptions {
     /// defaulting to the value given.
     static core::settings::Colour ColorValue(core::settings::AppSettings& store, const QString& prefix, int red,
                                              int green, int blue, int alpha);
+    static core::settings::Colour ColorValue(core::settings::AppSettings& store, const ColourOption& option);
+    /// The own member's label font, which is read afresh at every use: "PlayerFontName"
+    /// ("System", the platform's font) and "PlayerFontSize" (10).
+    static QString PlayerFontName(core::settings::AppSettings& store);
+    static qint64 PlayerFontSize(core::settings::AppSettings& store);
 
     bool mRouteEnabled = true;
     core::settings::Colour mRouteColor;

@@ -21,8 +21,10 @@ std::vector<std::unique_ptr<MapLayer>> MapLayer::Stack()
     layers.push_back(std::make_unique<RouteLayer>());
     layers.push_back(std::make_unique<MarkerLayer>());
     layers.push_back(std::make_unique<PanicLayer>());
-    layers.push_back(std::make_unique<MemberLayer>());
-    layers.push_back(std::make_unique<OwnCharacterLayer>());
+    auto members = std::make_unique<MemberLayer>();
+    MemberPictures& memberPictures = members->Pictures();
+    layers.push_back(std::move(members));
+    layers.push_back(std::make_unique<OwnCharacterLayer>(memberPictures));
     layers.push_back(std::make_unique<ControlsLayer>());
     return layers;
 }

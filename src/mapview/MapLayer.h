@@ -28,6 +28,8 @@ struct MapFrame {
     core::model::FacetID Facet;
     const VisibleMapArea& Visible;
     MapControlLayer& Controls;
+    /// The display's scale factor, for what is sized in device pixels (the trail's squares).
+    double ScaleFactor = 1.0;
 };
 
 // One layer of the map picture. The canvas draws its layers bottom to top in the order of

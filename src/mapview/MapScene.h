@@ -33,4 +33,10 @@ struct MapScene {
     QList<std::shared_ptr<core::model::TrailPosition>> MovementTrail;
     /// The member whose panic flash runs; null when none.
     std::shared_ptr<core::model::MapMembers> panicPlayer;
+    /// The panic flash's transparency now: 255 invisible, 200 its strongest.
+    int panicOpacity = 255;
+
+    /// The name the map writes beside `member`: for the own member (the very record) the
+    /// followed character's name when it is not blank, else the member's user name.
+    QString MemberLabel(const core::model::MapMembers* member) const;
 };

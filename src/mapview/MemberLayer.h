@@ -1,8 +1,11 @@
 #pragma once
 
 #include "mapview/MapLayer.h"
+#include "mapview/MemberPictures.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <memory>
 
@@ -10,15 +13,40 @@ namespace core::model {
 class MapMembers;
 }
 
-// The other members of the group and the user's other local characters.
+/// Where a member's picture goes on the drawing area. A picture pushed inside the area, or
+/// the own one touching its left or top edge, is drawn cropped: without its position mark
+/// (the top 8 rows), the rest stretched by 3 rows.
+struct MemberPlacement {
+    QPoint At;            // top left corner of the whole picture
+    bool Cropped = false;
+
+    /// The placement of a picture of `picture` size for a member drawn at canvas point
+    /// `point` on an area of `area` size: another member's picture stands 2 pixels left of
+    /// and above the own one's.
+    static MemberPlacement Of(QPoint point, QSize picture, QSize area, bool own);
+    /// Draws `picture` as placed.
+    void Draw(QPainter& g, const QImage& picture) const;
+};
+
+// The other members of the group (the server socket's list) and the user's other local
+// characters, in that order, each at its map position whatever facet it is on; the pictures
+// it keeps are shared with the own character's layer.
 class MemberLayer final : public MapLayer {
 public:
     Kind kind() const override { return Kind::Members; }
-    /// Draws nothing yet.
-    void Paint(QPainter&, const MapFrame&) override {}
+    void Paint(QPainter& g, const MapFrame& frame) override;
+
+    /// The member pictures of this layer and of the own character's.
+    MemberPictures& Pictures() { return mPictures; }
 
     /// The other member or local character drawn under canvas point `p` on the facet shown,
     /// the nearest when several; null when none. A member's figure and name stand over and
     /// under its point.
     std::shared_ptr<core::model::MapMembers> PlayerAt(QPoint p, const MapFrame& frame) const;
+
+private:
+    void DrawUserMarker(QPainter& g, const MapFrame& frame, const MemberPictures::Look& look,
+                        const std::shared_ptr<core::model::MapMembers>& member);
+
+    MemberPictures mPictures;
 };

@@ -89,8 +89,8 @@ TEST_F(MapCanvasTest, OpeningRecordsTheDefaultOfEveryDisplayKey)
         {"MarkerForegroundColor_alpha", "0"}, {"MarkerBackgroundColor_red", "0"},
         {"MarkerBackgroundColor_green", "0"}, {"MarkerBackgroundColor_blue", "0"},
         {"MarkerBackgroundColor_alpha", "155"}, {"MarkerFontName", "System"}, {"trail_red", "245"},
-        {"trail_green", "185"}, {"trail_blue", "65"}, {"trail_alpha", "255"}, {"trailend_red", "245"},
-        {"trailend_green", "185"}, {"trailend_blue", "65"}, {"trailend_alpha", "0"},
+        {"trail_green", "185"}, {"trail_blue", "65"}, {"trail_alpha", "0"}, {"trailend_red", "245"},
+        {"trailend_green", "185"}, {"trailend_blue", "65"}, {"trailend_alpha", "255"},
         {"RotateMap", "False"},
     };
     for (const auto& [key, text] : defaults)
@@ -128,8 +128,8 @@ TEST_F(MapCanvasTest, OpeningOnAnEmptyStoreGivesTheDefaultOptions)
     EXPECT_FALSE(m.Options().TrailEnabled);
     EXPECT_EQ(m.Options().MaxTrailDistance, 50);
     EXPECT_EQ(m.Options().trailSize, 3);
-    EXPECT_EQ(m.Options().ColorTrail, Colour(245, 185, 65, 255));
-    EXPECT_EQ(m.Options().ColorTrailEnd, Colour(245, 185, 65, 0));
+    EXPECT_EQ(m.Options().ColorTrail, Colour(245, 185, 65, 0));
+    EXPECT_EQ(m.Options().ColorTrailEnd, Colour(245, 185, 65, 255));
     EXPECT_FALSE(m.MapIsRotated());
     EXPECT_EQ(m.PlayerFontName(), "System");
     EXPECT_EQ(m.PlayerFontSize(), 10);

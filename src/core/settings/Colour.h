@@ -20,6 +20,14 @@ public:
     {
     }
 
+    /// A colour of channels that may lie outside 0 to 255 (a lightened or darkened colour):
+    /// each is held to the nearest end of the range instead of wrapping.
+    static constexpr Colour Clamped(int red, int green, int blue, int transparency = 0)
+    {
+        const auto held = [](int channel) { return channel < 0 ? 0 : (channel > 255 ? 255 : channel); };
+        return Colour(held(red), held(green), held(blue), held(transparency));
+    }
+
     constexpr int red() const { return int((mValue >> 16) & 0xff); }
     constexpr int green() const { return int((mValue >> 8) & 0xff); }
     constexpr int blue() const { return int(mValue & 0xff); }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/model/MarkerFacet.h"
+#include "core/settings/Colour.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class QPainter;
+struct MapDisplayOptions;
+struct MapFrame;
+struct MapScene;
+namespace core::model {
+class MapMembers;
+}
+
+// The pictures the map draws for members: a position ring with a dot, the member's name with
+// a drop shadow and, when shown, a health bar, all in the colour of the member's state (dead,
+// in battle, idle, on another facet). Each look is built once and kept under a key that holds
+// every input of the picture; the other members' layer and the own character's share one
+// cache. UI thread only.
+class MemberPictures {
+public:
+    /// A full cache is emptied whole before the next picture is kept.
+    static constexpr int CacheLimit = 501;
+    /// The member colour that the state colours treat as no colour chosen.
+    static constexpr core::settings::Colour DefaultMemberColor{0, 255, 0, 0};
+
+    /// What a member's picture depends on besides the member record.
+    struct Look {
+        const MapScene& Scene;
+        const MapDisplayOptions& Options;
+        core::model::FacetID Facet; // the facet shown
+        qint64 Now;                 // ticks of 1/60 s
+        QString PlayerFontName;     // the own member's label font
+        qint64 PlayerFontSize;
+
+        /// The look of the pictures of `frame`, at the clock's time, with the label font of
+        /// the settings.
+        static Look Of(const MapFrame& frame);
+    };
+
+    /// The member's picture, from the cache or newly built and kept; null when none can be
+    /// made (it is tried again next time).
+    QImage DrawUser(const std::shared_ptr<core::model::MapMembers>& member, const Look& look);
+    /// A newly built picture of the member; null when its size comes out below one pixel. A
+    /// negative health is stored back into the member as 0.
+    static QImage DrawUserUncached(core::model::MapMembers& member, const Look& look);
+
+    /// The key of the member's look.
+    static QString MemberPictureKey(const core::model::MapMembers& member, const Look& look);
+    /// True when another member has not been heard of for IdleTime minutes while idle
+    /// colouring is on; the own member is never idle.
+    static bool IsIdle(const core::model::MapMembers& member, const Look& look);
+    /// The colour of the member's ring, label and bar.
+    static core::settings::Colour StateColour(const core::model::MapMembers& member, const Look& look);
+
+    void clear() { mCache.clear(); }
+    int size() const { return int(mCache.size()); }
+
+private:
+    static bool isOwn(const core::model::MapMembers& member, const Look& look);
+    static QImage healthBar(int width, int height, qint64 health, core::settings::Colour state);
+
+    QHash<QString, QImage> mCache;
+};
