@@ -1,5 +1,6 @@
 #include "menus/MiniMapButton.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +26,35 @@ Colour darkEnd(Colour face)
     return Colour(std::max(0, face.red() - 100), std::max(0, face.green() - 100), std::max(0, face.blue() - 100));
 }
 
+/// Webdings symbols the program's buttons use, and a look-alike character for each.
+struct SymbolLookAlike {
+    QChar symbol;
+    QChar lookAlike;
+};
+constexpr SymbolLookAlike WebdingsLookAlikes[] = {
+    {u'q', QChar(0x21BB)}, // refresh: a clockwise open circle arrow
+    {u':', QChar(0x00BB)}, // next: a right-pointing double angle
+};
+
 } // namespace
+
+QString MiniMapButton::DrawnText(const QString& text, const QString& face, const QString& matchedFamily)
+{
+    const bool symbolFontMissing = face.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0
+                                   && matchedFamily.compare(face, Qt::CaseInsensitive) != 0;
+    if (!symbolFontMissing)
+        return text;
+    QString drawn = text;
+    for (QChar& c : drawn) {
+        for (const SymbolLookAlike& entry : WebdingsLookAlikes) {
+            if (c == entry.symbol) {
+                c = entry.lookAlike;
+                break;
+            }
+        }
+    }
+    return drawn;
+}
 
 MiniMapButton::MiniMapButton(QWidget* parent) : BaseCanvas(parent) {}
 
@@ -92,12 +121,15 @@ void MiniMapButton::Repaint_()
     QFont font = g.font();
     if (!mFontFace.isEmpty())
         font.setFamily(mFontFace);
+    const QString text = DrawnText(mText, mFontFace, QFontInfo(font).family());
+    if (text != mText)
+        font.setFamily(QString()); // the look-alikes come from the default font
     g.setFont(font);
     g.fillRect(mPicBuffer.rect(), Fill.toQColor());
 
     const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(mText) + 1;
-    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, mText).height();
+    const int textWidth = metrics.horizontalAdvance(text) + 1;
+    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height();
     const int x = int(width / 2.0 - textWidth / 2.0);
     const int baseline = int(height / 2.0 - textHeight / 2.0 + metrics.ascent());
 
@@ -122,9 +154,9 @@ void MiniMapButton::Repaint_()
 
     const QRect textArea(x, baseline - metrics.ascent(), textWidth, textHeight);
     g.setPen(TextShadow.toQColor());
-    g.drawText(textArea.translated(1, 1), Qt::TextWordWrap, mText);
+    g.drawText(textArea.translated(1, 1), Qt::TextWordWrap, text);
     g.setPen((IsMouseDown ? TextPressed : TextNormal).toQColor());
-    g.drawText(textArea, Qt::TextWordWrap, mText);
+    g.drawText(textArea, Qt::TextWordWrap, text);
 
     g.setPen(Outline.toQColor());
     g.setBrush(Qt::NoBrush);

@@ -30,6 +30,11 @@ public:
     /// The back buffer of the last paint; null before the first.
     const QImage& picBuffer() const { return mPicBuffer; }
 
+    /// The text the button draws: `text` itself, unless `face` is a symbol font that the machine
+    /// lacks (`matchedFamily` is what the font system gave instead); then its symbols are drawn
+    /// with the look-alike characters every font has, so a button never shows a stray letter.
+    static QString DrawnText(const QString& text, const QString& face, const QString& matchedFamily);
+
     /// Fills `g`, of `size`, with a gradient from B (top, or left) to A (bottom, or right).
     static void DrawGradient(QPainter& g, QSize size, core::settings::Colour a, core::settings::Colour b, bool vertical);
 

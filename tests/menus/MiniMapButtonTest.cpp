@@ -86,6 +86,26 @@ TEST_F(MiniMapButtonTest, TheBufferFollowsTheButtonsSize)
     EXPECT_EQ(button.picBuffer().size(), QSize(60, 30));
 }
 
+TEST(MiniMapButtonTextTest, SymbolsOfAMissingSymbolFontAreDrawnAsLookAlikes)
+{
+    struct Case {
+        const char* text;
+        const char* face;
+        const char* matched;
+        QString drawn;
+    };
+    const Case cases[] = {
+        {"q", "Webdings", "DejaVu Sans", QString(QChar(0x21BB))},
+        {":", "webdings", "DejaVu Sans", QString(QChar(0x00BB))},
+        {"Go", "Webdings", "DejaVu Sans", "Go"},
+        {"q", "Webdings", "Webdings", "q"}, // the font is there: its own symbol shows
+        {"q", "", "DejaVu Sans", "q"},
+        {"q", "Arial", "DejaVu Sans", "q"}, // a text font's stand-in draws the same letters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MiniMapButton::DrawnText(c.text, c.face, c.matched), c.drawn) << c.text << " in " << c.face;
+}
+
 TEST(MapMainMenuTest, HasTheFiveTopTitles)
 {
     EXPECT_EQ(MapMainMenu::Titles(), (QStringList{"File", "Find", "Markers", "View", "Go"}));
