@@ -1,6 +1,7 @@
 // The main window's UI timers: the repaint gate and the travel menu's availability, the global
 // hot keys through the fake keyboard, and stay-on-top following a simulated foreground window.
 #include "FakeTrackedCharacter.h"
+#include "StandInUOAssist.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -12,6 +13,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeOwnWindows.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
 
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,44 @@ TEST_F(wndMainTimersTest, TheTravelMenuIsAvailableForAnEnhancedClientOnly)
     w.FollowClient(enhanced);
     w.tmrUpdate_Action();
     EXPECT_TRUE(w.GoAvailable);
+}
+
+// A UOAssist link makes the menu available only when it knows the character, the user id and
+// the shard.
+TEST_F(wndMainTimersTest, ForAUOAssistLinkTheUserAndTheShardMustBeKnown)
+{
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
+    StandInUOAssist uoa(*desktop);
+    uoa.setUserId(7);
+    uoa.setShard("Shard One");
+    wndMain& w = start();
+    auto link = std::make_shared<UOA_API>();
+    link->OverridehWnd = uoa.messageWindow();
+    link->RequestTimeout = 5000;
+    link->Start();
+    link->Resume(); // registers with UOAssist and reads the game window's title
+    ASSERT_TRUE(link->isActive());
+    w.EnsureClientSelector().AddBrowserCharacter(link);
+    w.FollowClient(link);
+    ASSERT_EQ(&w.UOA_API1(), link.get());
+
+    const struct {
+        qint64 userId;
+        const char* shard;
+        bool available;
+    } cases[] = {{7, "Shard One", true}, {0, "Shard One", false}, {7, "", false}};
+    for (const auto& c : cases) {
+        uoa.setUserId(c.userId);
+        uoa.setShard(c.shard);
+        w.tmrUpdate_Action();
+        EXPECT_EQ(w.GoAvailable, c.available) << c.userId << " " << c.shard;
+    }
+    link->currentCharacter.clear();
+    uoa.setUserId(7);
+    uoa.setShard("Shard One");
+    w.tmrUpdate_Action();
+    EXPECT_FALSE(w.GoAvailable) << "no character name";
+    w.EnsureClientSelector().StopAll();
 }
 
 // --- The hot keys ---------------------------------------------------------------------------
