@@ -412,9 +412,10 @@ void MapCanvas::LoadSettings()
 
 void MapCanvas::CenterOnPoint(MapPoint p, FacetID facet)
 {
-    mView.CenterOn(p, width(), height());
+    // The facet first: on the rotated map the point is placed by that facet's pivots.
     if (facet != mFacet)
         setFacet(facet);
+    mView.CenterOn(p, width(), height());
 }
 
 void MapCanvas::CenterOnCharacter(bool on)
@@ -439,9 +440,12 @@ void MapCanvas::ZoomTo(double level, std::optional<QPoint> anchor)
     StopGlide();
     // While the view follows a character, the character stays where the centring puts it.
     const QPoint fixed = (!anchor || mCenterOnPlayer || mFollowPlayer) ? middle() : *anchor;
-    const MapPoint map = CoordsFromXY(fixed);
+    // The point under the fixed point is taken in reals: a whole tile would move the map by up
+    // to a tile a notch.
+    const QPointF kept = mInteraction.ZoomPointUnder(fixed, mView);
     setZoomLevel(level);
-    mView.PutMapPointAt(map, fixed);
+    mView.PutPicturePointAt(kept, fixed);
+    mInteraction.ZoomPicturePoint = kept;
     update();
 }
 

@@ -22,3 +22,12 @@ int MapInteraction::TakeWheelNotches(int angle)
     WheelAngle -= notches * WheelNotch;
     return notches;
 }
+
+QPointF MapInteraction::ZoomPointUnder(QPoint fixed, const ViewGeometry& view) const
+{
+    ViewGeometry placed = view;
+    placed.PutPicturePointAt(ZoomPicturePoint, fixed);
+    if (placed.OffsetX == view.OffsetX && placed.OffsetY == view.OffsetY)
+        return ZoomPicturePoint;
+    return view.PicturePointAt(fixed);
+}

@@ -3,9 +3,12 @@
 #include "core/model/MapPoint.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QtGlobal>
 
 #include <memory>
+
+class ViewGeometry;
 
 namespace core::model {
 class MapMarker;
@@ -53,10 +56,16 @@ struct MapInteraction {
     int WheelAngle = 0;         // wheel travel not yet a whole notch
 
     MapGlide Glide;
+    /// The picture point, in reals, that the last zoom kept under its fixed point.
+    QPointF ZoomPicturePoint;
 
     /// Adds `angle` eighths of a degree of wheel travel; the whole notches it completes, their
     /// travel taken away.
     int TakeWheelNotches(int angle);
+    /// The picture point, in reals, that a zoom about `fixed` keeps in place: the last zoom's
+    /// while `view` still places it at `fixed`, so that a run of notches does not creep by the
+    /// rounding of the whole offsets; else the point under `fixed` now.
+    QPointF ZoomPointUnder(QPoint fixed, const ViewGeometry& view) const;
     /// True when a contextual double press at `now` (ticks) may centre the view: at least
     /// DoublePressTicks after the last one that did.
     bool DoublePressAllowed(qint64 now) const { return now - LastDblClick >= DoublePressTicks; }

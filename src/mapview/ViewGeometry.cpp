@@ -128,11 +128,15 @@ void ViewGeometry::CenterOn(MapPoint map, int width, int height)
     OffsetY = WholeTowardZero(height * 0.5 - ZoomLevel * p.y());
 }
 
-void ViewGeometry::PutMapPointAt(MapPoint map, QPoint screen)
+QPointF ViewGeometry::PicturePointAt(QPoint screen) const
 {
-    const QPoint drawn = XYFromCoords(map);
-    OffsetX = WholeTowardZero(double(OffsetX) + screen.x() - drawn.x());
-    OffsetY = WholeTowardZero(double(OffsetY) + screen.y() - drawn.y());
+    return QPointF((double(screen.x()) - OffsetX) / ZoomLevel, (double(screen.y()) - OffsetY) / ZoomLevel);
+}
+
+void ViewGeometry::PutPicturePointAt(QPointF picture, QPoint screen)
+{
+    OffsetX = WholeTowardZero(screen.x() - std::floor(ZoomLevel * picture.x()));
+    OffsetY = WholeTowardZero(screen.y() - std::floor(ZoomLevel * picture.y()));
 }
 
 double ViewGeometry::Modulo(double a, double b)

@@ -3,6 +3,7 @@
 #include "core/model/MapPoint.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -62,9 +63,12 @@ public:
     PictureSpan VisiblePicture(QSize picture, int width, int height) const;
     /// Moves the offsets so that map point `map` lies at the centre of a `width` by `height` area.
     void CenterOn(core::model::MapPoint map, int width, int height);
-    /// Moves the offsets so that map point `map` (the top left corner of its tile) is drawn
-    /// exactly at screen point `screen`.
-    void PutMapPointAt(core::model::MapPoint map, QPoint screen);
+    /// The point of the picture on show, in reals, under screen point `screen`.
+    QPointF PicturePointAt(QPoint screen) const;
+    /// Moves the offsets so that picture point `picture` is drawn at screen point `screen`, or
+    /// less than a pixel right of and below it (screen points are made with Floor, as for map
+    /// points). A whole picture point lands exactly on `screen`.
+    void PutPicturePointAt(QPointF picture, QPoint screen);
 
     /// a - Floor(a / b) × b: the remainder with the sign of `b`.
     static double Modulo(double a, double b);

@@ -125,6 +125,44 @@ TEST_F(MapInputTest, OneWheelNotchZoomsOneStepAboutThePointer)
     EXPECT_TRUE(profile.logMessages().contains("Event MouseWheel"));
 }
 
+TEST_F(MapInputTest, WheelZoomKeepsThePointUnderThePointerOverManyNotches)
+{
+    // A town under the pointer, zoomed in from 1 to 4 and then out past the smallest level, on
+    // the flat and on the rotated map: it never strays a whole pixel from the pointer.
+    const QPoint pointer(37, 101);
+    const auto drawnAt = [this](QPointF picture) {
+        const ViewGeometry& v = canvas().View();
+        return QPointF(v.OffsetX + v.ZoomLevel * picture.x(), v.OffsetY + v.ZoomLevel * picture.y());
+    };
+    for (const bool rotated : {false, true}) {
+        canvas().setMapIsRotated(rotated);
+        canvas().setZoomLevel(1.0);
+        canvas().CenterOnPoint(MapPoint{230, 170}, 0);
+        const QPointF town(pointer.x() - canvas().View().OffsetX, pointer.y() - canvas().View().OffsetY);
+        // The farthest the town strayed from the pointer on a run of notches, and at which one.
+        const auto farthestStray = [&](int notches, int angle) {
+            std::pair<double, int> farthest{0.0, 0};
+            for (int notch = 1; notch <= notches; ++notch) {
+                wheel(pointer, angle);
+                const QPointF strayed = drawnAt(town) - pointer;
+                farthest = std::max(farthest, {std::max(std::abs(strayed.x()), std::abs(strayed.y())), notch});
+            }
+            return farthest;
+        };
+        const auto in = farthestStray(30, 120);
+        EXPECT_LT(in.first, 1.0) << "zooming in, notch " << in.second << " rotated " << rotated;
+        EXPECT_NEAR(canvas().ZoomLevel(), 4.0, 1e-9);
+        const auto out = farthestStray(40, -120);
+        EXPECT_LT(out.first, 1.0) << "zooming out, notch " << out.second << " rotated " << rotated;
+        const double smallest = canvas().ZoomLevel();
+        const QPoint left = offsets();
+        for (int notch = 0; notch < 5; ++notch)
+            wheel(pointer, -120);
+        EXPECT_EQ(canvas().ZoomLevel(), smallest);
+        EXPECT_EQ(offsets(), left) << "notches past the smallest level leave the map still";
+    }
+}
+
 TEST_F(MapInputTest, KeysMoveAndZoomTheView)
 {
     struct Case {

@@ -21,7 +21,7 @@ TEST_F(MapMovementTest, CentringPutsThePointAtTheMiddleCutTowardZero)
     EXPECT_EQ(offsets(), QPoint(295, 196)); // Trunc(300 - 4.5), Trunc(200.5 - 4.5)
 }
 
-TEST_F(MapMovementTest, ZoomKeepsTheTileCornerUnderItsFixedPoint)
+TEST_F(MapMovementTest, ZoomKeepsThePointUnderItsFixedPoint)
 {
     struct Case {
         const char* name;
@@ -35,17 +35,25 @@ TEST_F(MapMovementTest, ZoomKeepsTheTileCornerUnderItsFixedPoint)
         {"anchor", false, QPoint(37, 101), 2.0, QPoint(37, 101), 2.0},
         {"no anchor: the middle", false, std::nullopt, 0.5, QPoint(100, 75), 0.5},
         {"centring ignores the anchor", true, QPoint(10, 10), 3.0, QPoint(100, 75), 3.0},
-        {"a refused level still snaps", false, QPoint(37, 101), 0.05, QPoint(37, 101), 1.25},
+        {"a refused level", false, QPoint(37, 101), 0.05, QPoint(37, 101), 1.25},
     };
     for (const Case& c : cases) {
         canvas().setZoomLevel(1.0);
         placeView(QPoint(-33, -17));
         canvas().setZoomLevel(1.25);
         canvas().setCenterOnPlayer(c.centring);
-        const MapPoint map = canvas().CoordsFromXY(c.fixed);
+        const QPoint before = offsets();
+        const QPointF kept = QPointF(c.fixed - before) / 1.25; // the picture point under it
         canvas().ZoomTo(c.level, c.anchor);
         EXPECT_EQ(canvas().ZoomLevel(), c.zoomAfter) << c.name;
-        EXPECT_EQ(canvas().XYFromCoords(map), c.fixed) << c.name;
+        // Drawn where the fixed point is, or less than a pixel right of and below it.
+        const QPointF strayed = QPointF(offsets()) + canvas().ZoomLevel() * kept - c.fixed;
+        EXPECT_GE(strayed.x(), 0.0) << c.name;
+        EXPECT_LT(strayed.x(), 1.0) << c.name;
+        EXPECT_GE(strayed.y(), 0.0) << c.name;
+        EXPECT_LT(strayed.y(), 1.0) << c.name;
+        if (c.zoomAfter == 1.25)
+            EXPECT_EQ(offsets(), before) << c.name << ": the view stays still";
         EXPECT_EQ(store->GetReal("ZoomLevel", "0"), c.zoomAfter) << c.name;
     }
 }
@@ -182,6 +190,38 @@ TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
     EXPECT_EQ(stored("viewy"), "900");
     EXPECT_EQ(stored("viewfacet"), "2");
     EXPECT_EQ(stored("viewsaved"), "True");
+}
+
+TEST_F(SavedViewTest, TheRotatedMapCentresThePointOnTheFacetItSwitchesTo)
+{
+    // Facet 0 (400 × 400) is shown first; the saved point lies on facet 2, of other pivots.
+    facets.add(2, QSize(2000, 1000), Qt::green, Qt::yellow);
+    store->SetValue("RotateMap", true);
+    store->SetValue("viewsaved", true);
+    store->SetValue("viewx", qint64(1500));
+    store->SetValue("viewy", qint64(900));
+    store->SetValue("viewfacet", qint64(2));
+    const MapPoint saved{1500, 900};
+    const QPoint middle(100, 75);
+    EXPECT_TRUE(canvas().TakeRestoredView()) << "the first paint restores the view";
+    EXPECT_EQ(canvas().Facet(), 2);
+    EXPECT_EQ(canvas().XYFromCoords(saved), middle) << "restored";
+
+    const std::pair<const char*, std::function<void(MapCanvas&)>> moves[] = {
+        {"centre", [&](MapCanvas& m) { m.CenterOnPoint(saved, 2); }},
+        {"glide", [&](MapCanvas& m) {
+             m.GlideTo(saved, 2, false);
+             clock->advanceMilliseconds(250);
+             m.GlideStep();
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        canvas().CenterOnPoint(MapPoint{200, 200}, 0);
+        ASSERT_EQ(canvas().Facet(), 0);
+        move(canvas());
+        EXPECT_EQ(canvas().Facet(), 2) << name;
+        EXPECT_EQ(canvas().XYFromCoords(saved), middle) << name;
+    }
 }
 
 TEST_F(SavedViewTest, AViewThatFollowsACharacterIsNotStored)
