@@ -8,6 +8,7 @@
 #include "core/model/OverlayRect.h"
 #include "mapview/MapRecords.h"
 #include "mapview/MapScene.h"
+#include "mapview/ThinFill.h"
 
 #include <QPainter>
 
@@ -38,6 +39,52 @@ QPen partPen(const QColor& colour, qint64 size)
 {
     return QPen(colour, double(std::max<qint64>(1, size)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
+
+// The part of the segment from `from` to `to` (either order) inside `low` to `high`, widened
+// by a tile; empty (first above second) when they do not meet.
+std::pair<qint64, qint64> visibleSpan(qint64 from, qint64 to, double low, double high)
+{
+    const qint64 first = std::min(from, to);
+    const qint64 last = std::max(from, to);
+    const qint64 lo = held(Wide(std::floor(std::clamp(low, -1e18, 1e18)))) - 1;
+    const qint64 hi = held(Wide(std::ceil(std::clamp(high, -1e18, 1e18)))) + 1;
+    return {std::max(first, lo), std::min(last, hi)};
+}
+
+// Lines drawn with the painter's pen and colour when the batch ends. A line along an axis is
+// the rectangle its square pen sweeps (the same pixels); the rectangles of one batch are
+// filled together, so that a grid costs one pass over the rows it touches.
+class LineBatch {
+public:
+    explicit LineBatch(QPainter& g) : mG(g) {}
+    ~LineBatch()
+    {
+        const QPen pen = mG.pen();
+        ThinFill::FillRects(mG, mSwept, pen.color());
+        for (const QLine& l : mSlanted)
+            ThinFill::FillSweptLine(mG, l.p1(), l.p2(), int(pen.widthF()), pen.color());
+    }
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
+
+    void add(const ViewGeometry& view, MapPoint p1, MapPoint p2)
+    {
+        const QPoint s1 = view.XYFromCoords(p1);
+        const QPoint s2 = view.XYFromCoords(p2);
+        if (s1.x() == s2.x() || s1.y() == s2.y()) {
+            const int w = std::max(1, int(mG.pen().widthF()));
+            mSwept.append(QRect(std::min(s1.x(), s2.x()) - w / 2, std::min(s1.y(), s2.y()) - w / 2,
+                                std::abs(s2.x() - s1.x()) + w, std::abs(s2.y() - s1.y()) + w));
+            return;
+        }
+        mSlanted.append(QLine(s1, s2));
+    }
+
+private:
+    QPainter& mG;
+    QList<QRect> mSwept;
+    QList<QLine> mSlanted;
+};
 
 qint64 largerPen(const OverlayPart& part)
 {
@@ -98,17 +145,19 @@ QList<std::shared_ptr<Overlay>> OverlayLayer::InDrawingOrder(const QList<std::sh
 
 void OverlayLayer::DrawRotatedLine(QPainter& g, const ViewGeometry& view, MapPoint p1, MapPoint p2)
 {
-    g.drawLine(view.XYFromCoords(p1), view.XYFromCoords(p2));
+    LineBatch lines(g);
+    lines.add(view, p1, p2);
 }
 
 void OverlayLayer::DrawRotatedRegion(QPainter& g, const ViewGeometry& view, const MapRect& r)
 {
     const qint64 right = plus(r.Left, r.Width);
     const qint64 bottom = plus(r.Top, r.Height);
-    DrawRotatedLine(g, view, {r.Left, r.Top}, {right, r.Top});
-    DrawRotatedLine(g, view, {r.Left, bottom}, {right, bottom});
-    DrawRotatedLine(g, view, {r.Left, r.Top}, {r.Left, bottom});
-    DrawRotatedLine(g, view, {right, r.Top}, {right, bottom});
+    LineBatch lines(g);
+    lines.add(view, {r.Left, r.Top}, {right, r.Top});
+    lines.add(view, {r.Left, bottom}, {right, bottom});
+    lines.add(view, {r.Left, r.Top}, {r.Left, bottom});
+    lines.add(view, {right, r.Top}, {right, bottom});
 }
 
 void OverlayLayer::Paint(QPainter& g, const MapFrame& frame)
@@ -166,11 +215,21 @@ void OverlayLayer::drawRepeatedLine(QPainter& g, const MapFrame& frame, const Ov
     const double high = alongX ? frame.Visible.Right : frame.Visible.Bottom;
     const qint64 lo = held(Wide(std::floor(std::clamp(low, -1e18, 1e18))));
     const qint64 hi = held(Wide(std::ceil(std::clamp(high, -1e18, 1e18))));
+    // Each copy runs along the other axis; only its part inside the visible area is drawn, so
+    // a grid over a whole facet costs what its lines on screen cost.
+    const double across0 = alongX ? frame.Visible.Top : frame.Visible.Left;
+    const double across1 = alongX ? frame.Visible.Bottom : frame.Visible.Right;
+    const qint64 from = alongX ? line.p1.Y : line.p1.X;
+    const qint64 to = alongX ? (line.p2.Y < 0 ? pictureHeight : line.p2.Y) : (line.p2.X < 0 ? pictureWidth : line.p2.X);
+    const auto [a, b] = visibleSpan(from, to, across0, across1);
+    if (a > b)
+        return;
+    LineBatch lines(g);
     for (const qint64 v : RepeatPositions(start, limit, line.RepeatInterval, lo, hi)) {
         if (alongX)
-            DrawRotatedLine(g, frame.View, {v, line.p1.Y}, {v, line.p2.Y < 0 ? pictureHeight : line.p2.Y});
+            lines.add(frame.View, {v, a}, {v, b});
         else
-            DrawRotatedLine(g, frame.View, {line.p1.X, v}, {line.p2.X < 0 ? pictureWidth : line.p2.X, v});
+            lines.add(frame.View, {a, v}, {b, v});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using core::settings::Colour;
@@ -31,14 +32,37 @@ QImage PanicLayer::BuildFlash(int width, int height, int opacity)
     QImage flash(width, height, QImage::Format_ARGB32_Premultiplied);
     if (flash.isNull())
         return flash;
-    flash.fill(Qt::transparent);
-    QPainter g(&flash);
-    MapGradients::DrawRectGradient(g, width, height, Colour(255, 0, 0, 0), Colour(255, 0, 0, 255), kFrameWidth);
-    g.fillRect(flash.rect(), Colour(255, 0, 0, opacity).toQColor());
-    // The whole picture at transparency `opacity`: its alpha is multiplied, so the frame stays
-    // stronger than the middle, and 255 leaves nothing visible.
-    g.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    g.fillRect(flash.rect(), QColor(0, 0, 0, 255 - opacity));
+    // The picture is what three painter steps would make: the frame blended from clear red at
+    // the edge to solid red 50 pixels inside (MapGradients::DrawRectGradient), red of
+    // transparency `opacity` filled over the whole, then the whole at that transparency again
+    // (its alpha multiplied, so the frame stays stronger than the middle and 255 leaves
+    // nothing). A pixel's look depends only on its distance from the nearest edge, so the
+    // values are worked out once per distance and written row by row.
+    const int fill = 255 - std::clamp(opacity, 0, 255);
+    const auto pixel = [fill](int ringAlpha) {
+        const int covered = ringAlpha + (fill * (255 - ringAlpha) + 127) / 255;
+        const quint32 alpha = quint32((covered * fill + 127) / 255);
+        return (alpha << 24) | (alpha << 16); // premultiplied red
+    };
+    const Colour clearRed(255, 0, 0, 255);
+    const Colour solidRed(255, 0, 0, 0);
+    quint32 byDistance[kFrameWidth + 2];
+    for (int d = 0; d <= kFrameWidth; ++d)
+        byDistance[d] = pixel(255 - MapGradients::Blend(clearRed, solidRed, double(d) / kFrameWidth).alpha());
+    byDistance[kFrameWidth + 1] = pixel(0); // inside the frame
+    const auto at = [&](int distance) { return byDistance[std::min<int>(distance, kFrameWidth + 1)]; };
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<quint32*>(flash.scanLine(y));
+        const int fromTopOrBottom = std::min(y, height - 1 - y);
+        const int edge = std::min<int>(fromTopOrBottom, kFrameWidth + 1);
+        // Left and right of the row's middle run, the distance to the side edge counts.
+        for (int x = 0; x < std::min(edge, width); ++x) {
+            row[x] = at(x);
+            row[width - 1 - x] = at(x);
+        }
+        if (width > 2 * edge)
+            std::fill(row + edge, row + width - edge, at(fromTopOrBottom));
+    }
     return flash;
 }
 

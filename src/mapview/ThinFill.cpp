@@ -1,0 +1,207 @@
+#include "mapview/ThinFill.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Each of the four bytes of `x` times a / 255, rounded.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// The picture g paints on, when its pixels can be written directly.
+QImage* directTarget(QPainter& g)
+{
+    QPaintDevice* device = g.device();
+    if (!device || device->devType() != QInternal::Image || g.hasClipping()
+        || g.compositionMode() != QPainter::CompositionMode_SourceOver || g.transform().type() > QTransform::TxTranslate
+        || g.opacity() < 1.0)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // Writing into a shared picture would change its copies too.
+    if (!image->isDetached())
+        return nullptr;
+    return image;
+}
+
+// Blends one colour into spans of rows of a 32-bit picture.
+class RowWriter {
+public:
+    RowWriter(QImage& image, const QColor& colour)
+        : mPixels(const_cast<uchar*>(image.constBits())), // bits() would detach the painted picture
+          mStride(image.bytesPerLine()), mWidth(image.width()), mHeight(image.height()),
+          mSource(qPremultiply(colour.rgba())), mKeep(255 - quint32(colour.alpha()))
+    {
+    }
+
+    int height() const { return mHeight; }
+
+    /// Pixels `left` to `right` (inclusive) of row `y`, held to the picture.
+    void span(int y, int left, int right)
+    {
+        if (y < 0 || y >= mHeight)
+            return;
+        left = std::max(left, 0);
+        right = std::min(right, mWidth - 1);
+        auto* row = reinterpret_cast<quint32*>(mPixels + y * mStride);
+        if (mKeep == 0) {
+            std::fill(row + left, row + right + 1, mSource);
+            return;
+        }
+        int x = left;
+#if defined(__SSE2__)
+        // Four pixels at a time, with the same rounding as byteMul.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi16(short(mKeep));
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i source = _mm_set1_epi32(int(mSource));
+        const auto scale = [&](__m128i bytes) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(bytes, keep), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        for (; x + 3 <= right; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i low = scale(_mm_unpacklo_epi8(d, zero));
+            const __m128i high = scale(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi8(source, _mm_packus_epi16(low, high)));
+        }
+#endif
+        for (; x <= right; ++x)
+            row[x] = mSource + byteMul(row[x], mKeep);
+    }
+
+private:
+    uchar* mPixels;
+    qsizetype mStride;
+    int mWidth;
+    int mHeight;
+    quint32 mSource;
+    quint32 mKeep;
+};
+
+} // namespace
+
+namespace ThinFill {
+
+void FillRects(QPainter& g, const QList<QRect>& rects, const QColor& colour)
+{
+    QImage* image = directTarget(g);
+    if (!image) {
+        for (const QRect& r : rects)
+            g.fillRect(r, colour);
+        return;
+    }
+    if (colour.alpha() == 0)
+        return;
+    const QPoint shift(int(g.transform().dx()), int(g.transform().dy()));
+    QList<QRect> shown;
+    for (const QRect& r : rects) {
+        const QRect on = r.translated(shift).intersected(image->rect());
+        if (!on.isEmpty())
+            shown << on;
+    }
+    if (shown.isEmpty())
+        return;
+    // Band by band: between two rows where a rectangle starts or ends the runs of pixels to
+    // fill are the same, so they are worked out once and written row by row, each row of
+    // memory touched once however many thin columns cross it.
+    std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    QList<int> edges;
+    for (const QRect& r : shown)
+        edges << r.top() << r.bottom() + 1;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    RowWriter rows(*image, colour);
+    QList<std::pair<int, int>> runs;
+    for (qsizetype band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int next = edges[band + 1];
+        runs.clear();
+        for (const QRect& r : shown) {
+            if (top < r.top() || top > r.bottom())
+                continue;
+            if (!runs.isEmpty() && r.left() <= runs.last().second + 1)
+                runs.last().second = std::max(runs.last().second, r.right());
+            else
+                runs.append({r.left(), r.right()});
+        }
+        for (int y = top; y < next; ++y)
+            for (const auto& [left, right] : runs)
+                rows.span(y, left, right);
+    }
+}
+
+void FillSweptLine(QPainter& g, QPoint from, QPoint to, int width, const QColor& colour)
+{
+    QImage* image = directTarget(g);
+    width = std::max(1, width);
+    if (!image) {
+        g.save();
+        g.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.drawLine(from, to);
+        g.restore();
+        return;
+    }
+    if (colour.alpha() == 0)
+        return;
+    // A screen point names a pixel: its centre is half a pixel further on.
+    const QPointF shift(g.transform().dx() + 0.5, g.transform().dy() + 0.5);
+    const QPointF a = QPointF(from) + shift;
+    const QPointF b = QPointF(to) + shift;
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const QPointF along = length > 0 ? (b - a) / length : QPointF(1, 0);
+    const QPointF across(-along.y(), along.x());
+    const double half = width / 2.0;
+    const QPointF corners[4] = {a - along * half + across * half, b + along * half + across * half,
+                                b + along * half - across * half, a - along * half - across * half};
+    double top = corners[0].y();
+    double bottom = corners[0].y();
+    for (const QPointF& c : corners) {
+        top = std::min(top, c.y());
+        bottom = std::max(bottom, c.y());
+    }
+    RowWriter rows(*image, colour);
+    const int firstRow = std::max(0, int(std::ceil(top - 0.5)));
+    const int lastRow = std::min(rows.height() - 1, int(std::ceil(bottom - 0.5)) - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        // Where the row's centre line crosses the pen's four edges.
+        const double cy = y + 0.5;
+        double left = 1e300;
+        double right = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF& p = corners[i];
+            const QPointF& q = corners[(i + 1) % 4];
+            if ((cy < p.y()) == (cy < q.y()))
+                continue;
+            const double x = p.x() + (cy - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (left > right)
+            continue;
+        const int firstColumn = int(std::ceil(std::max(left, -1e9) - 0.5));
+        const int lastColumn = int(std::ceil(std::min(right, 1e9) - 0.5)) - 1;
+        if (firstColumn <= lastColumn)
+            rows.span(y, firstColumn, lastColumn);
+    }
+}
+
+} // namespace ThinFill
