@@ -21,7 +21,9 @@ PanicDisplay::PanicDisplay(MapScene& scene, Sender send) : mScene(scene), mSend(
 
 bool PanicDisplay::setPanicPlayer(const std::shared_ptr<MapMembers>& member, qint64 now)
 {
-    const bool enabled = core::app::App::instance()->mySettings->GetBoolean(core::settings::Keys::EnablePanic, core::settings::Keys::EnablePanicDefault);
+    using core::settings::Keys::EnablePanic;
+    using core::settings::Keys::EnablePanicDefault;
+    const bool enabled = core::app::App::instance()->mySettings->GetBoolean(EnablePanic, EnablePanicDefault);
     if (member && member != mScene.panicPlayer && enabled && !mRunning) {
         const bool own = member == mScene.UserMember;
         if (!own)
