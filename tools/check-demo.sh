@@ -14,6 +14,11 @@ demo=${3:-$build/demo}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 
+# xdotool comes with tools/install-deps.sh; the screenshots need ImageMagick's import.
+for tool in xvfb-run xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "check-demo: $tool is missing (apt-get install xvfb xdotool imagemagick python3)" >&2; exit 2; }
+done
+
 if [ -z "${CHECK_DEMO_INSIDE:-}" ]; then
   exec env CHECK_DEMO_INSIDE=1 xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" bash "$0" "$build" "$out" "$demo"
 fi
