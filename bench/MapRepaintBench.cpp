@@ -57,17 +57,10 @@ QImage landscape(QSize size)
     return picture;
 }
 
-void BM_Repaint(benchmark::State& state)
+// Times each Repaint of `canvas` and, beside it, the bare drawing of `span` of `picture` into
+// the same buffer; the iteration's time is the Repaint's, the counters give both and their ratio.
+void timeAgainstBare(benchmark::State& state, MapCanvas& canvas, const QImage& picture, const PictureSpan& span)
 {
-    const bool rotated = state.range(0) != 0;
-    const double zoom = double(state.range(1)) / 100.0;
-    MapCanvas& canvas = *scene->canvas;
-    canvas.setMapIsRotated(rotated);
-    canvas.setZoomLevel(zoom);
-    canvas.CenterOnPoint(core::model::MapPoint{3584, 2048}, 0);
-    const QImage& picture = rotated ? scene->rotated : scene->flat;
-    const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
-
     QImage buffer(kBuffer, QImage::Format_RGB32);
     double repaintSeconds = 0;
     double bareSeconds = 0;
@@ -93,6 +86,20 @@ void BM_Repaint(benchmark::State& state)
     state.counters["repaint_ms"] = repaintSeconds / runs * 1e3;
     state.counters["bare_ms"] = bareSeconds / runs * 1e3;
     state.counters["ratio"] = repaintSeconds / bareSeconds;
+}
+
+void BM_Repaint(benchmark::State& state)
+{
+    const bool rotated = state.range(0) != 0;
+    const double zoom = double(state.range(1)) / 100.0;
+    MapCanvas& canvas = *scene->canvas;
+    canvas.setMapIsRotated(rotated);
+    canvas.setZoomLevel(zoom);
+    canvas.CenterOnPoint(core::model::MapPoint{3584, 2048}, 0);
+    const QImage& picture = rotated ? scene->rotated : scene->flat;
+    const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
+
+    timeAgainstBare(state, canvas, picture, span);
     state.SetLabel(QStringLiteral("%1 at zoom %2").arg(rotated ? "rotated" : "flat").arg(zoom).toStdString());
 }
 BENCHMARK(BM_Repaint)
@@ -164,31 +171,7 @@ void BM_RepaintLayers(benchmark::State& state)
     populate(canvas, socket, centre);
     const PictureSpan span = canvas.View().VisiblePicture(scene->flat.size(), kBuffer.width(), kBuffer.height());
 
-    QImage buffer(kBuffer, QImage::Format_RGB32);
-    double repaintSeconds = 0;
-    double bareSeconds = 0;
-    QElapsedTimer clock;
-    for (auto _ : state) {
-        clock.start();
-        {
-            QPainter g(&buffer);
-            canvas.Repaint_(g);
-        }
-        const double repaint = clock.nsecsElapsed() / 1e9;
-        clock.start();
-        {
-            QPainter g(&buffer);
-            g.drawImage(span.Target, scene->flat, span.Source);
-        }
-        const double bare = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(repaint);
-        repaintSeconds += repaint;
-        bareSeconds += bare;
-    }
-    const double runs = double(state.iterations());
-    state.counters["repaint_ms"] = repaintSeconds / runs * 1e3;
-    state.counters["bare_ms"] = bareSeconds / runs * 1e3;
-    state.counters["ratio"] = repaintSeconds / bareSeconds;
+    timeAgainstBare(state, canvas, scene->flat, span);
     state.SetLabel(QStringLiteral("flat at zoom %1 with 50 members, a 50-point trail and 20 overlays; bound: ratio <= 2")
                        .arg(zoom)
                        .toStdString());

@@ -202,9 +202,8 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene,  mOptions, mInteraction, mView,      width,
-                    height,  FacetMap, mFacet,       mVisible,   controls(),
-                    devicePixelRatioF()};
+    return MapFrame{mScene,   mOptions, mInteraction, mView,      width, height,
+                    FacetMap, mFacet,   mVisible,     controls(), devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)

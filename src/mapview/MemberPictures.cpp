@@ -59,6 +59,10 @@ bool MemberPictures::IsIdle(const MapMembers& member, const Look& look)
 {
     if (isOwn(member, look) || !look.Options.IdleEnabled)
         return false;
+    // The group socket stamps every member it hears of; a record never stamped (one of the
+    // user's own local characters) has no age to be idle by.
+    if (member.LastUpdate == 0)
+        return false;
     const double minutes = double(look.Now - member.LastUpdate) / 60 / 60;
     return minutes >= double(look.Options.IdleTime);
 }

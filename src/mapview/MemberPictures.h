@@ -54,7 +54,8 @@ public:
     /// The key of the member's look.
     static QString MemberPictureKey(const core::model::MapMembers& member, const Look& look);
     /// True when another member has not been heard of for IdleTime minutes while idle
-    /// colouring is on; the own member is never idle.
+    /// colouring is on; the own member, and a member never heard of (LastUpdate 0: the user's
+    /// local characters), never are.
     static bool IsIdle(const core::model::MapMembers& member, const Look& look);
     /// The colour of the member's ring, label and bar.
     static core::settings::Colour StateColour(const core::model::MapMembers& member, const Look& look);

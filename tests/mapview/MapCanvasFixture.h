@@ -12,6 +12,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -47,6 +48,15 @@ protected:
             settle();
         }
         return *mCanvas;
+    }
+
+    /// The canvas's picture, repainted into a new picture of its size.
+    QImage paint()
+    {
+        QImage picture(canvas().size(), QImage::Format_RGB32);
+        QPainter g(&picture);
+        canvas().Repaint_(g);
+        return picture;
     }
 
     QPoint offsets() { return QPoint(canvas().View().OffsetX, canvas().View().OffsetY); }

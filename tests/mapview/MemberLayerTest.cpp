@@ -99,8 +99,10 @@ TEST_F(MemberPictureTest, IdleMembersTakeTheIdleColourFromTheMinuteOn)
     EXPECT_FALSE(MemberPictures::MemberPictureKey(*bob, look()).contains("f"));
     EXPECT_TRUE(MemberPictures::MemberPictureKey(*bob, look()).contains("|iho|"));
 
-    scene.UserMember->LastUpdate = 0;
+    scene.UserMember->LastUpdate = now - 3000 * 60;
     EXPECT_FALSE(MemberPictures::IsIdle(*scene.UserMember, look())); // the own member never is
+    auto local = member("Cid|1,1,0,100,0,0"); // a local character: never stamped
+    EXPECT_FALSE(MemberPictures::IsIdle(*local, look()));
     options.IdleEnabled = false;
     EXPECT_FALSE(MemberPictures::IsIdle(*bob, look()));
 }
@@ -242,14 +244,6 @@ TEST(MemberPlacementTest, ACroppedPictureIsDrawnWithoutItsMarkStretched)
 // Members drawn on a canvas.
 class MemberLayerTest : public MapCanvasFixture {
 protected:
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-
     /// How many pixels of `picture` are about `colour`.
     static int count(const QImage& picture, QColor colour)
     {
@@ -294,6 +288,7 @@ TEST_F(MemberLayerTest, LoadSettingsDropsTheMemberPictures)
 {
     ClientSocket socket;
     socket.Clients = {member("Bob|150,100,0,100,0,0")};
+    socket.Clients.first()->LastUpdate = clock->ticks(); // as the socket stamps it
     canvas().Scene().mySocket = &socket;
     canvas().Scene().UserMember = member("Ann|100,75,0,100,0,0");
     const QImage before = paint();

@@ -46,14 +46,6 @@ protected:
         return part;
     }
 
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-
     /// The columns of `row` whose pixel is `colour`.
     static QList<int> columns(const QImage& picture, int row, QColor colour)
     {

@@ -1,6 +1,8 @@
 #include "MapCanvasFixture.h"
 
 #include "core/model/MapMembers.h"
+#include "groupserver/ClientSocket.h"
+#include "groupserver/MessageFrame.h"
 #include "groupserver/ServerCommand.h"
 #include "mapview/MapScene.h"
 #include "mapview/PanicDisplay.h"
@@ -8,6 +10,8 @@
 #include "platform/fake/FakeSoundPlayer.h"
 
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 using namespace core::model;
@@ -131,16 +135,7 @@ TEST_F(PanicDisplayTest, NullClearsTheMember)
 }
 
 // The display on a canvas: the 50 ms timer and the picture.
-class PanicCanvasTest : public MapCanvasFixture {
-protected:
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-};
+class PanicCanvasTest : public MapCanvasFixture {};
 
 TEST_F(PanicCanvasTest, TimerStepsTheFlashByTheClockAndStopsAfterTenSeconds)
 {
@@ -190,6 +185,36 @@ TEST_F(PanicCanvasTest, FlashReddensTheMapAndTheCaptionNamesTheMember)
     EXPECT_EQ(invisible.pixelColor(middle), calm.pixelColor(middle));
     EXPECT_EQ(invisible.pixelColor(strongestRing), calm.pixelColor(strongestRing));
     canvas().Scene().panicPlayer = nullptr;
+}
+
+TEST_F(PanicCanvasTest, OwnCallReachesThePeerWithItsNul)
+{
+    QTcpServer server; // Qt's own socket as the far end of the group link
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    ClientSocket socket;
+    socket.Address = QStringLiteral("127.0.0.1");
+    socket.Port = server.serverPort();
+    socket.Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections() && socket.IsConnected(); }, 5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    canvas().Scene().mySocket = &socket;
+    canvas().Scene().UserMember = member("Ann|100,75,0,100,0,0");
+
+    canvas().setPanicPlayer(member("Bob|10,10,0,100,0,0")); // another's call sends nothing
+    clock->advanceTicks(700);
+    canvas().panicUpdate();
+    canvas().setPanicPlayer(canvas().Scene().UserMember);
+    socket.Flush();
+    MessageFrame::Reader reader;
+    MessageFrame::Message message;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        reader.append(peer->readAll());
+        return reader.next(message) == MessageFrame::Reader::Result::Message;
+    }, 5000));
+    EXPECT_EQ(message.command, 7);
+    EXPECT_EQ(message.payload, QByteArray("\x01PANIC!\0Ann", 11));
+    EXPECT_EQ(reader.pending(), 0); // exactly one message
+    canvas().Scene().mySocket = nullptr;
 }
 
 TEST(PanicFlashTest, FlashIsKeptForItsSizeAndTransparency)

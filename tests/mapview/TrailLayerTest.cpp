@@ -26,14 +26,6 @@ protected:
         }
     }
 
-    QImage paint()
-    {
-        QImage picture(canvas().size(), QImage::Format_RGB32);
-        QPainter g(&picture);
-        canvas().Repaint_(g);
-        return picture;
-    }
-
     /// Adds points newest first, as the main window does: the last given is the newest.
     void walk(std::initializer_list<MapPoint> points, qint64 facet = 0)
     {
