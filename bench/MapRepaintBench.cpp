@@ -1,13 +1,17 @@
 // One Repaint of the map into a 1920 by 1080 back buffer, beside a bare QPainter drawing of the
 // same part of the same facet picture into the same buffer, for the flat (7168 by 4096) and the
-// rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4. The benchmark's time is the
-// Repaint's; the counters give both times in milliseconds and their ratio.
+// rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4, and for the flat picture at
+// zoom 0.7 with 5,000 markers spread over the facet, about 700 of them in view, all labels on. The
+// benchmark's time is the Repaint's; the counters give both times in milliseconds and their ratio.
+// Beside them, the lookup of the marker under the pointer among 20,000 drawn markers.
 // BM_RepaintLayers does the same with a full map: 50 members, a 50-point trail and 20 overlays
 // (a translucent grid every 32 tiles among them) over the flat picture at the same zoom
 // levels, in translucent colours; BM_PanicFlashRebuild builds the
 // panic flash picture of a 1920 by 1080 map at a new transparency.
 #include "core/app/App.h"
+#include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "core/model/Overlay.h"
 #include "core/model/OverlayLine.h"
 #include "core/model/OverlayOval.h"
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +45,7 @@ struct Scene {
     QImage flat;
     QImage rotated;
     std::unique_ptr<MapCanvas> canvas;
+    std::unique_ptr<MapCanvas> markedCanvas; // the same map with markers, all labels on
 };
 Scene* scene = nullptr;
 
@@ -55,6 +61,35 @@ QImage landscape(QSize size)
         }
     }
     return picture;
+}
+
+const core::model::MapPoint kViewCentre{3584, 2048};
+const QString kCategory = QStringLiteral("Bench");
+
+// A round icon of 16 pixels, as the resource set's.
+QImage icon(QColor colour)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(colour);
+    g.drawEllipse(1, 1, 14, 14);
+    return picture;
+}
+
+// `count` markers spread evenly over the 7168 by 4096 facet, named like towns.
+void addMarkers(MapCanvas& canvas, int count)
+{
+    QRandomGenerator random(16);
+    const auto& icons = App::instance()->Icons;
+    for (int i = 0; i < count; ++i) {
+        const qint64 x = random.bounded(7168);
+        const qint64 y = random.bounded(4096);
+        canvas.Scene().OwnMarkers << std::make_shared<core::model::MapMarker>(
+            x, y, core::model::MarkerFacet::FeluccaTrammel, i % 2 ? QStringLiteral("a") : QStringLiteral("b"),
+            QStringLiteral("Place %1").arg(i), kCategory, icons);
+    }
 }
 
 // Times each Repaint of `canvas` and, beside it, the bare drawing of `span` of `picture` into
@@ -92,19 +127,30 @@ void BM_Repaint(benchmark::State& state)
 {
     const bool rotated = state.range(0) != 0;
     const double zoom = double(state.range(1)) / 100.0;
-    MapCanvas& canvas = *scene->canvas;
+    const bool markers = state.range(2) != 0;
+    MapCanvas& canvas = markers ? *scene->markedCanvas : *scene->canvas;
     canvas.setMapIsRotated(rotated);
     canvas.setZoomLevel(zoom);
-    canvas.CenterOnPoint(core::model::MapPoint{3584, 2048}, 0);
+    canvas.CenterOnPoint(kViewCentre, 0);
     const QImage& picture = rotated ? scene->rotated : scene->flat;
     const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
 
     timeAgainstBare(state, canvas, picture, span);
-    state.SetLabel(QStringLiteral("%1 at zoom %2").arg(rotated ? "rotated" : "flat").arg(zoom).toStdString());
+    int drawn = 0;
+    for (const auto& marker : canvas.Scene().OwnMarkers)
+        drawn += marker->Bounds && !marker->Bounds->isEmpty();
+    if (markers)
+        state.counters["markers_drawn"] = drawn;
+    state.SetLabel(QStringLiteral("%1 at zoom %2%3")
+                       .arg(rotated ? "rotated" : "flat")
+                       .arg(zoom)
+                       .arg(markers ? ", 5000 markers, labels on" : "")
+                       .toStdString());
 }
 BENCHMARK(BM_Repaint)
-    ->ArgNames({"rotated", "zoom%"})
-    ->ArgsProduct({{0, 1}, {25, 100, 400}})
+    ->ArgNames({"rotated", "zoom%", "markers"})
+    ->ArgsProduct({{0, 1}, {25, 100, 400}, {0}})
+    ->Args({0, 70, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -193,6 +239,26 @@ void BM_PanicFlashRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_PanicFlashRebuild)->Unit(benchmark::kMillisecond);
 
+// The marker under the pointer among 20,000 markers whose boxes the last paint set, a few
+// hundred of them overlapping about the pointer.
+void BM_MarkerFromXY(benchmark::State& state)
+{
+    MapCanvas canvas(nullptr, [](qint64) { return scene->facet; });
+    canvas.resize(kBuffer);
+    addMarkers(canvas, 20000);
+    QRandomGenerator random(27);
+    for (const auto& marker : canvas.Scene().OwnMarkers)
+        marker->Bounds = QRect(random.bounded(1920), random.bounded(1080), 16, 16);
+    const QPoint pointer(960, 540);
+    std::shared_ptr<core::model::MapMarker> found;
+    for (auto _ : state) {
+        found = canvas.MarkerFromXY(pointer);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
+}
+BENCHMARK(BM_MarkerFromXY)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -217,6 +283,13 @@ int main(int argc, char** argv)
     app.enabledMaps = {0};
     built.canvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.canvas->resize(kBuffer);
+    app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
+                 std::make_shared<core::model::MarkerIcon>("b", "b", icon(QColor(52, 110, 170)))};
+    app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);
+    app.mySettings->SetValue(QStringLiteral("MarkersLabelsOn"), true);
+    built.markedCanvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
+    built.markedCanvas->resize(kBuffer);
+    addMarkers(*built.markedCanvas, 5000);
     scene = &built;
 
     benchmark::Initialize(&argc, argv);

@@ -108,6 +108,15 @@ void star(QPainter& p, qreal s)
     p.drawPath(path);
 }
 
+// A pin's head: the icon of a point the user marked (quick add, the destination).
+void pin(QPainter& p, qreal s)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(s / 2, s / 2), s * 0.2, s * 0.2);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(s / 2, s / 2), s * 0.06, s * 0.06);
+}
+
 struct Icon {
     const char* name;
     QColor colour;
@@ -121,6 +130,7 @@ const std::vector<Icon>& icons()
         {"moongate", QColor(110, 60, 170), moongate}, {"dungeon", QColor(90, 90, 90), dungeon},
         {"ruins", QColor(130, 110, 80), ruins},     {"healer", QColor(190, 50, 50), cross},
         {"shrine", QColor(60, 150, 110), star},     {"CORPSE", QColor(40, 40, 40), cross},
+        {"OTHER", QColor(220, 110, 30), pin},
     };
     return list;
 }

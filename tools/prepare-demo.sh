@@ -16,7 +16,9 @@ mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "
 # what the demo shows go into the demo's settings file, which is made when missing; a file the
 # user already has keeps every value and only gains the keys it lacks. The own character
 # (the position feeder's walker) is centred on and leaves a trail; the default resource set's
-# marker packs and overlay are shown; the user has a name of their own in the group.
+# marker packs and overlay are shown from the first start (a new user's first start shows no
+# pack: every pack present then counts as known, and the user picks what to show); the user has
+# a name of their own in the group.
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
 entries=(

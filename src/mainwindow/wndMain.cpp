@@ -39,6 +39,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -547,6 +548,35 @@ MapMainMenu& wndMain::MainMenu()
     if (!mMainMenu)
         mMainMenu = std::make_unique<MapMainMenu>(*cMap);
     return *mMainMenu;
+}
+
+void wndMain::PopUpMainMenu(QPoint at)
+{
+    QMenu root;
+    std::vector<std::unique_ptr<QMenu>> menus;
+    for (const QString& title : MapMainMenu::Titles()) {
+        if (title == QLatin1String("Go"))
+            continue; // the travel menu comes with the travel commands
+        menus.push_back(MainMenu().Menu(title));
+        root.addMenu(menus.back().get());
+    }
+    root.exec(at);
+}
+
+void wndMain::PopUpCharacterMenu(QPoint at)
+{
+    const auto menu = MapMainMenu::CharacterMenu(mClientSelector.get());
+    const QAction* chosen = menu->exec(at);
+    if (!chosen)
+        return;
+    const int index = chosen->data().toInt();
+    if (index < 0) {
+        btnNext_New_Action();
+        return;
+    }
+    const auto& characters = EnsureClientSelector().Clients();
+    if (index < characters.size())
+        FollowClient(characters.at(index));
 }
 
 UOA_API& wndMain::UOA_API1() const

@@ -121,13 +121,16 @@ public:
 
     /// The map's menus, made on first use.
     MapMainMenu& MainMenu();
+    /// The on-map controls' menus: the top titles, and the tracked characters.
+    void PopUpMainMenu(QPoint at) override;
+    void PopUpCharacterMenu(QPoint at) override;
     /// The followed character's UOAssist link, else an idle link of the window's own that is
     /// never started.
     UOA_API& UOA_API1() const;
 
     // The client selector.
     /// The selector; null until first needed.
-    ClientSelect* ClientSelector() const { return mClientSelector.get(); }
+    ClientSelect* ClientSelector() const override { return mClientSelector.get(); }
     /// The selector, made and connected on first use.
     ClientSelect& EnsureClientSelector();
     void FollowClient(const std::shared_ptr<TrackedCharacter>& character);

@@ -5,18 +5,22 @@
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
 #include "core/ui/KeyText.h"
+#include "core/ui/Prompts.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapHost.h"
 #include "mapview/MapKeys.h"
 #include "mapview/MapRecords.h"
+#include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
 #include "mapview/OverlayLayer.h"
+#include "mapview/SextantCoordinates.h"
 #include "mapview/TrailLayer.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
@@ -399,7 +403,7 @@ Colour MapCanvas::GetColorValue(const QString& prefix, int red, int green, int b
 void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
-    mLabelCache.clear();
+    mMarkerLayer->Labels().clear();
     mMemberLayer->Pictures().clear();
     CenterOnCharacter(mOptions.CenterOnPlayer);
     // A stored zoom the setter would refuse shows the map at its natural size.
@@ -550,46 +554,46 @@ bool MapCanvas::TakeRestoredView()
     return restored;
 }
 
-void MapCanvas::SetVisibleMarkers(const QStringList& categories)
+MarkerCategories MapCanvas::categories()
 {
-    QStringList visible;
-    if (const auto& known = App::instance()->MarkerIDs)
-        for (const QString& category : known->keys())
-            if (categories.contains(category, Qt::CaseInsensitive))
-                visible << category;
-    mOptions.VisibleMarkers = visible;
-    settings().SetValue(MapKeys::VisibleMarkers, visible.join(QLatin1Char('|')));
+    return MarkerCategories(settings(), mOptions.VisibleMarkers);
+}
+
+bool MapCanvas::IsVisible(const QString& category) const
+{
+    return MarkerCategories::IsVisible(mOptions.VisibleMarkers, category);
+}
+
+void MapCanvas::SetVisibleMarkers(const TextDictionary<bool>& chosen)
+{
+    categories().SetVisible(chosen);
     update();
 }
 
-// A pack put into the resource folder since the last start shows without the user's doing; on
-// the first start nothing is new. A category the user hid stays hidden: it is known.
 void MapCanvas::EnableNewMarkerPacks()
 {
-    AppSettings& store = settings();
-    const bool recorded = store.Contains(MapKeys::KnownMarkerPacks);
-    const QStringList known =
-        recorded ? store.GetText(MapKeys::KnownMarkerPacks, QString()).split(QLatin1Char('|'), Qt::SkipEmptyParts)
-                 : QStringList();
-    QStringList visible;
-    for (const QString& category : std::as_const(mOptions.VisibleMarkers))
-        if (!category.isEmpty())
-            visible << category;
-    QStringList present;
-    bool added = false;
-    if (const auto& categories = App::instance()->MarkerIDs)
-        present = categories->keys();
-    for (const QString& category : std::as_const(present)) {
-        if (recorded && !known.contains(category, Qt::CaseInsensitive)
-            && !visible.contains(category, Qt::CaseInsensitive)) {
-            core::log::LogMessage(QStringLiteral("New marker pack, showing it: ") + category);
-            visible << category;
-            added = true;
-        }
+    if (categories().ShowNewPacks())
+        update();
+}
+
+void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& icon)
+{
+    const MarkerCategories::Added added = categories().QuickAdd(name, at, icon, mFacet);
+    if (!added.Stored) {
+        core::ui::ShowMessage(added.Problem);
+        return;
     }
-    if (added)
-        SetVisibleMarkers(visible);
-    store.SetValue(MapKeys::KnownMarkerPacks, present.join(QLatin1Char('|')));
+    update();
+}
+
+QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const
+{
+    return SextantCoordinates::XYtoLatLong(p, facet < 0 ? mFacet : facet);
+}
+
+MapPoint MapCanvas::LatLongToXY(const QString& text, bool lostLands) const
+{
+    return SextantCoordinates::LatLongToXY(text, lostLands, mFacet);
 }
 
 bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)
@@ -763,6 +767,7 @@ void MapCanvas::Event_MouseMove(int x, int y)
     const MapPoint map = CoordsFromXY(point);
     const bool moved = map != hands.MousePosition; // the coordinate control shows the tile
     hands.MousePosition = map;
+    hands.MousePositionKnown = true;
     auto marker = MarkerFromXY(point);
     auto member = PlayerFromXY(point);
     if (marker != hands.MarkerOver || member != hands.PlayerOver || moved || changed)
@@ -903,6 +908,19 @@ void MapCanvas::ShowMenu(int, int)
 std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const
 {
     return mMarkerLayer->MarkerAt(p, frame(width(), height()));
+}
+
+const MarkerLabels& MapCanvas::LabelCache() const
+{
+    return mMarkerLayer->Labels();
+}
+
+QImage MapCanvas::GetIcon(const QString& name) const
+{
+    for (const auto& icon : std::as_const(App::instance()->Icons))
+        if (icon && icon->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return icon->Image;
+    return {};
 }
 
 std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const

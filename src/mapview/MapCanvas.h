@@ -3,6 +3,7 @@
 #include "core/model/MapPoint.h"
 #include "core/model/MarkerFacet.h"
 #include "core/settings/Colour.h"
+#include "core/settings/TextDictionary.h"
 #include "mapview/MapControlLayer.h"
 #include "mapview/MapDisplayOptions.h"
 #include "mapview/MapInteraction.h"
@@ -25,6 +26,8 @@ class MapHost;
 namespace core::model {
 class OverlayPart;
 }
+class MarkerCategories;
+class MarkerLabels;
 class MarkerLayer;
 class MemberLayer;
 class QTimer;
@@ -63,6 +66,7 @@ public:
     static void SetControlsMaker(ControlsMaker maker);
     /// The window that hosts the map; null (the default) paints whenever asked.
     void setHost(MapHost* host) { mHost = host; }
+    MapHost* Host() const { return mHost; }
 
     // The parts.
     MapScene& Scene() { return mScene; }
@@ -151,12 +155,32 @@ public:
     core::settings::Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
 
     // The marker categories shown.
-    /// Shows exactly the known categories (App::MarkerIDs) among `categories`, in the known
-    /// order, stores the choice as "VisibleMarkers" and repaints.
-    void SetVisibleMarkers(const QStringList& categories);
+    /// The categories chosen to be shown, in the known order.
+    const QStringList& VisibleMarkers() const { return mOptions.VisibleMarkers; }
+    /// True when markers of `category` are shown: a chosen category or the program's own
+    /// (InternalCategory), letter case ignored.
+    bool IsVisible(const QString& category) const;
+    /// Shows exactly the known categories (App::MarkerIDs) that are keys of `chosen` (the
+    /// values are not read), in the known order, stores the choice as "VisibleMarkers" and
+    /// repaints.
+    void SetVisibleMarkers(const core::settings::TextDictionary<bool>& chosen);
     /// Shows every category that is new since the last start ("KnownMarkerPacks"), then
     /// records every known category there.
     void EnableNewMarkerPacks();
+    /// Adds a marker of the user's own named `name` at map point `at` of the facet shown, with
+    /// icon `icon` ("quickaddicon" when empty), in the category "quickaddcategory", stores it
+    /// in the user's pack, makes its category known and shown, and repaints. A category the
+    /// settings cannot hold, or a pack that cannot be written, is shown to the user and adds
+    /// nothing.
+    void QuickAddMarker(const QString& name, core::model::MapPoint at, const QString& icon);
+
+    // Sextant positions.
+    /// The sextant text of map point `p` on `facet` (the facet shown when negative), or
+    /// "Dungeon".
+    QString XYtoLatLong(core::model::MapPoint p, core::model::FacetID facet = -1) const;
+    /// The map point of sextant text `text`, about the Lost Lands centre with `lostLands` on
+    /// Felucca or Trammel.
+    core::model::MapPoint LatLongToXY(const QString& text, bool lostLands) const;
 
     // Moving the view.
     /// Puts map point `p` at the centre of the control and shows `facet`.
@@ -209,8 +233,13 @@ public:
 
     /// The context menu for what lies under canvas point (x, y).
     void ShowMenu(int x, int y);
-    /// The marker drawn under canvas point `p`; null when none.
+    /// The marker of a shown category whose icon the last paint drew under canvas point `p`,
+    /// the nearest by its icon's centre when several; null when none.
     std::shared_ptr<core::model::MapMarker> MarkerFromXY(QPoint p) const;
+    /// The picture of the first marker icon named `name` (letter case ignored); null when none.
+    QImage GetIcon(const QString& name) const;
+    /// The marker labels kept between paints; LoadSettings empties them.
+    const MarkerLabels& LabelCache() const;
     /// The other member drawn under canvas point `p`, the nearest when several; null when none.
     std::shared_ptr<core::model::MapMembers> PlayerFromXY(QPoint p) const;
     /// Makes the destination `marker`'s point, or the marker under the pointer, or the map
@@ -221,6 +250,8 @@ public:
     /// True when the marker lies on facet `facet`: its MarkerFacet is that facet's, or 0
     /// (Felucca and Trammel) for facet 0 or 1. False for a missing marker.
     static bool MarkerOnFacet(const core::model::MapMarker* marker, core::model::FacetID facet);
+    /// MarkerOnFacet for the facet shown.
+    bool IsMarkerOnFacet(const core::model::MapMarker* marker) const { return MarkerOnFacet(marker, mFacet); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -247,6 +278,8 @@ private:
     void press(QMouseEvent* event);
     /// The point of the control's centre, as the view is centred and saved about it.
     QPoint middle() const;
+    /// The categories shown, for a look or a change.
+    MarkerCategories categories();
 
     FacetSource mFacets;
     MapHost* mHost = nullptr;
@@ -266,7 +299,6 @@ private:
     bool mCenterOnPlayer = false;
     bool mViewRestored = false;
     std::shared_ptr<core::model::MapMembers> mFollowPlayer;
-    QHash<QString, QImage> mLabelCache;
     mutable std::unique_ptr<MapControlLayer> mOverlay;
     std::vector<std::unique_ptr<MapLayer>> mLayers;
     MarkerLayer* mMarkerLayer = nullptr; // in mLayers

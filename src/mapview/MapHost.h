@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QPoint>
+
+class ClientSelect;
+
 // What the map asks of the window that hosts it (the main window implements it): its paint
 // draws nothing while the window is minimised or not yet ready, and a double press on the map
-// toggles the window's border and stay-on-top.
+// toggles the window's border and stay-on-top. The on-map controls show the followed character
+// and pop up the window's menus.
 class MapHost {
 public:
     virtual ~MapHost() = default;
@@ -16,4 +21,12 @@ public:
     /// True while the window stays above the others.
     virtual bool IsOnTop() const = 0;
     virtual void setIsOnTop(bool on) = 0;
+
+    // What the on-map controls ask of the window.
+    /// The window's client selector; null until it is made.
+    virtual ClientSelect* ClientSelector() const { return nullptr; }
+    /// Pops up the map's menus ("File" … "Go") at screen point `at`, and runs the choice.
+    virtual void PopUpMainMenu(QPoint at) {}
+    /// Pops up the menu of the tracked characters at screen point `at`, and runs the choice.
+    virtual void PopUpCharacterMenu(QPoint at) {}
 };

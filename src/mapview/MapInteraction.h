@@ -45,6 +45,7 @@ struct MapInteraction {
     std::shared_ptr<core::model::MapMarker> MarkerOver;
     std::shared_ptr<core::model::MapMembers> PlayerOver;
     core::model::MapPoint MousePosition; // the tile under the pointer
+    bool MousePositionKnown = false;     // the pointer has moved over the map
     bool isEdit = false;
     bool OnMap = false;
     /// Centring on the own character as the user chose it; a drag suspends centring only.

@@ -38,6 +38,8 @@ inline constexpr QLatin1String RotateMap("RotateMap");
 inline constexpr QLatin1String PlayerFontName("PlayerFontName");
 inline constexpr QLatin1String PlayerFontSize("PlayerFontSize");
 inline constexpr QLatin1String DestIcon("DestIcon");
+inline constexpr QLatin1String QuickAddCategory("quickaddcategory");
+inline constexpr QLatin1String QuickAddIcon("quickaddicon");
 /// The main window's stay-on-top, which the map's double press toggles.
 inline constexpr QLatin1String OnTop("OnTop");
 

@@ -6,6 +6,7 @@
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/MapRenderer.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QSet>
 #include <QtEndian>
@@ -15,7 +16,8 @@
 namespace {
 
 const QString kClassic = QStringLiteral(CORVANDEL_BINARY_DIR "/samplegame/Classic Client");
-const QString kTownPack = QStringLiteral(CORVANDEL_BINARY_DIR "/resources/Corvandel/Markers/Towns.xml");
+const QString kResourceSet = QStringLiteral(CORVANDEL_BINARY_DIR "/resources/Corvandel");
+const QString kTownPack = kResourceSet + "/Markers/Towns.xml";
 
 // The colours a town is drawn in: its cobblestones and its houses, widened from the sample
 // game's radar colours as the renderer widens them.
@@ -65,6 +67,25 @@ TEST(SampleTownsTest, EveryTownMarkerStandsOnItsTown)
         EXPECT_EQ(off, 0) << name.toStdString() << " at " << x << "," << y;
     }
     EXPECT_GE(towns, 8);
+}
+
+// A marker whose icon the resource set lacks is never drawn: the packs' icons, the one of quick
+// add and of the destination ("OTHER") and the corpse's are all there.
+TEST(SampleTownsTest, DefaultResourceSetHoldsEveryIconItsMarkersName)
+{
+    QSet<QString> named{"OTHER", "CORPSE"};
+    const QDir packs(kResourceSet + "/Markers");
+    for (const QString& file : packs.entryList({"*.xml"}, QDir::Files)) {
+        QDomDocument pack;
+        ASSERT_TRUE(pack.setContent(readFile(packs.filePath(file)))) << file.toStdString();
+        for (QDomElement marker = pack.documentElement().firstChildElement("Marker"); !marker.isNull();
+             marker = marker.nextSiblingElement("Marker"))
+            named.insert(marker.attribute("Icon"));
+    }
+    for (const QString& icon : named) {
+        const QImage picture(kResourceSet + "/Icons/" + icon + ".png");
+        EXPECT_FALSE(picture.isNull()) << icon.toStdString();
+    }
 }
 
 } // namespace

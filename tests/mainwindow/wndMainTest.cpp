@@ -165,10 +165,11 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
 TEST_F(wndMainViewTest, ADoublePressOnTheBareMapTogglesTheBorderAndStayingOnTop)
 {
     wndMain& window = start();
+    const QPoint bare = window.cMap->rect().center(); // away from the on-map controls
     for (bool on : {true, false}) {
-        QTest::mouseClick(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
-        QTest::mouseDClick(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
-        QTest::mouseRelease(window.cMap, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(window.cMap, Qt::LeftButton, {}, bare);
+        QTest::mouseDClick(window.cMap, Qt::LeftButton, {}, bare);
+        QTest::mouseRelease(window.cMap, Qt::LeftButton, {}, bare);
         EXPECT_EQ(window.IsOnTop(), on);
         EXPECT_EQ(store->GetText("OnTop", ""), on ? "True" : "False");
         EXPECT_EQ(store->GetText("HasBorder", ""), on ? "False" : "True");

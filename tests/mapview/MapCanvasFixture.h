@@ -35,6 +35,9 @@ protected:
         core::app::App::instance()->LogAll = true;
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
+        // The map's own tests look at the picture under where the pills would lie; the tests
+        // of the controls switch them on.
+        store->SetValue("ctlshow", false);
         facets.add(0, QSize(400, 400), Qt::red, Qt::blue);
     }
 

@@ -30,6 +30,7 @@ protected:
         profile.useResourceFolder();
         App::instance()->LogAll = true;
         store = &profile.loadSettings();
+        store->SetValue("ctlshow", false); // the pills would lie over the pixels looked at
     }
 
     std::unique_ptr<MapCanvas> makeCanvas()

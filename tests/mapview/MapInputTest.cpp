@@ -223,7 +223,9 @@ TEST_F(MapInputTest, KeysMoveAndZoomTheView)
 
 TEST_F(MapInputTest, ShortcutsOpenAndCloseThePopups)
 {
+    store->SetValue("ctlshow", true); // the search box opens at the find control
     MapOverlayControls& controls = this->controls();
+    controls.LoadSettings();
     profile.keyboard().control = true;
     EXPECT_TRUE(key(Qt::Key_F, QString(QChar(6)))); // ctrl+F comes as a control character
     EXPECT_TRUE(controls.Search().IsOpen());
@@ -272,6 +274,8 @@ TEST_F(MapInputTest, PressesOnTheControlsAndWithShiftStartNoDrag)
     EXPECT_FALSE(canvas().Interaction().isDrag);
     EXPECT_FALSE(controls.QuickAdd().IsOpen());
     QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, QPoint(155, 125));
+    EXPECT_GT(canvas().ZoomLevel(), 1.0) << "the control's action ran";
+    canvas().setZoomLevel(1.0);
 
     // Shift on the map opens quick add for the map point under the pointer.
     placeView(QPoint(-20, -30));
@@ -284,6 +288,7 @@ TEST_F(MapInputTest, PressesOnTheControlsAndWithShiftStartNoDrag)
     profile.keyboard().shift = false;
 
     // The background of the controls takes the press and does nothing with it.
+    control(QString(), background);
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&canvas(), QPoint(30, 30));
     EXPECT_FALSE(canvas().Interaction().isDrag);
