@@ -1,17 +1,17 @@
 // One Repaint of the map into a 1920 by 1080 back buffer, beside a bare QPainter drawing of the
 // same part of the same facet picture into the same buffer, for the flat (7168 by 4096) and the
 // rotated (7965 by 7965) picture at the zoom levels 0.25, 1 and 4, and for the flat picture at
-// zoom 0.7 with 5,000 markers spread over the facet, about 700 of them in view, all labels on. The
-// benchmark's time is the Repaint's; the counters give both times in milliseconds and their ratio.
+// zoom 0.7 with 5,000 markers spread over the facet, about 700 of them in view, all labels on. The benchmark's time
+// is the Repaint's; the counters give both times in milliseconds and their ratio.
 // Beside them, the lookup of the marker under the pointer among 20,000 drawn markers.
 // BM_RepaintLayers does the same with a full map: 50 members, a 50-point trail and 20 overlays
-// (a translucent grid every 32 tiles among them) over the flat picture at the same zoom
-// levels, in translucent colours; BM_PanicFlashRebuild builds the
-// panic flash picture of a 1920 by 1080 map at a new transparency.
+// (a translucent grid every 32 tiles among them) over the flat picture at zoom 0.25, 1 and 4,
+// in translucent colours; BM_PanicFlashRebuild builds the panic flash picture of a 1920 by 1080
+// map at a new transparency.
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
-#include "core/model/MapMembers.h"
 #include "core/model/MarkerIcon.h"
+#include "core/model/MapMembers.h"
 #include "core/model/Overlay.h"
 #include "core/model/OverlayLine.h"
 #include "core/model/OverlayOval.h"
@@ -134,7 +134,6 @@ void BM_Repaint(benchmark::State& state)
     canvas.CenterOnPoint(kViewCentre, 0);
     const QImage& picture = rotated ? scene->rotated : scene->flat;
     const PictureSpan span = canvas.View().VisiblePicture(picture.size(), kBuffer.width(), kBuffer.height());
-
     timeAgainstBare(state, canvas, picture, span);
     int drawn = 0;
     for (const auto& marker : canvas.Scene().OwnMarkers)
@@ -153,6 +152,26 @@ BENCHMARK(BM_Repaint)
     ->Args({0, 70, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The marker under the pointer among 20,000 markers whose boxes the last paint set, a few
+// hundred of them overlapping about the pointer.
+void BM_MarkerFromXY(benchmark::State& state)
+{
+    MapCanvas canvas(nullptr, [](qint64) { return scene->facet; });
+    canvas.resize(kBuffer);
+    addMarkers(canvas, 20000);
+    QRandomGenerator random(27);
+    for (const auto& marker : canvas.Scene().OwnMarkers)
+        marker->Bounds = QRect(random.bounded(1920), random.bounded(1080), 16, 16);
+    const QPoint pointer(960, 540);
+    std::shared_ptr<core::model::MapMarker> found;
+    for (auto _ : state) {
+        found = canvas.MarkerFromXY(pointer);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
+}
+BENCHMARK(BM_MarkerFromXY)->Unit(benchmark::kMicrosecond);
 
 // Fills the canvas's scene and the application's overlays around map point `centre`.
 void populate(MapCanvas& canvas, ClientSocket& socket, core::model::MapPoint centre)
@@ -238,26 +257,6 @@ void BM_PanicFlashRebuild(benchmark::State& state)
     state.SetLabel("1920x1080; bound: < 5 ms");
 }
 BENCHMARK(BM_PanicFlashRebuild)->Unit(benchmark::kMillisecond);
-
-// The marker under the pointer among 20,000 markers whose boxes the last paint set, a few
-// hundred of them overlapping about the pointer.
-void BM_MarkerFromXY(benchmark::State& state)
-{
-    MapCanvas canvas(nullptr, [](qint64) { return scene->facet; });
-    canvas.resize(kBuffer);
-    addMarkers(canvas, 20000);
-    QRandomGenerator random(27);
-    for (const auto& marker : canvas.Scene().OwnMarkers)
-        marker->Bounds = QRect(random.bounded(1920), random.bounded(1080), 16, 16);
-    const QPoint pointer(960, 540);
-    std::shared_ptr<core::model::MapMarker> found;
-    for (auto _ : state) {
-        found = canvas.MarkerFromXY(pointer);
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["found"] = found ? 1 : 0;
-}
-BENCHMARK(BM_MarkerFromXY)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
