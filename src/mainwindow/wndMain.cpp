@@ -715,16 +715,23 @@ qint64 wndMain::FollowedWindowHandle() const
 
 void wndMain::Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character)
 {
-    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character)) {
         connect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange,
                 Qt::UniqueConnection);
+        connect(link.get(), &UOA_API::AddHouseBoat, this, &wndMain::UOA_AddHouseBoat_Event, Qt::UniqueConnection);
+        connect(link.get(), &UOA_API::DeleteHouseBoat, this, &wndMain::UOA_DeleteHouseBoat_Event,
+                Qt::UniqueConnection);
+    }
     mRouting->ClientAdded(*selector, character);
 }
 
 void wndMain::Clients_ClientRemoved(ClientSelect*, const std::shared_ptr<TrackedCharacter>& character)
 {
-    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character)) {
         disconnect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange);
+        disconnect(link.get(), &UOA_API::AddHouseBoat, this, &wndMain::UOA_AddHouseBoat_Event);
+        disconnect(link.get(), &UOA_API::DeleteHouseBoat, this, &wndMain::UOA_DeleteHouseBoat_Event);
+    }
     mRouting->ClientRemoved(character.get());
 }
 
@@ -784,4 +791,47 @@ void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qi
     if (!link)
         return;
     CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
+}
+
+// --- Houses and boats ----------------------------------------------------------------------
+
+void wndMain::UOA_AddHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
+{
+    HouseStore& houses = cMap->Scene().Houses;
+    if (type >= HouseStore::FirstPieceType) {
+        houses.AddHousePiece(position, type, link.currentFacet());
+        posChanged = true;
+        return;
+    }
+    if (houses.HasHouse(position))
+        return; // one building per X and Y, whatever the facet
+    houses.Buildings.append(UOBuilding(position, type, link.currentFacet()));
+    posChanged = true;
+}
+
+void wndMain::UOA_DeleteHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
+{
+    HouseStore& houses = cMap->Scene().Houses;
+    if (type >= HouseStore::FirstPieceType) {
+        houses.RemoveHousePiece(position, type, link.currentFacet());
+        posChanged = true;
+        return;
+    }
+    const qsizetype index = houses.HouseIndexAt(position);
+    if (index < 0)
+        return;
+    houses.Buildings.removeAt(index);
+    posChanged = true;
+}
+
+void wndMain::UOA_AddHouseBoat_Event(const MapPoint& position, qint64 type)
+{
+    if (auto* link = qobject_cast<UOA_API*>(sender()))
+        UOA_AddHouseBoat(*link, position, type);
+}
+
+void wndMain::UOA_DeleteHouseBoat_Event(const MapPoint& position, qint64 type)
+{
+    if (auto* link = qobject_cast<UOA_API*>(sender()))
+        UOA_DeleteHouseBoat(*link, position, type);
 }

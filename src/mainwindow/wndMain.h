@@ -163,6 +163,15 @@ public:
     bool GameTextActive() const override;
     void DisplayText(const QString& text) override;
 
+    // A UOAssist link's houses and boats (connected while the selector lists the link); the
+    // facet is the link's at the time of the report.
+    /// A piece (a type of 16384 or more) or a building not listed at that X and Y yet goes onto
+    /// the map; a repaint is due when something was added.
+    void UOA_AddHouseBoat(UOA_API& link, const core::model::MapPoint& position, qint64 type);
+    /// A piece, or the first building listed at that X and Y, goes off the map; a repaint is
+    /// due for every piece, and for a building only when one was listed there.
+    void UOA_DeleteHouseBoat(UOA_API& link, const core::model::MapPoint& position, qint64 type);
+
     // The window's events.
     void Event_Activated();
     void Event_Deactivated();
@@ -183,6 +192,8 @@ public slots:
     void CharPosition_NoClientFound();
     void UOA_CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
                                 bool inBattle, bool dead);
+    void UOA_AddHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
+    void UOA_DeleteHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
     void Clients_ClientRemoved(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
     void Clients_FollowedChanged(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
