@@ -550,13 +550,19 @@ MapMainMenu& wndMain::MainMenu()
     return *mMainMenu;
 }
 
+QStringList wndMain::MainMenuTitles() const
+{
+    QStringList titles = MapMainMenu::Titles();
+    if (!GoAvailable)
+        titles.removeAll(QStringLiteral("Go")); // travel needs a client that can be asked to go
+    return titles;
+}
+
 void wndMain::PopUpMainMenu(QPoint at)
 {
     QMenu root;
     std::vector<std::unique_ptr<QMenu>> menus;
-    for (const QString& title : MapMainMenu::Titles()) {
-        if (title == QLatin1String("Go"))
-            continue; // the travel menu comes with the travel commands
+    for (const QString& title : MainMenuTitles()) {
         menus.push_back(MainMenu().Menu(title));
         root.addMenu(menus.back().get());
     }

@@ -123,6 +123,8 @@ public:
     MapMainMenu& MainMenu();
     /// The on-map controls' menus: the top titles, and the tracked characters.
     void PopUpMainMenu(QPoint at) override;
+    /// The titles the main menu shows now: "Go" only while GoAvailable.
+    QStringList MainMenuTitles() const;
     void PopUpCharacterMenu(QPoint at) override;
     /// The followed character's UOAssist link, else an idle link of the window's own that is
     /// never started.

@@ -86,9 +86,11 @@ TEST_F(wndMainTimersTest, TheTravelMenuIsAvailableForAnEnhancedClientOnly)
     w.tmrUpdate_Action();
     EXPECT_FALSE(w.GoAvailable) << "a loopback character is no game client";
     auto enhanced = addCharacter("Bea", true);
+    EXPECT_FALSE(w.MainMenuTitles().contains("Go"));
     w.FollowClient(enhanced);
     w.tmrUpdate_Action();
     EXPECT_TRUE(w.GoAvailable);
+    EXPECT_EQ(w.MainMenuTitles(), QStringList({"File", "Find", "Markers", "View", "Go"}));
 }
 
 // A UOAssist link makes the menu available only when it knows the character, the user id and
