@@ -270,11 +270,10 @@ int main(int argc, char** argv)
     built.facet->GetPictures(built.flat, built.rotated);
     built.canvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.canvas->resize(kBuffer);
-    core::app::App& app = setup.app;
-    app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
+    setup.app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
                  std::make_shared<core::model::MarkerIcon>("b", "b", icon(QColor(52, 110, 170)))};
-    app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);
-    app.mySettings->SetValue(QStringLiteral("MarkersLabelsOn"), true);
+    setup.app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);
+    setup.app.mySettings->SetValue(QStringLiteral("MarkersLabelsOn"), true);
     built.markedCanvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.markedCanvas->resize(kBuffer);
     addMarkers(*built.markedCanvas, 5000);

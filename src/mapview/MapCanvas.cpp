@@ -21,11 +21,11 @@
 #include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
+#include "mapview/ThreadedRouteSearch.h"
+#include "navigation/RouteThread.h"
 #include "mapview/OverlayLayer.h"
 #include "mapview/TrailLayer.h"
 #include "mapview/SextantCoordinates.h"
-#include "mapview/ThreadedRouteSearch.h"
-#include "navigation/RouteThread.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
@@ -111,16 +111,17 @@ MapCanvas::ControlsMaker& controlsMaker()
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
-      mLayers(MapLayer::Stack()), mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
+      mLayers(MapLayer::Stack()),
+      mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
+          if (mScene.mySocket)
+              mScene.mySocket->SendMessage(command, payload);
+      }),
+      mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
           if (mRouteStarter)
               return mRouteStarter(request);
           return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
       }),
-      mMenuServices(std::make_shared<MapMenuServices>()),
-      mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
-          if (mScene.mySocket)
-              mScene.mySocket->SendMessage(command, payload);
-      })
+      mMenuServices(std::make_shared<MapMenuServices>())
 {
     for (const auto& layer : mLayers) {
         if (layer->kind() == MapLayer::Kind::Markers)
@@ -220,8 +221,8 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene, mOptions, mInteraction, mView, width, height, FacetMap, mFacet, mVisible, controls(), mRoute,
-                    devicePixelRatioF()};
+    return MapFrame{mScene,   mOptions, mInteraction, mView,      width,  height,
+                    FacetMap, mFacet,   mVisible,     controls(), mRoute, devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)

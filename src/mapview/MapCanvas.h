@@ -3,8 +3,8 @@
 #include "core/model/MapPoint.h"
 #include "core/model/MarkerFacet.h"
 #include "core/settings/Colour.h"
-#include "core/settings/TextDictionary.h"
 #include "mapview/DestinationRoute.h"
+#include "core/settings/TextDictionary.h"
 #include "mapview/MapControlLayer.h"
 #include "mapview/MapDisplayOptions.h"
 #include "mapview/MapInteraction.h"
@@ -335,9 +335,9 @@ private:
     MemberLayer* mMemberLayer = nullptr; // in mLayers
     std::function<void(MapLayer::Kind)> mLayerObserver;
     QTimer* mGlideTimer = nullptr;
+    PanicDisplay mPanic;
+    QTimer* panicTimer = nullptr; // made on first use
     DestinationRoute::Starter mRouteStarter; // empty: a route thread
     DestinationRoute mRoute;
     std::shared_ptr<MapMenuServices> mMenuServices;
-    PanicDisplay mPanic;
-    QTimer* panicTimer = nullptr; // made on first use
 };

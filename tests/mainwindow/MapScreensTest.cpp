@@ -50,6 +50,7 @@ protected:
         profile.useResourceFolder();
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
+        store->SetValue("VisibleMarkers", "Towns");
         copyFolder(QStringLiteral(CORVANDEL_BINARY_DIR "/resources/Corvandel"), profile.resourceFolder());
         drawFelucca();
         ResourceLoader loader(std::make_shared<SplashProgress>());
@@ -117,16 +118,15 @@ TEST_F(MapScreensTest, TheRouteFromTheCharacterToATownChosenByADoublePress)
     const auto town = marker(QStringLiteral("Harrowmere"));
     ASSERT_TRUE(town);
     map.CenterOnPoint(MapPoint{(1336 + town->X) / 2, (1997 + town->Y) / 2}, 0);
+    map.repaint(); // the markers are found where they were last drawn
     const QPoint at = map.XYFromCoords(MapPoint{town->X, town->Y});
     ASSERT_TRUE(map.rect().contains(at));
+    // Two presses as Qt reports them: press, release, double press, release.
+    QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(&map, Qt::LeftButton, Qt::NoModifier, at);
-    if (!map.Scene().Destination) {
-        // Without the marker layer's hit test the press finds no marker; the handler's own
-        // step then runs as it would for the marker under the pointer.
-        map.Interaction().MarkerOver = town;
-        map.SetDestination(nullptr);
-    }
+    QTest::mouseRelease(&map, Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_TRUE(map.Scene().Destination);
+    EXPECT_EQ((MapPoint{map.Scene().Destination->X, map.Scene().Destination->Y}), (MapPoint{town->X, town->Y}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.Route().Points().size() >= 2; }, 20000));
     EXPECT_EQ(map.Route().Points().first(), QPoint(1336, 1997));
     EXPECT_EQ(map.Route().Points().last(), QPoint(town->X, town->Y));
