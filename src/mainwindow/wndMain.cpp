@@ -16,6 +16,7 @@
 #include "groupserver/ClientSocket.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
+#include "mainwindow/ContextMenuServices.h"
 #include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/PositionRouting.h"
@@ -83,6 +84,7 @@ wndMain::wndMain()
     layout->setSpacing(0);
     layout->addWidget(cMap);
     cMap->setHost(this);
+    cMap->setMenuServices(std::make_shared<ContextMenuServices>(*this));
     cSocket->Host = this;
 
     mRouting = std::make_unique<PositionRouting>(

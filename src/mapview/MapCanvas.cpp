@@ -14,7 +14,9 @@
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapHost.h"
+#include "mapview/MapContextMenu.h"
 #include "mapview/MapKeys.h"
+#include "mapview/MapMenuServices.h"
 #include "mapview/MapRecords.h"
 #include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
@@ -28,6 +30,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,7 +120,8 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
           if (mRouteStarter)
               return mRouteStarter(request);
           return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
-      })
+      }),
+      mMenuServices(std::make_shared<MapMenuServices>())
 {
     for (const auto& layer : mLayers) {
         if (layer->kind() == MapLayer::Kind::Markers)
@@ -914,7 +918,28 @@ bool MapCanvas::HandleShortcut(const QString& key)
 
 void MapCanvas::ShowMenu(int, int)
 {
-    // The context menu's entries come with the map menus; until then there is nothing to show.
+    const std::unique_ptr<MapMenuEntry> root = Menu_Build();
+    // The menu opens at the mouse pointer, wherever the press was reported.
+    const MapMenuEntry* picked = mMenuServices->PopUp(*root, QCursor::pos(), this);
+    if (!picked)
+        return;
+    Menu_Eval(picked);
+    update();
+}
+
+std::unique_ptr<MapMenuEntry> MapCanvas::Menu_Build()
+{
+    return MapContextMenu(*this, *mMenuServices).Build();
+}
+
+void MapCanvas::Menu_Eval(const MapMenuEntry* entry)
+{
+    MapContextMenu(*this, *mMenuServices).Eval(entry);
+}
+
+void MapCanvas::setMenuServices(std::shared_ptr<MapMenuServices> services)
+{
+    mMenuServices = services ? std::move(services) : std::make_shared<MapMenuServices>();
 }
 
 std::shared_ptr<MapMarker> MapCanvas::MarkerFromXY(QPoint p) const

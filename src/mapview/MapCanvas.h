@@ -24,6 +24,8 @@
 
 class MapFacet;
 class MapHost;
+class MapMenuServices;
+struct MapMenuEntry;
 namespace core::model {
 class OverlayPart;
 }
@@ -233,8 +235,18 @@ public:
     /// or the letter of Ctrl and a letter; empty for a key they never act on.
     static QString KeyText(int qtKey, const QString& text);
 
-    /// The context menu for what lies under canvas point (x, y).
+    // The context menu (MapContextMenu).
+    /// Builds the context menu for what lies under the pointer, pops it up at the mouse
+    /// pointer and runs the picked entry's command; a dismissed menu runs nothing.
     void ShowMenu(int x, int y);
+    /// The context menu for the canvas as it stands, as a tree: the root's children.
+    std::unique_ptr<MapMenuEntry> Menu_Build();
+    /// Runs the command of a picked context-menu entry; nothing for null.
+    void Menu_Eval(const MapMenuEntry* entry);
+    /// What the context menu reaches beyond the canvas; the main window sets the program's.
+    void setMenuServices(std::shared_ptr<MapMenuServices> services);
+    MapMenuServices& MenuServices() const { return *mMenuServices; }
+
     /// The marker of a shown category whose icon the last paint drew under canvas point `p`,
     /// the nearest by its icon's centre when several; null when none.
     std::shared_ptr<core::model::MapMarker> MarkerFromXY(QPoint p) const;
@@ -327,4 +339,5 @@ private:
     QTimer* panicTimer = nullptr; // made on first use
     DestinationRoute::Starter mRouteStarter; // empty: a route thread
     DestinationRoute mRoute;
+    std::shared_ptr<MapMenuServices> mMenuServices;
 };

@@ -84,8 +84,7 @@ MarkerCategories::Added MarkerCategories::QuickAdd(const QString& name, core::mo
                                                    core::model::FacetID facet)
 {
     const QString category = quickAddCategory(mStore);
-    // The categories shown are saved joined by "|": such a name would come back as two.
-    if (category.contains(kSeparator))
+    if (!Storable(category))
         return {false, QStringLiteral("The marker was not added: its category \"") + category
                            + QStringLiteral("\" holds the character \"|\", which a category name cannot hold.")};
     const QString iconName = icon.isEmpty() ? mStore.GetText(MapKeys::QuickAddIcon, QStringLiteral("OTHER")) : icon;
@@ -97,6 +96,19 @@ MarkerCategories::Added MarkerCategories::QuickAdd(const QString& name, core::mo
     if (!modGlobal::AddMarkerToFileNew(category, marker, &result.Problem))
         return result;
     result.Stored = true;
+    MakeKnownAndShown(category);
+    return result;
+}
+
+bool MarkerCategories::Storable(const QString& category)
+{
+    // The categories shown are saved joined by "|": such a name would come back as two.
+    return !category.contains(kSeparator);
+}
+
+void MarkerCategories::MakeKnownAndShown(const QString& category)
+{
+    App& app = *App::instance();
     if (!app.HasID(category)) {
         // The pack the category would have of its own; the marker itself is in "user.xml".
         if (!app.MarkerIDs)
@@ -105,7 +117,6 @@ MarkerCategories::Added MarkerCategories::QuickAdd(const QString& name, core::mo
                               QDir(MarkerPackFile::MarkersFolder()).filePath(category + QStringLiteral(".xml")));
     }
     show(category);
-    return result;
 }
 
 void MarkerCategories::show(const QString& category)

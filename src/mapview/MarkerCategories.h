@@ -29,6 +29,12 @@ public:
     /// none on the first start), then records every known category; true when it showed any.
     bool ShowNewPacks();
 
+    /// False for a name the saved list could not hold: one holding "|".
+    static bool Storable(const QString& category);
+    /// Makes `category` known (App::MarkerIDs, with the pack of its own name it would have)
+    /// when it is new, and shows it.
+    void MakeKnownAndShown(const QString& category);
+
     /// The result of a quick add: the marker was stored, or why it was not.
     struct Added {
         bool Stored = false;

@@ -7,6 +7,7 @@
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapMenuServices.h"
 #include "mapview/tools/MapOverlayControls.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeClock.h"
@@ -20,6 +21,12 @@
 #include <ostream>
 
 
+
+// The context menu's pop-up dismissed at once, so that no right click waits in a menu.
+class DismissedMenus : public MapMenuServices {
+public:
+    const MapMenuEntry* PopUp(const MapMenuEntry&, QPoint, QWidget*) override { return nullptr; }
+};
 
 // A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
 // own character off, the clock standing still until the test moves it.
@@ -41,6 +48,7 @@ protected:
     {
         if (!mCanvas) {
             mCanvas = std::make_unique<MapCanvas>(nullptr, facets.source());
+            mCanvas->setMenuServices(std::make_shared<DismissedMenus>());
             mCanvas->resize(200, 150);
             mCanvas->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(mCanvas.get()));

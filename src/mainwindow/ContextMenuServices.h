@@ -1,0 +1,21 @@
+#pragma once
+
+#include "mapview/MapMenuServices.h"
+
+class wndMain;
+
+// The program's answers to what the map's context menu asks beyond the canvas: the marker
+// windows, the marker-pack writer and the main window's client selector.
+class ContextMenuServices : public MapMenuServices {
+public:
+    explicit ContextMenuServices(wndMain& window) : mWindow(window) {}
+
+    void OpenAddMarker(MapCanvas& map) override;
+    void OpenMarkerLink(MapCanvas& map) override;
+    /// The writer logs why a marker could not go; the menu shows nothing of it.
+    void RemoveMarkerFromFile(const QString& category, const std::shared_ptr<core::model::MapMarker>& marker) override;
+    void SelectNextCharacter() override;
+
+private:
+    wndMain& mWindow;
+};

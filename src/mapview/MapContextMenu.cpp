@@ -1,0 +1,268 @@
+#include "mapview/MapContextMenu.h"
+
+#include "core/app/App.h"
+#include "core/log/DebugLog.h"
+#include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/ValueText.h"
+#include "core/ui/DialogHelpers.h"
+#include "core/ui/NamedPictures.h"
+#include "groupserver/ClientSocket.h"
+#include "mapview/MapCanvas.h"
+#include "mapview/MapMenuServices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <functional>
+#include <utility>
+
+using namespace core::model;
+namespace Keys = core::settings::Keys;
+
+namespace {
+
+using Member = std::shared_ptr<MapMembers>;
+using Marker = std::shared_ptr<MapMarker>;
+
+bool isInternal(const MapMarker& marker)
+{
+    return marker.Identifier.compare(InternalCategory, Qt::CaseInsensitive) == 0;
+}
+
+// Even numbers from `first` to `last`, each an entry of `menu` tagged `tag`.
+void addEvenNumbers(MapMenuEntry& menu, int first, int last, const QString& tag)
+{
+    for (int n = first; n <= last; n += 2)
+        menu.Add(QString::number(n), tag);
+}
+
+} // namespace
+
+std::unique_ptr<MapMenuEntry> MapContextMenu::Build() const
+{
+    auto root = std::make_unique<MapMenuEntry>();
+    const MapInteraction& hands = mMap.Interaction();
+    if (hands.PlayerOver)
+        memberMenu(*root);
+    else if (hands.MarkerOver)
+        markerMenu(*root);
+    else
+        mapMenu(*root);
+    return root;
+}
+
+void MapContextMenu::memberMenu(MapMenuEntry& root) const
+{
+    root.Add(FollowPlayerText, mMap.Interaction().PlayerOver);
+    root.Add(MapMenuEntry::Separator);
+    MapMenuEntry& fonts = root.Add(QStringLiteral("Font Face"));
+    for (const QString& font : core::ui::GetFontArray())
+        fonts.Add(font, FontTag);
+    addEvenNumbers(root.Add(QStringLiteral("Font Size")), 6, 72, SizeTag);
+    addEvenNumbers(root.Add(QStringLiteral("Health Bar Size")), 0, 50, HealthbarTag);
+    root.Add(ColorText);
+}
+
+void MapContextMenu::markerMenu(MapMenuEntry& root) const
+{
+    const Marker marker = mMap.Interaction().MarkerOver;
+    const Marker& destination = mMap.Scene().Destination;
+    if (marker != destination)
+        root.Add(SetDestinationText, marker);
+    if (destination)
+        root.Add(ClearDestinationText);
+    root.Add(MapMenuEntry::Separator);
+    root.Add(EditMarkerText).Enabled = !isInternal(*marker);
+    root.Add(DeleteMarkerText).Enabled = marker != destination;
+    root.Add(MapMenuEntry::Separator);
+    root.Add(CopyCoordinatesText, MapPoint{marker->X, marker->Y});
+    root.Add(CreateLinkText);
+}
+
+void MapContextMenu::mapMenu(MapMenuEntry& root) const
+{
+    // A copy: the mouse moving on while the menu is open does not move the point.
+    const MapPoint point = mMap.Interaction().MousePosition;
+    root.Add(SetDestinationHereText);
+    if (mMap.Scene().Destination)
+        root.Add(ClearDestinationText);
+    root.Add(MapMenuEntry::Separator);
+    root.Add(AddMarkerHereText);
+    root.Add(CenterHereText, point);
+    root.Add(CopyCoordinatesText, point);
+    root.Add(MapMenuEntry::Separator);
+    root.Add(ClearTemporaryText);
+    root.Add(MapMenuEntry::Separator);
+    usersMenu(root.Add(QStringLiteral("Users")));
+}
+
+void MapContextMenu::usersMenu(MapMenuEntry& users) const
+{
+    const ClientSocket* socket = mMap.Scene().mySocket;
+    if (socket && !socket->Clients.isEmpty()) {
+        const Member followed = mMap.FollowPlayer();
+        const Member panicking = mMap.panicPlayer();
+        for (const Member& member : socket->Clients) {
+            MapMenuEntry& entry = users.Add(member->Username, member);
+            entry.Checked = member == followed;
+            if (member == panicking)
+                entry.Icon = core::ui::NamedPictures::ArrowEast();
+        }
+    } else {
+        users.Add(QStringLiteral("No Users Connected")).Enabled = false;
+    }
+    users.Add(MapMenuEntry::Separator);
+    users.Add(CenterOnCharacterText).Checked = mMap.CenterOnPlayer();
+    users.Add(NextCharacterText);
+}
+
+void MapContextMenu::Eval(const MapMenuEntry* entry)
+{
+    if (!entry)
+        return;
+    if (!evalByTag(*entry))
+        evalByText(*entry);
+}
+
+bool MapContextMenu::evalByTag(const MapMenuEntry& entry)
+{
+    if (const Member* member = entry.TagAs<Member>()) {
+        followMember(*member);
+        return true;
+    }
+    const QString* style = entry.TagAs<QString>();
+    if (!style)
+        return false;
+    // A style entry is decided here even when its member is gone: a font named like a
+    // command must not run that command.
+    setMemberStyle(*style, entry.Text);
+    return true;
+}
+
+bool MapContextMenu::evalByText(const MapMenuEntry& entry)
+{
+    const std::pair<const QString&, std::function<void()>> commands[] = {
+        {ColorText, [this] { chooseMemberColor(); }},
+        {EditMarkerText, [this] { editMarker(); }},
+        {DeleteMarkerText, [this] { deleteMarker(); }},
+        {CreateLinkText, [this] { mServices.OpenMarkerLink(mMap); }},
+        {ClearTemporaryText, [this] { clearTemporaryMarkers(); }},
+        {SetDestinationText, [this, &entry] { setDestination(entry); }},
+        {ClearDestinationText, [this] { mMap.ClearDestination(); }},
+        {CenterOnCharacterText, [this, &entry] { toggleCenterOnCharacter(entry); }},
+        {NextCharacterText, [this] { mServices.SelectNextCharacter(); }},
+        {SetDestinationHereText, [this] { mMap.SetDestination(nullptr); }},
+        {AddMarkerHereText, [this] { addMarkerHere(); }},
+        {CenterHereText, [this, &entry] { centerHere(entry); }},
+        {CopyCoordinatesText, [this, &entry] { copyCoordinates(entry); }},
+    };
+    for (const auto& [text, command] : commands) {
+        if (entry.Text.compare(text, Qt::CaseInsensitive) == 0) {
+            command();
+            return true;
+        }
+    }
+    return false;
+}
+
+void MapContextMenu::chooseMemberColor()
+{
+    const Member member = mMap.Interaction().PlayerOver;
+    if (!member)
+        return; // the pointer left the map while the menu was open
+    const auto chosen = mServices.ChooseColor(member->MemberColor().toQColor(), QStringLiteral("Select a Color"),
+                                              mMap.window());
+    if (chosen)
+        member->setMemberColor(core::settings::Colour::fromQColor(*chosen));
+}
+
+void MapContextMenu::editMarker()
+{
+    if (!mMap.Interaction().MarkerOver)
+        return;
+    MapInteraction& hands = mMap.Interaction();
+    hands.isEdit = true;
+    mServices.OpenAddMarker(mMap);
+    hands.isEdit = false;
+}
+
+void MapContextMenu::deleteMarker()
+{
+    const Marker marker = mMap.Interaction().MarkerOver;
+    if (marker)
+        mServices.RemoveMarkerFromFile(marker->Identifier, marker);
+}
+
+void MapContextMenu::clearTemporaryMarkers()
+{
+    MapCanvas::MarkerList& markers = *mMap.Scene().myMarkers;
+    const Marker& destination = mMap.Scene().Destination;
+    for (qsizetype i = markers.size() - 1; i >= 0; --i) {
+        if (isInternal(*markers[i]) && markers[i] != destination)
+            markers.removeAt(i);
+    }
+}
+
+void MapContextMenu::followMember(const Member& member)
+{
+    mMap.setCenterOnPlayer(false);
+    mMap.CenterOnPoint(MapPoint{member->X, member->Y}, member->Facet);
+    mMap.setFollowPlayer(member);
+    mMap.update();
+}
+
+void MapContextMenu::setDestination(const MapMenuEntry& entry)
+{
+    const Marker* marker = entry.TagAs<Marker>();
+    mMap.SetDestination(marker ? *marker : nullptr);
+}
+
+void MapContextMenu::toggleCenterOnCharacter(const MapMenuEntry& entry)
+{
+    mMap.CenterOnCharacter(!entry.Checked);
+    mMap.setFollowPlayer(nullptr);
+}
+
+void MapContextMenu::addMarkerHere()
+{
+    MapInteraction& hands = mMap.Interaction();
+    hands.OnMap = true;
+    hands.isEdit = false;
+    mServices.OpenAddMarker(mMap);
+    hands.OnMap = false;
+}
+
+void MapContextMenu::centerHere(const MapMenuEntry& entry)
+{
+    if (const MapPoint* point = entry.TagAs<MapPoint>()) {
+        mMap.setCenterOnPlayer(false);
+        mMap.GlideTo(*point, mMap.Facet(), false);
+    }
+}
+
+void MapContextMenu::copyCoordinates(const MapMenuEntry& entry)
+{
+    if (const MapPoint* point = entry.TagAs<MapPoint>())
+        QGuiApplication::clipboard()->setText(QString::number(point->X) + QStringLiteral(", ") + QString::number(point->Y));
+}
+
+void MapContextMenu::setMemberStyle(const QString& style, const QString& value)
+{
+    const Member member = mMap.Interaction().PlayerOver;
+    if (!member)
+        return;
+    core::settings::AppSettings& store = *core::app::App::instance()->mySettings;
+    if (style.compare(HealthbarTag, Qt::CaseInsensitive) == 0) {
+        member->HealthbarSize = core::settings::ValInteger(value);
+        store.SetValue(member->Username + Keys::MemberHealthbarSuffix, value);
+    } else if (style.compare(FontTag, Qt::CaseInsensitive) == 0) {
+        member->setMemberFont(value);
+        store.SetValue(member->Username + Keys::MemberFontSuffix, value);
+    } else if (style.compare(SizeTag, Qt::CaseInsensitive) == 0) {
+        member->setMemberFontSize(core::settings::ValInteger(value));
+        store.SetValue(member->Username + Keys::MemberSizeSuffix, value);
+    }
+}

@@ -1,0 +1,16 @@
+#include "mapview/MapMenuEntry.h"
+
+MapMenuEntry& MapMenuEntry::Add(const QString& text, TagValue tag)
+{
+    Children.push_back(std::make_unique<MapMenuEntry>(text, std::move(tag)));
+    return *Children.back();
+}
+
+const MapMenuEntry* MapMenuEntry::Child(const QString& text) const
+{
+    for (const auto& child : Children) {
+        if (child->Text == text)
+            return child.get();
+    }
+    return nullptr;
+}
