@@ -24,6 +24,14 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+// The smallest whole number not below `v`, for |v| up to about 2e9 (std::ceil is a call where
+// the processor has no rounding instruction).
+inline int ceiling(double v)
+{
+    const int truncated = int(v);
+    return truncated < v ? truncated + 1 : truncated;
+}
+
 // The picture g paints on, when its pixels can be written directly.
 QImage* directTarget(QPainter& g)
 {
@@ -235,6 +243,19 @@ void FillSweptLine(QPainter& g, QPoint from, QPoint to, int width, const QColor&
         top = std::min(top, c.y());
         bottom = std::max(bottom, c.y());
     }
+    // The pen's four edges, each with what a row's crossing needs worked out once.
+    struct Edge {
+        QPointF from;
+        double toY;
+        double dx;
+        double dy;
+    };
+    Edge edges[4];
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& p = corners[i];
+        const QPointF& q = corners[(i + 1) % 4];
+        edges[i] = {p, q.y(), q.x() - p.x(), q.y() - p.y()};
+    }
     RowWriter rows(*image, colour);
     const int firstRow = std::max(0, int(std::ceil(top - 0.5)));
     const int lastRow = std::min(rows.height() - 1, int(std::ceil(bottom - 0.5)) - 1);
@@ -243,19 +264,17 @@ void FillSweptLine(QPainter& g, QPoint from, QPoint to, int width, const QColor&
         const double cy = y + 0.5;
         double left = 1e300;
         double right = -1e300;
-        for (int i = 0; i < 4; ++i) {
-            const QPointF& p = corners[i];
-            const QPointF& q = corners[(i + 1) % 4];
-            if ((cy < p.y()) == (cy < q.y()))
+        for (const Edge& e : edges) {
+            if ((cy < e.from.y()) == (cy < e.toY))
                 continue;
-            const double x = p.x() + (cy - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+            const double x = e.from.x() + (cy - e.from.y()) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }
         if (left > right)
             continue;
-        const int firstColumn = int(std::ceil(std::max(left, -1e9) - 0.5));
-        const int lastColumn = int(std::ceil(std::min(right, 1e9) - 0.5)) - 1;
+        const int firstColumn = ceiling(std::max(left, -1e9) - 0.5);
+        const int lastColumn = ceiling(std::min(right, 1e9) - 0.5) - 1;
         if (firstColumn <= lastColumn)
             rows.span(y, firstColumn, lastColumn);
     }
