@@ -1,4 +1,5 @@
-# make run    build, then start the program on the demo profile under build/demo/
+# make run    build, then start the program on the demo profile under build/demo/, with a
+#             group server and a walking character beside it
 # make test   build, then run every test (offscreen)
 # make bench  build, then run the benchmarks and print their figures
 BUILD ?= build
@@ -26,12 +27,10 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; done
 
 # The demo profile keeps its own home, preferences and Documents folder, so trying the
-# program touches nothing of the user's own.
+# program touches nothing of the user's own. Beside the program run the demo's group server and
+# position feeder, stopped when it ends (tools/run-demo.sh).
 run: build
-	@bash tools/prepare-demo.sh "$(abspath $(BUILD))" "$(DEMO)"
-	@cd $(DEMO) && HOME=$(DEMO)/home XDG_CONFIG_HOME=$(DEMO)/home/.config \
-	  XDG_DATA_HOME=$(DEMO)/home/.local/share XDG_CACHE_HOME=$(DEMO)/home/.cache \
-	  $(abspath $(BUILD))/bin/corvandel
+	@bash tools/run-demo.sh "$(abspath $(BUILD))" "$(DEMO)"
 
 clean:
 	rm -rf $(BUILD)

@@ -8,6 +8,8 @@
 // (a translucent grid every 32 tiles among them) over the flat picture at zoom 0.25, 1 and 4,
 // in translucent colours; BM_PanicFlashRebuild builds the panic flash picture of a 1920 by 1080
 // map at a new transparency.
+#include "CanvasBenchSetup.h"
+
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MarkerIcon.h"
@@ -262,30 +264,16 @@ BENCHMARK(BM_PanicFlashRebuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
-    QTemporaryDir folder;
-    platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
-    folders->preferencesPath = folder.path().toStdString();
-    app.mySettings = std::make_unique<AppSettings>();
-
-    const QString flatFile = QDir(folder.path()).filePath(QStringLiteral("Felucca.jpg"));
-    const QString rotatedFile = QDir(folder.path()).filePath(QStringLiteral("Felucca_rot.jpg"));
-    landscape(QSize(7168, 4096)).save(flatFile, "JPG", 85);
-    landscape(QSize(7965, 7965)).save(rotatedFile, "JPG", 85);
-
+    CanvasBenchSetup setup(argc, argv);
     Scene built;
-    built.facet = std::make_shared<MapFacet>(0, flatFile, rotatedFile);
-    built.facet->Preload();
+    built.facet = setup.facet(landscape(QSize(7168, 4096)), landscape(QSize(7965, 7965)));
     built.facet->GetPictures(built.flat, built.rotated);
-    app.enabledMaps = {0};
     built.canvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.canvas->resize(kBuffer);
-    app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
+    setup.app.Icons = {std::make_shared<core::model::MarkerIcon>("a", "a", icon(QColor(200, 150, 40))),
                  std::make_shared<core::model::MarkerIcon>("b", "b", icon(QColor(52, 110, 170)))};
-    app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);
-    app.mySettings->SetValue(QStringLiteral("MarkersLabelsOn"), true);
+    setup.app.mySettings->SetValue(QStringLiteral("VisibleMarkers"), kCategory);
+    setup.app.mySettings->SetValue(QStringLiteral("MarkersLabelsOn"), true);
     built.markedCanvas = std::make_unique<MapCanvas>(nullptr, [&](qint64) { return built.facet; });
     built.markedCanvas->resize(kBuffer);
     addMarkers(*built.markedCanvas, 5000);

@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-multimedia-dev
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libjpeg-dev libjpeg-turbo-progs
   clang libclang-rt-14-dev libjpeg62-turbo-dev
-  libxml2-utils xvfb xauth x11-utils libxcb1-dev
+  libxml2-utils xvfb xauth x11-utils libxcb1-dev xdotool imagemagick
   fonts-crosextra-carlito
   espeak-ng lame
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav

@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
 # Lays out the demo profile: a home of its own with a Documents folder, so that the program's
 # preferences, resource folder and application data all live under build/demo/.
+#
+#   tools/prepare-demo.sh BUILD_DIR DEMO_DIR [GROUP_SERVER_PORT]
+#
+# With a port, the demo's network "Demo" (no password) on the loopback interface at that port
+# is put into the network list and selected, so the program joins the demo's group server.
 set -euo pipefail
 build_dir=$1
 demo=$2
+port=${3:-}
 mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "$demo/home/.cache"
 
-# The demo draws its maps from the sample game installation the build makes. Its folders go
-# into the demo's settings file, which is made when missing; a file the user already has keeps
-# every value and only gains the keys it lacks. No game client runs beside the demo, so there is
-# no own character to centre on: the map keeps the view the user leaves it at. The demo shows the
-# default resource set's marker packs from its first start (a new user's first start shows none:
-# every pack present then counts as known, and the user picks what to show).
+# The demo draws its maps from the sample game installation the build makes. Its folders and
+# what the demo shows go into the demo's settings file, which is made when missing; a file the
+# user already has keeps every value and only gains the keys it lacks. The own character
+# (the position feeder's walker) is centred on and leaves a trail; the default resource set's
+# marker packs and overlay are shown from the first start (a new user's first start shows no
+# pack: every pack present then counts as known, and the user picks what to show); the user has
+# a name of their own in the group.
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
+entries=(
+  "UOClassicPath|$sample/Classic Client"
+  "ECPath|$sample/Enhanced Client"
+  "CenterOnPlayer|True"
+  "TrailEnabled|True"
+  "DisplayName|Wanderer"
+  "SelectedNetwork|Demo"
+  "VisibleMarkers|Dungeons|Towns"
+  "overlay_Regions.xml_enabled|True"
+)
 xml_text() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 setting() { printf '<setting namestring="%s" valuestring="%s"/>' "$1" "$(xml_text "$2")"; }
 if [ ! -f "$settings" ]; then
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s%s%s</settings>\n' \
-    "$(setting UOClassicPath "$sample/Classic Client")" "$(setting ECPath "$sample/Enhanced Client")" \
-    "$(setting CenterOnPlayer False)$(setting VisibleMarkers "Towns|Dungeons")" >"$settings"
+  elements=""
+  for entry in "${entries[@]}"; do elements+=$(setting "${entry%%|*}" "${entry#*|}"); done
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings>%s</settings>\n' "$elements" >"$settings"
 else
-  for entry in "UOClassicPath|$sample/Classic Client" "ECPath|$sample/Enhanced Client" "CenterOnPlayer|False" \
-    "VisibleMarkers|Towns|Dungeons"; do
+  for entry in "${entries[@]}"; do
     key=${entry%%|*}
     grep -qi "namestring=\"$key\"" "$settings" && continue
     element=$(setting "$key" "${entry#*|}" | sed -e 's/[\\&|]/\\&/g')
@@ -38,6 +54,31 @@ fi
 
 # A new user's resource folder: the default resource set, copied once; what the demo changed
 # since is kept.
-if [ ! -e "$demo/home/Documents/Corvandel" ] && [ -d "$build_dir/resources/Corvandel" ]; then
-  cp -R "$build_dir/resources/Corvandel" "$demo/home/Documents/Corvandel"
+resources="$demo/home/Documents/Corvandel"
+if [ ! -e "$resources" ] && [ -d "$build_dir/resources/Corvandel" ]; then
+  cp -R "$build_dir/resources/Corvandel" "$resources"
+fi
+
+# The network "Demo" at the group server's port of this run: written when the list is missing,
+# its address and port brought up to date when it is there, added when the list lacks it. Other
+# networks of the list stay as they are.
+[ -n "$port" ] || exit 0
+mkdir -p "$resources"
+networks="$resources/networks.xml"
+demo_network="<network name=\"Demo\" alias=\"Demo\" address=\"127.0.0.1\" port=\"$port\" password=\"\"/>"
+if [ ! -s "$networks" ]; then
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<networks>%s</networks>\n' "$demo_network" >"$networks.tmp"
+  mv "$networks.tmp" "$networks"
+elif grep -q '<network [^>]*name="Demo"' "$networks"; then
+  sed -e "s|\(<network [^>]*name=\"Demo\"[^>]*address=\"\)[^\"]*\"|\1127.0.0.1\"|" \
+      -e "s|\(<network [^>]*name=\"Demo\"[^>]*port=\"\)[^\"]*\"|\1$port\"|" "$networks" >"$networks.tmp"
+  mv "$networks.tmp" "$networks"
+elif grep -q '</networks>' "$networks"; then
+  sed -e "s|</networks>|$demo_network</networks>|" "$networks" >"$networks.tmp"
+  mv "$networks.tmp" "$networks"
+elif grep -q '<networks */>' "$networks"; then
+  sed -e "s|<networks */>|<networks>$demo_network</networks>|" "$networks" >"$networks.tmp"
+  mv "$networks.tmp" "$networks"
+else
+  echo "prepare-demo: $networks is not a network list; the demo's network left out" >&2
 fi

@@ -4,6 +4,7 @@
 #include "core/log/DebugLog.h"
 #include "core/model/MapMembers.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
 #include "core/ui/Prompts.h"
 #include "groupserver/ClientSocketHost.h"
@@ -28,10 +29,10 @@ AppSettings* settings()
     return app ? app->mySettings.get() : nullptr;
 }
 
-bool settingOn(const QString& key)
+bool settingOn(const QString& key, const QString& defaultText = QStringLiteral("True"))
 {
     AppSettings* store = settings();
-    return !store || store->GetBoolean(key, QStringLiteral("True"));
+    return !store || store->GetBoolean(key, defaultText);
 }
 
 ServerInfo* selectedNetwork()
@@ -88,6 +89,16 @@ void ClientSocket::reconnect()
         return;
     }
     ConnectTo(selectedNetwork());
+}
+
+void ClientSocket::MarkMessage()
+{
+    LastMessage = platform::service<platform::Clock>().microseconds();
+}
+
+bool ClientSocket::QuietFor(std::int64_t microseconds) const
+{
+    return !LastMessage || platform::service<platform::Clock>().microseconds() - *LastMessage >= microseconds;
 }
 
 // ---- The member list ----
@@ -231,7 +242,7 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
     default:
         break;
     }
-    LastMessage = QDateTime::currentDateTime();
+    MarkMessage();
 }
 
 void ClientSocket::answerNetwork()
@@ -300,7 +311,7 @@ void ClientSocket::takeChat(const QByteArray& payload)
 {
     const ServerPayload::ChatPayload chat = ServerPayload::ChatPayload::Read(payload);
     if (ServerPayload::IsPanicSignal(chat.Text)) {
-        if (settingOn(QStringLiteral("EnablePanic")) && Host)
+        if (settingOn(core::settings::Keys::EnablePanic, core::settings::Keys::EnablePanicDefault) && Host)
             Host->setPanicPlayer(FindMember(chat.Sender));
         return;
     }

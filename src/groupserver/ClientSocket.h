@@ -3,11 +3,12 @@
 #include "groupserver/MessageSocket.h"
 #include "groupserver/ReconnectTimer.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class ClientSocketHost;
 namespace core::model {
@@ -35,8 +36,13 @@ public:
     bool IsAdmin = false;
     /// The program itself is closing the link: no reconnect follows its end.
     bool IsDisconnecting = false;
-    /// When a message was last received, or last sent by the program's senders; null for none.
-    QDateTime LastMessage;
+    /// When a message was last received, or last sent by the program's senders, in microseconds
+    /// of the program's clock (platform::Clock, which only goes forward); none until the first.
+    std::optional<std::int64_t> LastMessage;
+    /// Sets LastMessage to now.
+    void MarkMessage();
+    /// True when no message went either way for at least `microseconds`, or none ever did.
+    bool QuietFor(std::int64_t microseconds) const;
     /// The window and map the link reports to; none for a socket on its own.
     ClientSocketHost* Host = nullptr;
     /// Every 60 s after a link lost by failure: connects to the selected network again.

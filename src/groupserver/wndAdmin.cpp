@@ -9,7 +9,6 @@
 #include "groupserver/records/ServerInfo.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +154,7 @@ void wndAdmin::btnSend_Pressed()
     if (message.isEmpty() || !mSocket.IsConnected())
         return;
     mSocket.SendMessage(ServerCommand::Broadcast, message);
-    mSocket.LastMessage = QDateTime::currentDateTime();
+    mSocket.MarkMessage();
     txtMessage->clear();
 }
 

@@ -208,7 +208,7 @@ bool wndChat::txtSend_KeyDown(const QString& key)
     AddMessage(QStringLiteral("Me"), line, true);
     if (ClientSocket* link = socket()) {
         link->SendMessage(ServerCommand::Chat, line);
-        link->LastMessage = QDateTime::currentDateTime();
+        link->MarkMessage();
     }
     txtSend->clear();
     return true;

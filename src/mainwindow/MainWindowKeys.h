@@ -14,5 +14,7 @@ inline constexpr QLatin1String WindowMax("WindowMax");
 inline constexpr QLatin1String HasBorder("HasBorder");
 inline constexpr QLatin1String SmartOnTop("SmartOnTop");
 inline constexpr QLatin1String WindowAlpha("WindowAlpha");
+/// The group-server keep-alive.
+inline constexpr QLatin1String ActivePolling("ActivePolling");
 
 } // namespace MainWindowKeys

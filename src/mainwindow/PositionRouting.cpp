@@ -172,15 +172,28 @@ void PositionRouting::sendNow(bool moved)
     mPendingMoved = false;
     mPendingTimer.stop();
     LogMessage(QStringLiteral("Preparing update packet for server."));
-    const MapMembers& own = *mMap.Scene().UserMember;
-    const QString record = ServerPayload::PositionRecord(own.X, own.Y, own.Facet, own.HP, own.InBattle, own.IsDead);
     LogMessage(QStringLiteral("Sending updated information to server."));
-    mSocket.SendMessage(ServerCommand::Position, record);
-    mSocket.Flush();
-    mSocket.LastMessage = QDateTime::currentDateTime();
+    sendOwnRecord();
     lastSendPacket = ticks();
     if (moved)
         mMap.UserMoved();
+}
+
+void PositionRouting::SendKeepAlive()
+{
+    if (!mMap.Scene().UserMember || !mSocket.IsConnected() || !mSocket.QuietFor(KeepAliveQuietMicroseconds))
+        return;
+    LogMessage(QStringLiteral("Preparing timed update packet for server."));
+    sendOwnRecord();
+}
+
+void PositionRouting::sendOwnRecord()
+{
+    const MapMembers& own = *mMap.Scene().UserMember;
+    mSocket.SendMessage(ServerCommand::Position,
+                        ServerPayload::PositionRecord(own.X, own.Y, own.Facet, own.HP, own.InBattle, own.IsDead));
+    mSocket.Flush();
+    mSocket.MarkMessage();
 }
 
 void PositionRouting::RefreshLocalCharacters()

@@ -64,6 +64,13 @@ public:
     /// The pending-send timer calls it.
     void SendPendingPosition();
 
+    /// Quiet time after which the keep-alive sends: 59 s without a message either way.
+    static constexpr qint64 KeepAliveQuietMicroseconds = 59'000'000;
+    /// The keep-alive: sends the own member's record when the link is connected and has been
+    /// quiet for KeepAliveQuietMicroseconds (or no message ever went), also while the followed
+    /// character stands still. It is not held back by the one send a tick, nor moves it.
+    void SendKeepAlive();
+
 private:
     void markCorpse(const QString& description, const core::model::MapPoint& position, qint64 facet);
     void addTrailPoint(const core::model::MapPoint& position, qint64 facet);
@@ -71,6 +78,8 @@ private:
     /// change within the same tick waits for the next one. `moved` asks the map to follow.
     void sendOwnPosition(bool moved);
     void sendNow(bool moved);
+    /// The own member's position record sent and flushed; the link's last message is now.
+    void sendOwnRecord();
     bool followed(const TrackedCharacter* character) const;
 
     MapCanvas& mMap;

@@ -10,6 +10,7 @@
 #include "core/model/MarkerFacet.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
+#include "core/ui/PanicSounds.h"
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
@@ -23,6 +24,8 @@
 #include "mapview/MapKeys.h"
 #include "menus/MapMainMenu.h"
 #include "menus/MiniMapButton.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Keyboard.h"
 #include "platform/OwnWindows.h"
 #include "platform/Screens.h"
@@ -54,12 +57,20 @@ AppSettings& settings()
     return *App::instance()->mySettings;
 }
 
+// For the timers and events that can come before the settings are loaded: off without them.
+bool settingOn(const QString& key, const QString& defaultText)
+{
+    App* app = App::instance();
+    return app && app->mySettings && app->mySettings->GetBoolean(key, defaultText);
+}
+
 } // namespace
 
 wndMain::wndMain()
     : QWidget(nullptr, Qt::Window), cMap(new MapCanvas(this)), cSocket(new ClientSocket(this)),
       CharPosition(std::make_shared<UOPosition>(&modFacets::FindECFolder)), tmrClients(new QTimer(this)),
-      tmrLink(new QTimer(this)), tmrUpdate(new QTimer(this)), btnNext_New(new MiniMapButton(this)),
+      tmrLink(new QTimer(this)), tmrUpdate(new QTimer(this)), tmrPoll(new QTimer(this)), tmrOnTop(new QTimer(this)),
+      tmrHotkeys(new QTimer(this)), btnNext_New(new MiniMapButton(this)),
       btnRefresh_New(new MiniMapButton(this)), lblClients(new QLabel(this)),
       mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
 {
@@ -89,18 +100,25 @@ wndMain::wndMain()
     connect(CharPosition.get(), &UOPosition::NoClientFound, this, &wndMain::CharPosition_NoClientFound);
     tmrClients->setInterval(5000);
     connect(tmrClients, &QTimer::timeout, this, &wndMain::tmrClients_Action);
-    tmrLink->setInterval(5000);
-    connect(tmrLink, &QTimer::timeout, this, &wndMain::tmrLink_Action);
-    tmrLink->start();
-    tmrUpdate->setInterval(10);
-    connect(tmrUpdate, &QTimer::timeout, this, &wndMain::tmrUpdate_Action);
-    tmrUpdate->start();
+    // These tick from the window's creation on, also while it is hidden.
+    startRepeating(tmrLink, 5000, &wndMain::tmrLink_Action);
+    startRepeating(tmrUpdate, 10, &wndMain::tmrUpdate_Action);
+    startRepeating(tmrPoll, 30000, &wndMain::tmrPoll_Action);
+    startRepeating(tmrOnTop, 500, &wndMain::tmrOnTop_Action);
+    startRepeating(tmrHotkeys, 25, &wndMain::tmrHotkeys_Action);
     layOutClientControls();
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         mQuitting = true;
         close();
     });
     Event_Opening();
+}
+
+void wndMain::startRepeating(QTimer* timer, int periodMs, void (wndMain::*action)())
+{
+    timer->setInterval(periodMs);
+    connect(timer, &QTimer::timeout, this, action);
+    timer->start();
 }
 
 // The client label and its two buttons lie above the top edge of the content area, against
@@ -196,7 +214,7 @@ void wndMain::runStartSequence()
     // With Ctrl held the window keeps the frame of its layout.
     if (!platform::service<platform::Keyboard>().controlDown())
         restoreFrame();
-    QTimer::singleShot(250, this, &wndMain::ConnectToSelectedNetwork);
+    QTimer::singleShot(FirstConnectionDelayMs, this, &wndMain::ConnectToSelectedNetwork);
     hideSplash();
     LogMessage(QStringLiteral("Monitoring the Enhanced Client position log."));
     CharPosition->Start();
@@ -414,13 +432,39 @@ void wndMain::ToggleTopmost()
 void wndMain::setIsOnTop(bool on)
 {
     mIsOnTop = on;
-    SetTopMost(on);
+    if (!on) {
+        SetTopMost(false);
+        return;
+    }
+    if (!settingOn(MainWindowKeys::SmartOnTop, QStringLiteral("False"))) {
+        SetTopMost(true);
+        tmrOnTop->stop(); // Event_Activated starts it again
+        return;
+    }
+    const qint64 gameWindow = FollowedWindowHandle();
+    if (gameWindow == 0)
+        return;
+    const bool gameInFront = gameWindow == platform::service<platform::Desktop>().foregroundWindow();
+    // With several of the program's windows open the user works in the program itself.
+    if (platform::service<platform::OwnWindows>().openWindowCount() >= 3)
+        return;
+    SetTopMost(gameInFront);
+    if (!tmrOnTop->isActive())
+        tmrOnTop->start();
+}
+
+void wndMain::tmrOnTop_Action()
+{
+    if (settingOn(MapKeys::OnTop, QStringLiteral("False")))
+        setIsOnTop(IsOnTop());
 }
 
 void wndMain::Event_Activated()
 {
     cMap->setFocus();
     cMap->Overlay_().SetWindowActive(true);
+    if (settingOn(MapKeys::OnTop, QStringLiteral("False")) && !tmrOnTop->isActive())
+        tmrOnTop->start();
 }
 
 void wndMain::Event_Deactivated()
@@ -473,6 +517,9 @@ void wndMain::stopForQuit()
     mBridge->StopBrowserBridge();
     tmrClients->stop();
     tmrLink->stop();
+    tmrOnTop->stop();
+    tmrHotkeys->stop();
+    tmrPoll->stop();
     cSocket->tmrReconnect.Stop();
     tmrUpdate->stop();
     CharPosition->Stop();
@@ -503,13 +550,19 @@ MapMainMenu& wndMain::MainMenu()
     return *mMainMenu;
 }
 
+QStringList wndMain::MainMenuTitles() const
+{
+    QStringList titles = MapMainMenu::Titles();
+    if (!GoAvailable)
+        titles.removeAll(QStringLiteral("Go")); // travel needs a client that can be asked to go
+    return titles;
+}
+
 void wndMain::PopUpMainMenu(QPoint at)
 {
     QMenu root;
     std::vector<std::unique_ptr<QMenu>> menus;
-    for (const QString& title : MapMainMenu::Titles()) {
-        if (title == QLatin1String("Go"))
-            continue; // the travel menu comes with the travel commands
+    for (const QString& title : MainMenuTitles()) {
         menus.push_back(MainMenu().Menu(title));
         root.addMenu(menus.back().get());
     }
@@ -551,10 +604,57 @@ void wndMain::tmrLink_Action()
 
 void wndMain::tmrUpdate_Action()
 {
+    // While minimised the flag stays set, so the first tick after the restore repaints.
     if (posChanged && !mIsMinimized) {
         cMap->update();
         posChanged = false;
     }
+    decideGoAvailable();
+}
+
+void wndMain::decideGoAvailable()
+{
+    UOA_API& link = UOA_API1();
+    // Asked on every tick; a link that is not active answers without asking UOAssist.
+    const QString shard = link.GetShardName();
+    if (FollowedIsEnhancedClient()) {
+        GoAvailable = true;
+        return;
+    }
+    GoAvailable = link.isActive() && !link.currentCharacter.isEmpty() && link.GetUserID() >= 1 && !shard.isEmpty();
+}
+
+void wndMain::tmrPoll_Action()
+{
+    // Read on every tick, so a changed setting counts from the next one.
+    if (!settingOn(MainWindowKeys::ActivePolling, QStringLiteral("True")))
+        return;
+    mRouting->SendKeepAlive();
+}
+
+void wndMain::tmrHotkeys_Action()
+{
+    const auto panicEnabled = [] { return settingOn(Keys::EnablePanic, Keys::EnablePanicDefault); };
+    switch (mHotKeys.Poll(platform::service<platform::Keyboard>(), platform::service<platform::Clock>().ticks(),
+                          panicEnabled)) {
+    case HotKeys::Chord::Panic:
+        raisePanic();
+        break;
+    case HotKeys::Chord::NextCharacter:
+        LogMessage(QStringLiteral("Next Character from HotKey"));
+        EnsureClientSelector().SelectNext();
+        break;
+    case HotKeys::Chord::None:
+        break;
+    }
+}
+
+void wndMain::raisePanic()
+{
+    PlayPanicLocal();
+    // With no UOAssist link followed the idle link's request reaches no window.
+    UOA_API1().DisplayText(QStringLiteral("Calling for help!"));
+    setPanicPlayer(cMap->Scene().UserMember);
 }
 
 // --- What the socket asks of the window ----------------------------------------------------
@@ -621,16 +721,23 @@ qint64 wndMain::FollowedWindowHandle() const
 
 void wndMain::Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character)
 {
-    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character)) {
         connect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange,
                 Qt::UniqueConnection);
+        connect(link.get(), &UOA_API::AddHouseBoat, this, &wndMain::UOA_AddHouseBoat_Event, Qt::UniqueConnection);
+        connect(link.get(), &UOA_API::DeleteHouseBoat, this, &wndMain::UOA_DeleteHouseBoat_Event,
+                Qt::UniqueConnection);
+    }
     mRouting->ClientAdded(*selector, character);
 }
 
 void wndMain::Clients_ClientRemoved(ClientSelect*, const std::shared_ptr<TrackedCharacter>& character)
 {
-    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character))
+    if (const auto link = std::dynamic_pointer_cast<UOA_API>(character)) {
         disconnect(link.get(), &UOA_API::CorvandelPosChange, this, &wndMain::UOA_CorvandelPosChange);
+        disconnect(link.get(), &UOA_API::AddHouseBoat, this, &wndMain::UOA_AddHouseBoat_Event);
+        disconnect(link.get(), &UOA_API::DeleteHouseBoat, this, &wndMain::UOA_DeleteHouseBoat_Event);
+    }
     mRouting->ClientRemoved(character.get());
 }
 
@@ -690,4 +797,47 @@ void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qi
     if (!link)
         return;
     CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
+}
+
+// --- Houses and boats ----------------------------------------------------------------------
+
+void wndMain::UOA_AddHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
+{
+    HouseStore& houses = cMap->Scene().Houses;
+    if (type >= HouseStore::FirstPieceType) {
+        houses.AddHousePiece(position, type, link.currentFacet());
+        posChanged = true;
+        return;
+    }
+    if (houses.HasHouse(position))
+        return; // one building per X and Y, whatever the facet
+    houses.Buildings.append(UOBuilding(position, type, link.currentFacet()));
+    posChanged = true;
+}
+
+void wndMain::UOA_DeleteHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
+{
+    HouseStore& houses = cMap->Scene().Houses;
+    if (type >= HouseStore::FirstPieceType) {
+        houses.RemoveHousePiece(position, type, link.currentFacet());
+        posChanged = true;
+        return;
+    }
+    const qsizetype index = houses.HouseIndexAt(position);
+    if (index < 0)
+        return;
+    houses.Buildings.removeAt(index);
+    posChanged = true;
+}
+
+void wndMain::UOA_AddHouseBoat_Event(const MapPoint& position, qint64 type)
+{
+    if (auto* link = qobject_cast<UOA_API*>(sender()))
+        UOA_AddHouseBoat(*link, position, type);
+}
+
+void wndMain::UOA_DeleteHouseBoat_Event(const MapPoint& position, qint64 type)
+{
+    if (auto* link = qobject_cast<UOA_API*>(sender()))
+        UOA_DeleteHouseBoat(*link, position, type);
 }

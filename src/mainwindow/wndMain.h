@@ -4,6 +4,7 @@
 #include "core/model/MapPoint.h"
 #include "core/ui/ImplicitInstance.h"
 #include "groupserver/ClientSocketHost.h"
+#include "mainwindow/HotKeys.h"
 #include "mapview/MapHost.h"
 
 #include <QWidget>
@@ -69,14 +70,26 @@ public:
     QTimer* const tmrClients;
     /// Every 5 s: the hand-over file of a second start.
     QTimer* const tmrLink;
-    /// Every 10 ms: repaints the map when a position changed.
+    /// Every 10 ms: repaints the map when a position changed, and decides GoAvailable.
     QTimer* const tmrUpdate;
+    /// Every 30 s: the group-server keep-alive, when "ActivePolling" is on.
+    QTimer* const tmrPoll;
+    /// Every 500 ms while "OnTop" is on and stay-on-top follows the game client: decides again.
+    QTimer* const tmrOnTop;
+    /// Every 25 ms: the global hot keys.
+    QTimer* const tmrHotkeys;
     MiniMapButton* const btnNext_New;
     MiniMapButton* const btnRefresh_New;
     QLabel* const lblClients;
 
     /// A repaint of the map is due.
     bool posChanged = true;
+    /// Whether the travel menu can act now: the followed character comes from the Enhanced
+    /// Client, or from a UOAssist link that knows its character, user and shard.
+    bool GoAvailable = false;
+    /// The hot keys' spacing: the ticks of the last panic and of the last next character.
+    qint64 lastPanic() const { return mHotKeys.lastPanic; }
+    qint64 lastNextChar() const { return mHotKeys.lastNextChar; }
     /// The tick count of the last position sent to the group server.
     qint64 lastSendPacket() const;
 
@@ -96,6 +109,10 @@ public:
     void ToggleTopmost();
     /// True while the window is to stay above all others.
     bool IsOnTop() const override { return mIsOnTop; }
+    /// Stores the wish and applies it: off, a normal window; on, top-most (the timer stopped),
+    /// or with "SmartOnTop" top-most exactly while the followed character's game window is in
+    /// the foreground, decided again every 500 ms. Without a followed game window, or with
+    /// three or more of the program's windows open, the stacking stays as it is.
     void setIsOnTop(bool on) override;
     /// The outer height less the content's, and the outer width less the content's, as the
     /// start sequence measured them.
@@ -106,6 +123,8 @@ public:
     MapMainMenu& MainMenu();
     /// The on-map controls' menus: the top titles, and the tracked characters.
     void PopUpMainMenu(QPoint at) override;
+    /// The titles the main menu shows now: "Go" only while GoAvailable.
+    QStringList MainMenuTitles() const;
     void PopUpCharacterMenu(QPoint at) override;
     /// The followed character's UOAssist link, else an idle link of the window's own that is
     /// never started.
@@ -132,8 +151,10 @@ public:
     std::shared_ptr<core::model::MapMembers> LocalMemberFor(const TrackedCharacter* character) const;
     void RefreshLocalCharacters();
     /// Connects the socket to the selected network when it names a server and the socket is
-    /// not connected yet.
+    /// not connected yet; the start sequence calls it once, 250 ms after it began.
     void ConnectToSelectedNetwork();
+    /// The delay of that first connection.
+    static constexpr int FirstConnectionDelayMs = 250;
 
     // What the group-server socket asks of the window (ClientSocketHost).
     std::shared_ptr<core::model::MapMembers> UserMember() const override;
@@ -143,6 +164,15 @@ public:
     void setPosChanged() override { posChanged = true; }
     bool GameTextActive() const override;
     void DisplayText(const QString& text) override;
+
+    // A UOAssist link's houses and boats (connected while the selector lists the link); the
+    // facet is the link's at the time of the report.
+    /// A piece (a type of 16384 or more) or a building not listed at that X and Y yet goes onto
+    /// the map; a repaint is due when something was added.
+    void UOA_AddHouseBoat(UOA_API& link, const core::model::MapPoint& position, qint64 type);
+    /// A piece, or the first building listed at that X and Y, goes off the map; a repaint is
+    /// due for every piece, and for a building only when one was listed there.
+    void UOA_DeleteHouseBoat(UOA_API& link, const core::model::MapPoint& position, qint64 type);
 
     // The window's events.
     void Event_Activated();
@@ -164,12 +194,17 @@ public slots:
     void CharPosition_NoClientFound();
     void UOA_CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
                                 bool inBattle, bool dead);
+    void UOA_AddHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
+    void UOA_DeleteHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
     void Clients_ClientRemoved(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
     void Clients_FollowedChanged(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
     void tmrClients_Action();
     void tmrLink_Action();
     void tmrUpdate_Action();
+    void tmrPoll_Action();
+    void tmrOnTop_Action();
+    void tmrHotkeys_Action();
     void btnNext_New_Action();
     void btnRefresh_New_Action();
 
@@ -196,6 +231,11 @@ private:
     /// A marker link's place joins the map's markers and becomes its destination.
     void placeLinkMarker(const core::links::MarkerLink& link);
     void startClientTracking();
+    void startRepeating(QTimer* timer, int periodMs, void (wndMain::*action)());
+    /// GoAvailable for the followed character.
+    void decideGoAvailable();
+    /// The user's own panic call: the sound, the notice in the game, the map's flash and call.
+    void raisePanic();
     /// The quit's own steps: the bridge, the timers, the reader, the sources, the socket.
     void stopForQuit();
     /// Stores a frame key and saves the settings once more.
@@ -206,6 +246,7 @@ private:
     std::unique_ptr<PositionRouting> mRouting;
     std::unique_ptr<BrowserBridge> mBridge; // goes before the selector it unlists from
     std::unique_ptr<MapMainMenu> mMainMenu;
+    HotKeys mHotKeys;
     mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mIsReady = false;
     bool mIsOnTop = false;

@@ -19,6 +19,8 @@
 #include "mapview/MarkerCategories.h"
 #include "mapview/MarkerLayer.h"
 #include "mapview/MemberLayer.h"
+#include "mapview/ThreadedRouteSearch.h"
+#include "navigation/RouteThread.h"
 #include "mapview/OverlayLayer.h"
 #include "mapview/TrailLayer.h"
 #include "mapview/SextantCoordinates.h"
@@ -110,6 +112,11 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
       mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
           if (mScene.mySocket)
               mScene.mySocket->SendMessage(command, payload);
+      }),
+      mRoute([this](const RouteRequest& request) -> std::unique_ptr<RouteSearch> {
+          if (mRouteStarter)
+              return mRouteStarter(request);
+          return std::make_unique<ThreadedRouteSearch>(request, [this](RouteThread* thread) { RouteFinished(thread); });
       })
 {
     for (const auto& layer : mLayers) {
@@ -123,7 +130,11 @@ MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     Event_Opening();
 }
 
-MapCanvas::~MapCanvas() = default;
+MapCanvas::~MapCanvas()
+{
+    // A search still running is asked to stop and waited for (bounded); it reports nothing.
+    mRoute.Stop();
+}
 
 std::shared_ptr<MapFacet> MapCanvas::ListedFacet(FacetID id)
 {
@@ -206,8 +217,8 @@ MapControlLayer& MapCanvas::controls() const
 
 MapFrame MapCanvas::frame(int width, int height) const
 {
-    return MapFrame{mScene,   mOptions, mInteraction, mView,      width, height,
-                    FacetMap, mFacet,   mVisible,     controls(), devicePixelRatioF()};
+    return MapFrame{mScene,   mOptions, mInteraction, mView,      width,  height,
+                    FacetMap, mFacet,   mVisible,     controls(), mRoute, devicePixelRatioF()};
 }
 
 void MapCanvas::Repaint_(QPainter& g)
@@ -223,6 +234,7 @@ void MapCanvas::Repaint_(QPainter& g)
     const int height = g.device()->height();
     placeView();
     UpdateVisibleMapArea(width, height);
+    UpdateRoute();
     if (mOptions.TrailEnabled)
         TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
@@ -930,24 +942,54 @@ std::shared_ptr<MapMembers> MapCanvas::PlayerFromXY(QPoint p) const
 
 void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
 {
-    log(QStringLiteral("Clearing old destination"));
-    ClearDestination();
     if (!marker)
         marker = mInteraction.MarkerOver;
+    log(QStringLiteral("Clearing old destination"));
+    ClearDestination();
+    // The facet shown, never the marker's own: a marker on Felucca and Trammel both gives a
+    // destination on the one shown.
+    const MarkerFacet facet = MapFacetToMarkerFacet(mFacet);
+    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
     MapPoint at = mInteraction.MousePosition;
     if (const auto place = MapRecords::markerPlace(marker.get())) {
+        log(QStringLiteral("Setting new destination marker: ") + marker->Description);
         at = place->Position;
     } else {
         log(QStringLiteral("Setting new destination coordinates: (%1, %2)").arg(at.X).arg(at.Y));
     }
-    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
-    mScene.Destination = std::make_shared<MapMarker>(at.X, at.Y, MapFacetToMarkerFacet(mFacet), icon,
-                                                     QStringLiteral("Destination"), InternalCategory,
-                                                     App::instance()->Icons);
+    mScene.Destination = std::make_shared<MapMarker>(at.X, at.Y, facet, icon, QStringLiteral("Destination"),
+                                                     InternalCategory, App::instance()->Icons);
+    mScene.myMarkers->append(mScene.Destination);
 }
 
 void MapCanvas::ClearDestination()
 {
-    // The route to the destination goes with it once the map draws routes.
+    MarkerList& markers = *mScene.myMarkers;
+    for (qsizetype i = markers.size() - 1; i >= 0; --i) {
+        if (markers[i] == mScene.Destination && mScene.Destination) {
+            markers.removeAt(i);
+            break;
+        }
+    }
     mScene.Destination = nullptr;
+    update();
+}
+
+void MapCanvas::UpdateRoute()
+{
+    mRoute.Update(DestinationRoute::Inputs{mScene.Destination.get(), mScene.UserMember.get(), mFacet,
+                                           mOptions.mRouteEnabled});
+}
+
+void MapCanvas::RouteFinished(RouteThread* thread)
+{
+    if (!thread)
+        return;
+    mRoute.Finished(RouteOutcome{thread->Facet, thread->Grid, thread->Result});
+    update();
+}
+
+qint64 MapCanvas::RouteLength() const
+{
+    return mRoute.RouteLength(mScene.Destination.get(), mScene.UserMember.get());
 }

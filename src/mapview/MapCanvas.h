@@ -3,6 +3,7 @@
 #include "core/model/MapPoint.h"
 #include "core/model/MarkerFacet.h"
 #include "core/settings/Colour.h"
+#include "mapview/DestinationRoute.h"
 #include "core/settings/TextDictionary.h"
 #include "mapview/MapControlLayer.h"
 #include "mapview/MapDisplayOptions.h"
@@ -31,6 +32,7 @@ class MarkerLabels;
 class MarkerLayer;
 class MemberLayer;
 class QTimer;
+class RouteThread;
 namespace core::settings {
 class AppSettings;
 }
@@ -242,10 +244,26 @@ public:
     const MarkerLabels& LabelCache() const;
     /// The other member drawn under canvas point `p`, the nearest when several; null when none.
     std::shared_ptr<core::model::MapMembers> PlayerFromXY(QPoint p) const;
-    /// Makes the destination `marker`'s point, or the marker under the pointer, or the map
-    /// point under the pointer.
+
+    // The destination and the route to it (DestinationRoute).
+    /// Replaces the destination by a new marker at `marker`'s point, or at the marker under the
+    /// pointer when `marker` is null, or else at the map point under the pointer; it lies on the
+    /// facet shown and joins the end of the map's markers.
     void SetDestination(std::shared_ptr<core::model::MapMarker> marker);
+    /// Takes the destination out of the map's markers and repaints; the route goes at the next
+    /// picture.
     void ClearDestination();
+    /// Decides whether the route goes or a search starts; every picture calls it first.
+    void UpdateRoute();
+    /// A route search ended: its grid is kept, its route taken when still wanted; repaints.
+    void RouteFinished(RouteThread* thread);
+    /// The route's length in tiles, or without a route the direct distance to the destination.
+    qint64 RouteLength() const;
+    /// The distance in tiles from (x, y) to the route's line.
+    double DistanceToRoute(qint64 x, qint64 y) const { return mRoute.DistanceToRoute(x, y); }
+    const DestinationRoute& Route() const { return mRoute; }
+    /// Starts route searches with `starter` from now on; an empty one puts the route thread back.
+    void setRouteSearchStarter(DestinationRoute::Starter starter) { mRouteStarter = std::move(starter); }
 
     /// True when the marker lies on facet `facet`: its MarkerFacet is that facet's, or 0
     /// (Felucca and Trammel) for facet 0 or 1. False for a missing marker.
@@ -307,4 +325,6 @@ private:
     QTimer* mGlideTimer = nullptr;
     PanicDisplay mPanic;
     QTimer* panicTimer = nullptr; // made on first use
+    DestinationRoute::Starter mRouteStarter; // empty: a route thread
+    DestinationRoute mRoute;
 };

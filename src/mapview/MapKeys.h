@@ -38,8 +38,6 @@ inline constexpr QLatin1String RotateMap("RotateMap");
 inline constexpr QLatin1String PlayerFontName("PlayerFontName");
 inline constexpr QLatin1String PlayerFontSize("PlayerFontSize");
 inline constexpr QLatin1String DestIcon("DestIcon");
-/// Panic calls flash the map; off, no call (the own or another's) changes it.
-inline constexpr QLatin1String EnablePanic("EnablePanic");
 inline constexpr QLatin1String QuickAddCategory("quickaddcategory");
 inline constexpr QLatin1String QuickAddIcon("quickaddicon");
 /// The main window's stay-on-top, which the map's double press toggles.

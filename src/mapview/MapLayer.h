@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class DestinationRoute;
 class MapControlLayer;
 class QPainter;
 struct MapDisplayOptions;
@@ -16,7 +17,8 @@ struct MapScene;
 
 /// What every layer of one map picture is given: what the map shows, how it shows it and the
 /// state of the user's hands on it, the view, the size of the drawing area, the facet picture
-/// on show with its facet, the map area the drawing area shows, and the on-map controls.
+/// on show with its facet, the map area the drawing area shows, the on-map controls and the
+/// route to the destination.
 struct MapFrame {
     const MapScene& Scene;
     const MapDisplayOptions& Options;
@@ -28,6 +30,7 @@ struct MapFrame {
     core::model::FacetID Facet;
     const VisibleMapArea& Visible;
     MapControlLayer& Controls;
+    const DestinationRoute& Route;
     /// The display's scale factor, for what is sized in device pixels (the trail's squares).
     double ScaleFactor = 1.0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/TrailPosition.h"
+#include "mapview/HouseStore.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ class MapMembers;
 
 // What the map shows, apart from the facet picture: the markers, the other members (the
 // server socket's list), the user's own member and other local characters, the destination
-// and the trail. The main window and the tools write it; the layers read it.
+// and the trail, the houses and boats. The main window and the tools write it; the layers read it.
 struct MapScene {
     using MarkerList = QList<std::shared_ptr<core::model::MapMarker>>;
 
@@ -33,6 +34,8 @@ struct MapScene {
     QList<std::shared_ptr<core::model::TrailPosition>> MovementTrail;
     /// The member whose panic flash runs; null when none.
     std::shared_ptr<core::model::MapMembers> panicPlayer;
+    /// The houses, boats and house pieces reported (Buildings and the piece store).
+    HouseStore Houses;
     /// The panic flash's transparency now: 255 invisible, 200 its strongest.
     int panicOpacity = 255;
 

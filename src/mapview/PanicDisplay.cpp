@@ -3,10 +3,10 @@
 #include "core/app/App.h"
 #include "core/model/MapMembers.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "core/ui/PanicSounds.h"
 #include "groupserver/ServerCommand.h"
 #include "groupserver/ServerPayload.h"
-#include "mapview/MapKeys.h"
 #include "mapview/MapScene.h"
 
 using core::model::MapMembers;
@@ -21,7 +21,9 @@ PanicDisplay::PanicDisplay(MapScene& scene, Sender send) : mScene(scene), mSend(
 
 bool PanicDisplay::setPanicPlayer(const std::shared_ptr<MapMembers>& member, qint64 now)
 {
-    const bool enabled = core::app::App::instance()->mySettings->GetBoolean(MapKeys::EnablePanic, QStringLiteral("True"));
+    using core::settings::Keys::EnablePanic;
+    using core::settings::Keys::EnablePanicDefault;
+    const bool enabled = core::app::App::instance()->mySettings->GetBoolean(EnablePanic, EnablePanicDefault);
     if (member && member != mScene.panicPlayer && enabled && !mRunning) {
         const bool own = member == mScene.UserMember;
         if (!own)

@@ -2,10 +2,11 @@
 
 #include "mapview/MapLayer.h"
 
-// The route to the destination; it also starts the route search when one is due.
+// The route to the destination, a line through its turning points in the route's colour and
+// width; drawn while routes are on, a destination is set and the route is for the facet shown.
+// The canvas decides before the picture whether a search is due (MapCanvas::UpdateRoute).
 class RouteLayer final : public MapLayer {
 public:
     Kind kind() const override { return Kind::Route; }
-    /// Draws nothing yet.
-    void Paint(QPainter&, const MapFrame&) override {}
+    void Paint(QPainter& g, const MapFrame& frame) override;
 };

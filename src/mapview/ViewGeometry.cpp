@@ -57,6 +57,19 @@ QPoint ViewGeometry::XYFromCoords(MapPoint map) const
     return wholePoint(std::floor(ZoomLevel * q.x()) + OffsetX, std::floor(ZoomLevel * q.y()) + OffsetY);
 }
 
+QTransform ViewGeometry::MapToScreen() const
+{
+    QTransform toScreen;
+    toScreen.translate(OffsetX, OffsetY);
+    toScreen.scale(ZoomLevel, ZoomLevel);
+    if (Rotated) {
+        toScreen.translate(Center_Rotated.x(), Center_Rotated.y());
+        toScreen.rotate(45);
+        toScreen.translate(-Center_Unrotated.x(), -Center_Unrotated.y());
+    }
+    return toScreen;
+}
+
 MapPoint ViewGeometry::CoordsFromXY(QPoint screen) const
 {
     const QPoint picture = wholePoint((double(screen.x()) - OffsetX) / ZoomLevel,

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QTransform>
 
 /// The map area a drawing area shows, in map coordinates, one tile wider on every side.
 struct VisibleMapArea {
@@ -50,6 +51,9 @@ public:
 
     /// The screen point where map point `map` is drawn.
     QPoint XYFromCoords(core::model::MapPoint map) const;
+    /// The same way from map to screen as XYFromCoords, without its steps to whole numbers:
+    /// for shapes drawn whole in map coordinates, whose corners then meet exactly.
+    QTransform MapToScreen() const;
     /// The map point under screen point `screen`.
     core::model::MapPoint CoordsFromXY(QPoint screen) const;
     /// The rotated-picture pixel that shows map point `p` when `angle` is 45 degrees.

@@ -24,7 +24,8 @@ constexpr std::uint32_t SWP_NOACTIVATE = 0x10;
 constexpr std::uint32_t SWP_FRAMECHANGED = 0x20;
 
 /// Operations on the program's own top-level windows, in the terms of user32: style bits,
-/// layered attributes, the top-most band, the maximised state and task-bar flashing.
+/// layered attributes, the top-most band, the maximised state, task-bar flashing and how many
+/// windows are open.
 class OwnWindows {
 public:
     virtual ~OwnWindows() = default;
@@ -41,6 +42,9 @@ public:
     virtual bool isZoomed(QWidget& window) const = 0;
     /// Flashes the caption and the task-bar button `count` times.
     virtual void flashWindow(QWidget& window, std::int64_t count) = 0;
+    /// How many of the program's windows are open now: shown top-level windows and dialogs,
+    /// not menus or tool tips.
+    virtual int openWindowCount() const = 0;
 };
 
 } // namespace platform

@@ -132,6 +132,17 @@ public:
         const std::int64_t duration = std::clamp<std::int64_t>(count, 0, 1000) * QApplication::cursorFlashTime();
         QApplication::alert(&window, int(duration));
     }
+
+    int openWindowCount() const override
+    {
+        int open = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+                ++open;
+        }
+        return open;
+    }
 };
 
 } // namespace

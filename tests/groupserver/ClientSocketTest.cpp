@@ -6,6 +6,7 @@
 #include "groupserver/ServerPayload.h"
 
 #include <QMessageBox>
+#include <QTcpServer>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -191,11 +192,14 @@ TEST_F(ClientSocketTest, TheChatAndPanicSettingsDropWhatTheyTurnOff)
 TEST_F(ClientSocketTest, EveryMessageMovesTheLastMessageTime)
 {
     ASSERT_TRUE(logIn(socket));
-    socket.LastMessage = QDateTime::currentDateTime().addSecs(-120);
+    socket.LastMessage = clock->microseconds();
+    clock->advanceMilliseconds(120'000);
+    EXPECT_TRUE(socket.QuietFor(120'000'000));
     QSignalSpy messages(&socket, &MessageSocket::ReceivedMessage);
     server.command("frame 4242 ");
     ASSERT_TRUE(messages.wait(5000));
-    EXPECT_GT(socket.LastMessage, QDateTime::currentDateTime().addSecs(-5));
+    EXPECT_EQ(socket.LastMessage, clock->microseconds());
+    EXPECT_FALSE(socket.QuietFor(1));
 }
 
 TEST_F(ClientSocketTest, TheUsersOwnRecordFromTheServerIsNoOtherMember)
@@ -282,6 +286,41 @@ TEST_F(ClientSocketTest, ALostLinkIsRetriedAfterSixtySeconds)
     const QString log = profile.logMessages().join('\n');
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_FALSE(log.contains("5ebe2294ecd0e0f08eab7690d2a6ee69", Qt::CaseInsensitive));
+}
+
+// A server that is not there yet: every attempt fails, and the next follows 60 s after it, until
+// one succeeds.
+TEST_F(ClientSocketTest, FailedAttemptsAreRetriedEverySixtySecondsUntilOneSucceeds)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    selectNetwork("Guild", "secret", closedPort);
+    QSignalSpy errors(&socket, &MessageSocket::Error);
+    ASSERT_TRUE(socket.ConnectTo(App::instance()->SelectedNetwork.get()));
+    ASSERT_TRUE(waitForErrors(errors, 1));
+    ASSERT_TRUE(socket.tmrReconnect.IsRunning());
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        clock->advanceMilliseconds(59'999);
+        socket.tmrReconnect.Poll();
+        QTest::qWait(50);
+        EXPECT_EQ(errors.size(), attempt - 1) << "no attempt before 60 s";
+        clock->advanceMilliseconds(1);
+        socket.tmrReconnect.Poll();
+        ASSERT_TRUE(waitForErrors(errors, attempt));
+        EXPECT_TRUE(socket.tmrReconnect.IsRunning());
+    }
+
+    // The network now names the running server: the next attempt logs in and the timer stops.
+    selectNetwork("Guild", "secret", server.port());
+    clock->advanceMilliseconds(60'000);
+    socket.Host = &host;
+    socket.tmrReconnect.Poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.IsAdmin && socket.IsConnected(); }, 5000));
+    EXPECT_FALSE(socket.tmrReconnect.IsRunning());
 }
 
 TEST_F(ClientSocketTest, AUserWhoDisconnectsIsNotReconnectedByARunningTimer)

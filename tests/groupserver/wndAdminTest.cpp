@@ -122,10 +122,10 @@ TEST_F(AdminWindowTest, ABroadcastReachesEveryMember)
 {
     QTest::mouseClick(window->btnSend, Qt::LeftButton); // an empty message goes nowhere
     window->txtMessage->setText("  Meeting at <b>noon</b> ");
-    admin.LastMessage = QDateTime();
+    admin.LastMessage.reset();
     QTest::mouseClick(window->btnSend, Qt::LeftButton);
     EXPECT_TRUE(window->txtMessage->text().isEmpty());
-    EXPECT_TRUE(admin.LastMessage.isValid());
+    EXPECT_TRUE(admin.LastMessage.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 3; }, 5000));
     EXPECT_EQ(server.received(ServerCommand::Broadcast), QList<QByteArray>{"  Meeting at <b>noon</b> "});
     for (const auto& box : boxes.seen)

@@ -218,12 +218,12 @@ protected:
 
 TEST_F(ChatOverServerTest, ReturnSendsTheLineWithoutItsTagsAtMostOnceASecond)
 {
-    socket.LastMessage = QDateTime();
+    socket.LastMessage.reset();
     send("<b>word</b>");
     EXPECT_EQ(lastLine(chat()).at(1).text, "Me:");
     EXPECT_EQ(lastLine(chat()).at(2).text, "word");
     EXPECT_TRUE(chat().txtSend->text().isEmpty());
-    EXPECT_TRUE(socket.LastMessage.isValid());
+    EXPECT_TRUE(socket.LastMessage.has_value());
     ASSERT_TRUE(heard(1));
     EXPECT_EQ(server.received(ServerCommand::Chat).at(0), "word");
 

@@ -76,7 +76,7 @@ TEST_F(PositionSendTest, AChangeIsSentAsAPositionRecord)
     ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
     EXPECT_EQ(sent(), QStringList{"1400,1500,1,75,1,0"});
     EXPECT_EQ(window->lastSendPacket(), clock->ticks());
-    EXPECT_TRUE(window->cSocket->LastMessage.isValid());
+    EXPECT_EQ(window->cSocket->LastMessage, clock->microseconds());
 }
 
 TEST_F(PositionSendTest, OneRecordPerTickAndTheLastOfABurstAtTheNextTick)
@@ -126,6 +126,66 @@ TEST_F(PositionSendTest, WithoutTheLinkChangesMoveTheMapButAreNotSent)
     settle();
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(window->UserMember()->X, 1501);
+}
+
+// The keep-alive: the own record again once the link has been quiet for 59 s, measured on the
+// program's clock, whatever the followed character does.
+TEST_F(PositionSendTest, TheKeepAliveIsSentOnlyAfter59SecondsOfSilence)
+{
+    profile.useResourceFolder();
+    App::instance()->LogAll = true;
+    window->tmrPoll->stop(); // the test ticks it
+    clock->advanceMilliseconds(58'999);
+    window->tmrPoll_Action();
+    settle();
+    EXPECT_TRUE(sent().isEmpty()) << "the login's messages count as traffic";
+
+    clock->advanceMilliseconds(1);
+    window->tmrPoll_Action();
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
+    EXPECT_EQ(sent(), QStringList{"1323,1624,1,100,0,0"});
+    EXPECT_EQ(window->cSocket->LastMessage, clock->microseconds());
+    EXPECT_TRUE(profile.logMessages().contains("Preparing timed update packet for server."));
+
+    // A routed position 20 s before the next tick resets the quiet time; that tick sends nothing.
+    clock->advanceMilliseconds(40'000);
+    report(1400, 1500, 80, true, true);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 2));
+    const qint64 routedTick = window->lastSendPacket();
+    clock->advanceMilliseconds(20'000);
+    window->tmrPoll_Action();
+    settle();
+    EXPECT_EQ(sent().size(), 2);
+
+    // A dead character that stands still: its flags go out as the last routed record had them.
+    clock->advanceMilliseconds(39'000);
+    window->tmrPoll_Action();
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 3));
+    EXPECT_EQ(sent().last(), "1400,1500,1,80,1,1");
+    EXPECT_EQ(window->lastSendPacket(), routedTick) << "the keep-alive leaves the routing's throttle alone";
+}
+
+TEST_F(PositionSendTest, WithoutAnyMessageYetTheKeepAliveSendsAtOnce)
+{
+    window->cSocket->LastMessage.reset();
+    window->tmrPoll_Action();
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
+}
+
+TEST_F(PositionSendTest, ActivePollingOffOrNoLinkSendsNoKeepAlive)
+{
+    App::instance()->mySettings->SetValue("ActivePolling", "False");
+    clock->advanceMilliseconds(600'000);
+    window->tmrPoll_Action();
+    settle();
+    EXPECT_TRUE(sent().isEmpty());
+
+    App::instance()->mySettings->SetValue("ActivePolling", "True");
+    window->cSocket->IsDisconnecting = true;
+    window->cSocket->Disconnect();
+    window->tmrPoll_Action();
+    settle();
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/app/App.h"
 #include "core/model/MapMembers.h"
 #include "core/settings/AppSettings.h"
+#include "groupserver/ClientSocket.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
 #include "mainwindow/wndMain.h"
@@ -201,6 +202,8 @@ TEST_F(wndMainStartTest, TheConnectionToTheSelectedNetworkFollows250msLater)
     App::instance()->SelectedNetwork = std::make_shared<ServerInfo>("Guild", "guild", "group.example", 12000, "pw");
     start();
     EXPECT_TRUE(profile.openedConnections().isEmpty());
+    QTest::qWait(150); // a timer never fires early
+    EXPECT_TRUE(profile.openedConnections().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !profile.openedConnections().isEmpty(); }, 2000));
     EXPECT_EQ(profile.openedConnections(), QStringList{"group.example:12000"});
 }
@@ -361,7 +364,9 @@ TEST_F(wndMainStartTest, QuittingStopsTheBridgeTheTimersAndEverySource)
     window.EnsureClientSelector().AddBrowserCharacter(ann);
     EXPECT_FALSE(window.Event_CancelClosing(true));
     EXPECT_FALSE(window.Bridge().IsRunning());
-    for (QTimer* timer : {window.tmrClients, window.tmrLink, window.tmrUpdate})
+    EXPECT_FALSE(window.cSocket->tmrReconnect.IsRunning());
+    for (QTimer* timer : {window.tmrClients, window.tmrLink, window.tmrOnTop, window.tmrHotkeys, window.tmrPoll,
+                          window.tmrUpdate})
         EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(ann->stops, 1);
 }

@@ -19,10 +19,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(QPoint p, std::ostream* out)
-{
-    *out << '(' << p.x() << ", " << p.y() << ')';
-}
 
 
 // A shown canvas of 200 × 150 points over facet 0, a 400 × 400 picture, with centring on the
@@ -53,6 +49,8 @@ protected:
         return *mCanvas;
     }
 
+    /// The canvas goes; the next canvas() makes a new one.
+    void destroyCanvas() { mCanvas.reset(); }
     /// The canvas's picture, repainted into a new picture of its size.
     QImage paint()
     {

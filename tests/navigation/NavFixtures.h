@@ -2,6 +2,7 @@
 
 #include "GameFileWriters.h"
 #include "GridFileLayout.h"
+#include "MapPointPrinting.h"
 #include "RecordingFeedback.h"
 
 #include "navigation/NavBuilder.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QPoint& p, std::ostream* out) { *out << "(" << p.x() << ", " << p.y() << ")"; }
 
 // Small facets for the route-grid tests: land drawn by a function, statics placed by tile, the
 // tile data below, built into a grid file in a folder of the test's own.

@@ -17,12 +17,13 @@ public:
     std::optional<core::model::MapPoint> CharacterPosition() override { return position; }
     bool IsEnhancedClient() override { return enhanced; }
     void StopTracking() override { ++stops; }
-    qint64 WindowHandle() override { return 0; }
+    qint64 WindowHandle() override { return window; }
 
     QString name;
     bool enhanced = false;
     qint64 facet = 0;
     std::optional<core::model::MapPoint> position;
+    qint64 window = 0; // its game client's window
     int stops = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/model/MapPoint.h"
 
+#include <QPoint>
+
 #include <ostream>
 
 namespace core::model {
@@ -13,3 +15,9 @@ inline void PrintTo(const MapPoint& p, std::ostream* out)
 }
 
 } // namespace core::model
+
+/// Lets failed expectations on screen and picture points show the points.
+inline void PrintTo(const QPoint& p, std::ostream* out)
+{
+    *out << '(' << p.x() << ", " << p.y() << ')';
+}

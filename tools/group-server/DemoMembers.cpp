@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 kWorldWidth = 7168, kWorldHeight = 4096;
 constexpr quint32 kWorldSeed = 1001;
 constexpr qint64 kTrammel = 1;
-// Where the demo's own character stands until a game client tells otherwise.
+// Where the program places the own character until a game client tells otherwise.
 const QPoint kOwnStart(1323, 1624);
 
 constexpr int kStepMilliseconds = 250; // a tile a step: a walking pace
@@ -62,10 +62,10 @@ std::vector<DemoMembers::Walker> DemoMembers::Walkers()
     const SampleWorld world(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites());
     std::vector<Walker> walkers;
     walkers.push_back({QStringLiteral("Aldric"), world.roadWalk()});
+    // The first town of the road walk, where the demo's own character (the position feeder's
+    // walker) and Aldric set out, so the demo starts with the whole group in view.
     const std::vector<QPoint>& towns = world.towns();
-    const QPoint home = towns.empty() ? kOwnStart : *std::min_element(towns.begin(), towns.end(), [](QPoint a, QPoint b) {
-        return (a - kOwnStart).manhattanLength() < (b - kOwnStart).manhattanLength();
-    });
+    const QPoint home = towns.empty() ? kOwnStart : towns.front();
     walkers.push_back({QStringLiteral("Brenna"), roundTown(home)});
     return walkers;
 }

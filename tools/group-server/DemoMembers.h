@@ -11,8 +11,8 @@
 class GroupServer;
 
 // Two members of the server's own for the demo, on the sample world's Trammel: one walks the
-// roads from town to town and back, the other walks round the town nearest the demo
-// character's starting point and now and then gets into a fight. Both say something now and
+// roads from town to town and back, the other walks round the town where that walk begins
+// (where the demo's own character sets out too) and now and then gets into a fight. Both say something now and
 // then.
 class DemoMembers : public QObject {
 public:

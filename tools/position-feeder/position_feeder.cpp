@@ -2,10 +2,11 @@
 // program's loopback position API, as an outside page or tool would. Until the API listens
 // (or after it went away) it tries again every second.
 //
-//   corvandel_position_feeder [--port N] [--name NAME] [--serial N] [--interval MS] [--steps N]
+//   corvandel_position_feeder [--port N] [--name NAME] [--serial N] [--facet N] [--interval MS] [--steps N]
 //
-// The walk runs from town to town on facet 0 of the sample game and back, one tile per
-// interval (250 ms: a walking pace). --steps ends the program after that many reports.
+// The walk runs from town to town of the sample game and back, on facet 0 (Felucca) or, with
+// --facet 1, on Trammel, where the demo's group walks; one tile per interval (250 ms: a walking
+// pace). --steps ends the program after that many reports.
 #include "SampleTowns.h"
 #include "SampleWorld.h"
 
@@ -29,8 +30,9 @@ constexpr quint32 kWorldSeed = 1001;
 
 class Feeder : public QObject {
 public:
-    Feeder(quint16 port, QString name, quint32 serial, int intervalMs, qint64 steps)
-        : mUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(port)), mName(std::move(name)), mSerial(serial), mSteps(steps),
+    Feeder(quint16 port, QString name, quint32 serial, int facet, int intervalMs, qint64 steps)
+        : mUrl(QStringLiteral("ws://127.0.0.1:%1/position").arg(port)), mName(std::move(name)), mSerial(serial),
+          mFacet(facet), mSteps(steps),
           mWay(SampleWorld(kWorldWidth, kWorldHeight, kWorldSeed, SampleTowns::TownSites()).roadWalk())
     {
         mStepTimer.setInterval(intervalMs);
@@ -58,7 +60,7 @@ private:
         const QPoint at = mWay[mPosition];
         mPosition = (mPosition + 1) % mWay.size();
         const QJsonObject character{{"serial", double(mSerial)}, {"name", mName}, {"x", at.x()}, {"y", at.y()},
-            {"facet", 0}, {"hits", 90}, {"maxHits", 100}, {"warMode", false}, {"dead", false}};
+            {"facet", mFacet}, {"hits", 90}, {"maxHits", 100}, {"warMode", false}, {"dead", false}};
         mSocket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"version", 1}, {"character", character}}).toJson(QJsonDocument::Compact)));
         if (mSteps > 0 && ++mSent >= mSteps) {
             mStepTimer.stop();
@@ -70,6 +72,7 @@ private:
     QUrl mUrl;
     QString mName;
     quint32 mSerial;
+    int mFacet;
     qint64 mSteps;
     qint64 mSent = 0;
     std::vector<QPoint> mWay;
@@ -90,21 +93,23 @@ int main(int argc, char** argv)
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The API's port."), QStringLiteral("port"), QStringLiteral("12001"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The character's name."), QStringLiteral("name"), QStringLiteral("Demo Walker"));
     const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("The character's serial."), QStringLiteral("serial"), QStringLiteral("4711"));
+    const QCommandLineOption facet(QStringLiteral("facet"), QStringLiteral("The facet walked: 0 Felucca, 1 Trammel."), QStringLiteral("facet"), QStringLiteral("0"));
     const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds per tile."), QStringLiteral("ms"), QStringLiteral("250"));
     const QCommandLineOption steps(QStringLiteral("steps"), QStringLiteral("Stop after this many reports (0: never)."), QStringLiteral("count"), QStringLiteral("0"));
-    parser.addOptions({port, name, serial, interval, steps});
+    parser.addOptions({port, name, serial, facet, interval, steps});
     parser.process(app);
 
-    bool portOk = false, serialOk = false, intervalOk = false, stepsOk = false;
+    bool portOk = false, serialOk = false, facetOk = false, intervalOk = false, stepsOk = false;
     const uint portNumber = parser.value(port).toUInt(&portOk);
     const quint32 serialNumber = parser.value(serial).toUInt(&serialOk);
+    const int facetNumber = parser.value(facet).toInt(&facetOk);
     const int intervalMs = parser.value(interval).toInt(&intervalOk);
     const qint64 stepCount = parser.value(steps).toLongLong(&stepsOk);
-    if (!portOk || portNumber < 1 || portNumber > 65535 || !serialOk || serialNumber < 1 || !intervalOk || intervalMs < 100 || !stepsOk || stepCount < 0) {
-        std::fprintf(stderr, "position-feeder: a port of 1 to 65535, a serial of at least 1, an interval of at least 100 ms and a step count of at least 0 are required\n");
+    if (!portOk || portNumber < 1 || portNumber > 65535 || !serialOk || serialNumber < 1 || !facetOk || facetNumber < 0 || facetNumber > 1 || !intervalOk || intervalMs < 100 || !stepsOk || stepCount < 0) {
+        std::fprintf(stderr, "position-feeder: a port of 1 to 65535, a serial of at least 1, a facet of 0 or 1, an interval of at least 100 ms and a step count of at least 0 are required\n");
         return 2;
     }
-    Feeder feeder(quint16(portNumber), parser.value(name), serialNumber, intervalMs, stepCount);
+    Feeder feeder(quint16(portNumber), parser.value(name), serialNumber, facetNumber, intervalMs, stepCount);
     feeder.open();
     return app.exec();
 }

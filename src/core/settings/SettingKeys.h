@@ -27,7 +27,11 @@ inline constexpr QLatin1String ConnectServer("ConnectServer");
 inline constexpr QLatin1String ConnectPort("ConnectPort");
 inline constexpr QLatin1String ConnectPass("ConnectPass"); // never logged
 
-// The panic alarm.
+// The panic alarm. "EnablePanic" (off: no call, the own or another's, flashes the map or is
+// sent) is read with the default "True" by every reader, so that a first read never records
+// it as off.
+inline constexpr QLatin1String EnablePanic("EnablePanic");
+inline constexpr QLatin1String EnablePanicDefault("True");
 inline constexpr QLatin1String PanicSoundLocal("PanicSoundLocal");
 inline constexpr QLatin1String PanicSoundLocalPath("PanicSoundLocalPath");
 inline constexpr QLatin1String PanicSoundRemote("PanicSoundRemote");

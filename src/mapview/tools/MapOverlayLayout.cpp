@@ -7,7 +7,6 @@
 #include "gamefiles/modFacets.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/MapHost.h"
-#include "mapview/tools/MapCanvasQueries.h"
 #include "mapview/tools/MapSearch.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -204,7 +203,7 @@ QStringList MapOverlayControls::RouteLabels() const
 {
     const MapCanvas* map = Map();
     const auto destination = map ? map->Scene().Destination : nullptr;
-    const qint64 tiles = map ? MapCanvasQueries::RouteLength(*map) : 0;
+    const qint64 tiles = map ? map->RouteLength() : 0;
     const QString at = destination ? number(destination->X) + QStringLiteral(", ") + number(destination->Y) : QString();
     QString route;
     switch (mLevel) {

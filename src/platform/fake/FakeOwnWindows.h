@@ -52,10 +52,13 @@ public:
     }
     bool isZoomed(QWidget& window) const override { return state(window).zoomed; }
     void flashWindow(QWidget& window, std::int64_t count) override { state(window).flashes.push_back(count); }
+    int openWindowCount() const override { return openWindows; }
 
     Window& state(QWidget& window) const { return mWindows[&window]; }
 
     bool offersLayered = true;
+    /// What openWindowCount answers.
+    int openWindows = 1;
 
 private:
     mutable std::map<const QWidget*, Window> mWindows;

@@ -1,0 +1,49 @@
+// Runs under a private X server (xvfb-run): keys pressed there with xdotool, as a user holds
+// them in another program, read back through the X server's keymap.
+#include "platform/X11Keyboard.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// xdotool must be installed (tools/install-deps.sh); without it the test fails.
+bool xdotool(const QString& action, const QString& keys)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (program.isEmpty())
+        return false;
+    return QProcess::execute(program, {action, keys}) == 0;
+}
+
+TEST(X11KeyboardTest, KeysHeldOnTheServerAreDown)
+{
+    const auto keyboard = platform::X11Keyboard::open();
+    ASSERT_NE(keyboard, nullptr) << "no X server";
+    EXPECT_FALSE(keyboard->shiftDown());
+    EXPECT_FALSE(keyboard->keyDown('Z'));
+
+    ASSERT_TRUE(xdotool("keydown", "shift+ctrl+alt+z")) << "xdotool is missing";
+    EXPECT_TRUE(keyboard->shiftDown());
+    EXPECT_TRUE(keyboard->controlDown());
+    EXPECT_TRUE(keyboard->altDown());
+    EXPECT_TRUE(keyboard->keyDown('Z'));
+    EXPECT_TRUE(keyboard->keyDown('z'));
+    EXPECT_FALSE(keyboard->keyDown('X'));
+    EXPECT_FALSE(keyboard->keyDown('#')) << "only letters and digits";
+
+    ASSERT_TRUE(xdotool("keyup", "shift+ctrl+alt+z"));
+    EXPECT_FALSE(keyboard->shiftDown());
+    EXPECT_FALSE(keyboard->controlDown());
+    EXPECT_FALSE(keyboard->altDown());
+    EXPECT_FALSE(keyboard->keyDown('Z'));
+}
+
+TEST(X11KeyboardTest, NoDisplayNoKeyboard)
+{
+    EXPECT_EQ(platform::X11Keyboard::open(":4711"), nullptr);
+}
+
+} // namespace

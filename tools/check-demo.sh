@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Checks the demo on a private X server: runs it as `make run` does (tools/run-demo.sh), takes
+# screenshots some seconds apart (the own character walking with its trail, the group's two
+# members, their chat in the chat window), raises the panic alarm with the global hot key held
+# through xdotool and looks for the call in the group server's log, then closes the program and
+# checks that no demo process is left; a second run is ended with Ctrl+C (SIGINT to the whole
+# process group, as a terminal sends it) and checked the same way.
+#
+#   tools/check-demo.sh [BUILD_DIR [SCREENSHOT_DIR [DEMO_DIR]]]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+out=${2:-$build/demo-screens}
+demo=${3:-$build/demo}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+
+# xdotool comes with tools/install-deps.sh; the screenshots need ImageMagick's import.
+for tool in xvfb-run xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "check-demo: $tool is missing (apt-get install xvfb xdotool imagemagick python3)" >&2; exit 2; }
+done
+
+if [ -z "${CHECK_DEMO_INSIDE:-}" ]; then
+  exec env CHECK_DEMO_INSIDE=1 xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" bash "$0" "$build" "$out" "$demo"
+fi
+export QT_QPA_PLATFORM=xcb
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+shot() { import -window root "$out/$1.png" && echo "screenshot $out/$1.png"; }
+# The demo's processes, looked for by their programs' paths (only looked for, never signalled).
+leftovers() { pgrep -f "$build/(bin/corvandel|tools/group-server|tools/corvandel_position_feeder)" || true; }
+
+# The demo in a process group of its own, with SIGINT handled as in a terminal's foreground
+# (a shell starts its background jobs with SIGINT ignored, and the demo could not trap it).
+start_demo() {
+  python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.setsid(); os.execvp(sys.argv[1], sys.argv[1:])' \
+    bash "$here/run-demo.sh" "$build" "$demo" >"$out/run-demo-$1.log" 2>&1 &
+  demo_pid=$!
+  main_window=$(timeout 300 xdotool search --sync --onlyvisible --name '^Corvandel [0-9]' | head -n 1) || true
+  [ -n "$main_window" ] || { fail "no main window"; return 1; }
+}
+
+wait_gone() {
+  for _ in $(seq 1 100); do
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.5
+  if kill -0 "$demo_pid" 2>/dev/null; then fail "$1: the demo script still runs"; fi
+  local left; left=$(leftovers)
+  if [ -n "$left" ]; then fail "$1: demo processes left: $left"; else echo "$1: no demo process left"; fi
+}
+
+# --- Run 1: walking, the group, chat, panic, closed by its close box ---
+start_demo closed
+echo "main window $main_window"
+xdotool windowsize "$main_window" 900 650
+# The demo's members say something every 20 to 45 s; the chat window opens with the first line
+# and is put beside the map.
+chat=$(timeout 60 xdotool search --sync --onlyvisible --name '^Chat$' | head -n 1) || true
+if [ -n "$chat" ]; then xdotool windowmove "$chat" 905 0; else fail "no chat window"; fi
+sleep 2
+shot demo-1-walking
+sleep 8
+shot demo-2-walked-on
+sleep 20
+shot demo-3-chat
+
+# The panic chord held for a moment, whatever window has the focus.
+xdotool keydown shift+ctrl+alt+z
+sleep 0.3
+xdotool keyup shift+ctrl+alt+z
+sleep 1
+shot demo-4-panic
+call=$(printf '\001PANIC!\000Wanderer' | od -An -tx1 | tr -d ' \n')
+if grep -q "^recv [0-9]* 7 $call\$" "$demo/group-server.log"; then
+  echo "the group server received the panic call"
+else
+  fail "the group server did not receive the panic call"
+fi
+
+python3 "$here/close-window.py" "$main_window"
+wait_gone "closed"
+
+# --- Run 2: Ctrl+C ---
+start_demo interrupted
+sleep 3
+kill -INT -- "-$demo_pid"
+wait_gone "Ctrl+C"
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
