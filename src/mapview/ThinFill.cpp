@@ -24,8 +24,8 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
-// The smallest whole number not below `v`, for |v| up to about 2e9 (std::ceil is a call where
-// the processor has no rounding instruction).
+// The smallest whole number not below `v`, for |v| up to about 2e9: without SSE4.1's rounding
+// instruction std::ceil is a long sequence, and a slanted line needs two a row.
 inline int ceiling(double v)
 {
     const int truncated = int(v);
