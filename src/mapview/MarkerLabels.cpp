@@ -37,7 +37,12 @@ QStringList labelLines(const QString& description, bool full)
 
 QString look(const QString& fontName, Colour background, Colour foreground)
 {
-    return fontName + ColorKey(background) + QLatin1Char('/') + ColorKey(foreground);
+    QString key = fontName;
+    key.reserve(fontName.size() + 32);
+    AppendColorKey(key, background);
+    key += QLatin1Char('/');
+    AppendColorKey(key, foreground);
+    return key;
 }
 
 } // namespace

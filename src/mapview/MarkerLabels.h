@@ -28,7 +28,7 @@ public:
     static constexpr int FontPoints = 10;
 
     /// The key of a label: the description, a NUL, "1" for a full label or "0" for a first
-    /// line, the font's name, then the box colour and the text colour (ColorKey) with "/" between.
+    /// line, the font's name, then the box colour and the text colour (AppendColorKey) with "/" between.
     static QString Key(const QString& description, bool full, const QString& fontName,
                        core::settings::Colour background, core::settings::Colour foreground);
 

@@ -93,13 +93,18 @@ Colour MemberPictures::StateColour(const MapMembers& member, const Look& look)
 
 QString MemberPictures::MemberPictureKey(const MapMembers& member, const Look& look)
 {
+    // Built by appending in place: every member's key is made at every paint.
     const bool own = isOwn(member, look);
     QString key = look.Scene.MemberLabel(&member);
+    key.reserve(key.size() + 64);
     key += QChar(0);
-    key += own ? look.PlayerFontName + QString::number(look.PlayerFontSize)
-               : member.MemberFont() + QString::number(member.MemberFontSize());
-    key += QLatin1Char('|') + QString::number(member.HealthbarSize) + QLatin1Char('|') + QString::number(member.HP)
-        + QLatin1Char('|');
+    key += own ? look.PlayerFontName : member.MemberFont();
+    key += QString::number(own ? look.PlayerFontSize : member.MemberFontSize());
+    key += QLatin1Char('|');
+    key += QString::number(member.HealthbarSize);
+    key += QLatin1Char('|');
+    key += QString::number(member.HP);
+    key += QLatin1Char('|');
     if (member.IsDead)
         key += QLatin1Char('d');
     if (member.InBattle)
@@ -114,7 +119,8 @@ QString MemberPictures::MemberPictureKey(const MapMembers& member, const Look& l
         key += QLatin1Char('h');
     if (look.Options.ShowOthersHealth)
         key += QLatin1Char('o');
-    key += QLatin1Char('|') + ColorKey(member.MemberColor());
+    key += QLatin1Char('|');
+    AppendColorKey(key, member.MemberColor());
     return key;
 }
 

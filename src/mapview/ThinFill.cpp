@@ -24,6 +24,14 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+// The smallest whole number not below `v`, for |v| up to about 2e9: without SSE4.1's rounding
+// instruction std::ceil is a long sequence, and a slanted line needs two a row.
+inline int ceiling(double v)
+{
+    const int truncated = int(v);
+    return truncated < v ? truncated + 1 : truncated;
+}
+
 // The picture g paints on, when its pixels can be written directly.
 QImage* directTarget(QPainter& g)
 {
@@ -42,7 +50,9 @@ QImage* directTarget(QPainter& g)
     return image;
 }
 
-// Blends one colour into spans of rows of a 32-bit picture.
+// Blends one colour into runs of pixels of a 32-bit picture. A grid crosses most rows with many
+// runs of one or two pixels, so the blend of a run is written out here for the compiler to
+// inline: a call per pixel would cost more than the pixel.
 class RowWriter {
 public:
     RowWriter(QImage& image, const QColor& colour)
@@ -50,6 +60,10 @@ public:
           mStride(image.bytesPerLine()), mWidth(image.width()), mHeight(image.height()),
           mSource(qPremultiply(colour.rgba())), mKeep(255 - quint32(colour.alpha()))
     {
+#if defined(__SSE2__)
+        mSourceVector = _mm_set1_epi32(int(mSource));
+        mKeepVector = _mm_set1_epi16(short(mKeep));
+#endif
     }
 
     int height() const { return mHeight; }
@@ -61,40 +75,78 @@ public:
             return;
         left = std::max(left, 0);
         right = std::min(right, mWidth - 1);
-        auto* row = reinterpret_cast<quint32*>(mPixels + y * mStride);
+        if (left <= right)
+            blend(row(y) + left, row(y) + right + 1);
+    }
+
+    /// The first pixel of row `y`, which must lie in the picture.
+    quint32* row(int y) const { return reinterpret_cast<quint32*>(mPixels + y * mStride); }
+
+    /// Pixels `p` up to `end` of one row of the picture: the colour over each.
+    void blend(quint32* p, quint32* end) const
+    {
         if (mKeep == 0) {
-            std::fill(row + left, row + right + 1, mSource);
+            std::fill(p, end, mSource);
             return;
         }
-        int x = left;
 #if defined(__SSE2__)
-        // Four pixels at a time, with the same rounding as byteMul.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i keep = _mm_set1_epi16(short(mKeep));
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i source = _mm_set1_epi32(int(mSource));
-        const auto scale = [&](__m128i bytes) {
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(bytes, keep), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        };
-        for (; x + 3 <= right; x += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i low = scale(_mm_unpacklo_epi8(d, zero));
-            const __m128i high = scale(_mm_unpackhi_epi8(d, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi8(source, _mm_packus_epi16(low, high)));
+        for (; end - p >= 4; p += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i low = scaled(_mm_unpacklo_epi8(d, _mm_setzero_si128()));
+            const __m128i high = scaled(_mm_unpackhi_epi8(d, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_add_epi8(mSourceVector, _mm_packus_epi16(low, high)));
         }
+        if (end - p >= 2) {
+            const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), overLow(d));
+            p += 2;
+        }
+        if (p < end)
+            blendOne(p);
+#else
+        for (; p < end; ++p)
+            *p = mSource + byteMul(*p, mKeep);
 #endif
-        for (; x <= right; ++x)
-            row[x] = mSource + byteMul(row[x], mKeep);
+    }
+
+    /// One pixel of the picture: the colour over it.
+    void blendOne(quint32* p) const
+    {
+#if defined(__SSE2__)
+        *p = mKeep == 0 ? mSource : quint32(_mm_cvtsi128_si32(overLow(_mm_cvtsi32_si128(int(*p)))));
+#else
+        *p = mSource + byteMul(*p, mKeep);
+#endif
     }
 
 private:
+#if defined(__SSE2__)
+    // Each 16-bit channel times keep / 255, rounded as byteMul (and Qt's own blend) round.
+    __m128i scaled(__m128i channels) const
+    {
+        const __m128i t = _mm_mullo_epi16(channels, mKeepVector);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(sum, 8);
+    }
+
+    // The colour over the two pixels in the low eight bytes of `d`.
+    __m128i overLow(__m128i d) const
+    {
+        const __m128i low = scaled(_mm_unpacklo_epi8(d, _mm_setzero_si128()));
+        return _mm_add_epi8(mSourceVector, _mm_packus_epi16(low, low));
+    }
+#endif
+
     uchar* mPixels;
     qsizetype mStride;
     int mWidth;
     int mHeight;
     quint32 mSource;
     quint32 mKeep;
+#if defined(__SSE2__)
+    __m128i mSourceVector;
+    __m128i mKeepVector;
+#endif
 };
 
 } // namespace
@@ -131,6 +183,7 @@ void FillRects(QPainter& g, const QList<QRect>& rects, const QColor& colour)
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     RowWriter rows(*image, colour);
     QList<std::pair<int, int>> runs;
+    QList<int> columns; // the runs one pixel wide, a grid's lines across the band
     for (qsizetype band = 0; band + 1 < edges.size(); ++band) {
         const int top = edges[band];
         const int next = edges[band + 1];
@@ -143,9 +196,21 @@ void FillRects(QPainter& g, const QList<QRect>& rects, const QColor& colour)
             else
                 runs.append({r.left(), r.right()});
         }
-        for (int y = top; y < next; ++y)
+        columns.clear();
+        runs.removeIf([&](const std::pair<int, int>& run) {
+            if (run.first != run.second)
+                return false;
+            columns.append(run.first);
+            return true;
+        });
+        // The rectangles were held to the picture, so the runs need no further check.
+        for (int y = top; y < next; ++y) {
+            quint32* row = rows.row(y);
+            for (const int x : columns)
+                rows.blendOne(row + x);
             for (const auto& [left, right] : runs)
-                rows.span(y, left, right);
+                rows.blend(row + left, row + right + 1);
+        }
     }
 }
 
@@ -178,6 +243,19 @@ void FillSweptLine(QPainter& g, QPoint from, QPoint to, int width, const QColor&
         top = std::min(top, c.y());
         bottom = std::max(bottom, c.y());
     }
+    // The pen's four edges, each with what a row's crossing needs worked out once.
+    struct Edge {
+        QPointF from;
+        double toY;
+        double dx;
+        double dy;
+    };
+    Edge edges[4];
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& p = corners[i];
+        const QPointF& q = corners[(i + 1) % 4];
+        edges[i] = {p, q.y(), q.x() - p.x(), q.y() - p.y()};
+    }
     RowWriter rows(*image, colour);
     const int firstRow = std::max(0, int(std::ceil(top - 0.5)));
     const int lastRow = std::min(rows.height() - 1, int(std::ceil(bottom - 0.5)) - 1);
@@ -186,19 +264,17 @@ void FillSweptLine(QPainter& g, QPoint from, QPoint to, int width, const QColor&
         const double cy = y + 0.5;
         double left = 1e300;
         double right = -1e300;
-        for (int i = 0; i < 4; ++i) {
-            const QPointF& p = corners[i];
-            const QPointF& q = corners[(i + 1) % 4];
-            if ((cy < p.y()) == (cy < q.y()))
+        for (const Edge& e : edges) {
+            if ((cy < e.from.y()) == (cy < e.toY))
                 continue;
-            const double x = p.x() + (cy - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+            const double x = e.from.x() + (cy - e.from.y()) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }
         if (left > right)
             continue;
-        const int firstColumn = int(std::ceil(std::max(left, -1e9) - 0.5));
-        const int lastColumn = int(std::ceil(std::min(right, 1e9) - 0.5)) - 1;
+        const int firstColumn = ceiling(std::max(left, -1e9) - 0.5);
+        const int lastColumn = ceiling(std::min(right, 1e9) - 0.5) - 1;
         if (firstColumn <= lastColumn)
             rows.span(y, firstColumn, lastColumn);
     }
