@@ -79,6 +79,16 @@ else
   fail "the group server did not receive the panic call"
 fi
 
+# Each window's or command's own check, in name order, while run 1's demo is up: each file is
+# sourced with main_window, demo, out, build, shot and fail at hand, reaches its window through
+# the program's menus and leaves only the main window open.
+for check in "$here"/demo-checks/*.sh; do
+  [ -f "$check" ] || continue
+  echo "--- $(basename "$check")"
+  # shellcheck source=/dev/null
+  source "$check"
+done
+
 python3 "$here/close-window.py" "$main_window"
 wait_gone "closed"
 
