@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace core::ui {
 
 /// The running game-client windows, each with the character name from its title: classic
@@ -12,3 +14,11 @@ namespace core::ui {
 QList<WindowInstance> GetWindowInstances();
 
 } // namespace core::ui
+
+namespace modGlobal {
+
+/// The game-client window that typed commands go to when the map follows no window of its own:
+/// none at start, chosen in the travel menu or the boat window, never cleared.
+inline std::optional<WindowInstance> Current_Char;
+
+} // namespace modGlobal
