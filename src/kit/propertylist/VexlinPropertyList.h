@@ -6,6 +6,7 @@
 #include "kit/propertylist/IterationCursor.h"
 #include "kit/propertylist/PropertyListChild.h"
 #include "kit/propertylist/PropertyListHeader.h"
+#include "kit/propertylist/PropertyListPalette.h"
 #include "kit/propertylist/PropertyListStyle.h"
 
 #include <QFileInfo>
@@ -159,6 +160,7 @@ public:
     void set##Name(Type value)                                  \
     {                                                           \
         mStyle.Name = value;                                    \
+        ++mStyleSerial;                                         \
         Reload();                                               \
     }
     VEXLIN_PROPERTY_LIST_STYLE(bool, CustomStyle)
@@ -266,6 +268,10 @@ private:
     void paintButton(KitGraphics& g, qint64 row);
     void drawCentred(KitGraphics& g, const QImage& picture) const;
     void repaintRows();
+    /// What one paint of the rows looks up once: the palette, and the pictures brought up to
+    /// date. A new paint, or a new style, looks again, so a change of theme shows at once.
+    const PropertyListPalette& paletteForPaint();
+    void initButtonsForPaint();
 
     bool mAutoEdit = true;
     qint64 mRowHeight = 32;
@@ -273,6 +279,11 @@ private:
     QString mHeadingValue = QStringLiteral("Value");
     bool mResizeColumns = false;
     PropertyListStyle mStyle;
+    quint64 mStyleSerial = 0;
+    PropertyListPalette mPalette;
+    quint64 mPalettePaint = ~quint64(0);
+    quint64 mPaletteStyle = ~quint64(0);
+    quint64 mButtonsPaint = ~quint64(0);
     bool mIsLocked = false;
     qint64 editRow = -1;
     qint64 editColumn = -1;

@@ -48,12 +48,14 @@ void VexlinPropertyList::repaintRows()
 void VexlinPropertyList::setExpanderColor(Colour colour)
 {
     mStyle.ExpanderColor = colour;
+    ++mStyleSerial;
     repaintRows();
 }
 
 void VexlinPropertyList::setIconColor(Colour colour)
 {
     mStyle.IconColor = colour;
+    ++mStyleSerial;
     repaintRows();
 }
 

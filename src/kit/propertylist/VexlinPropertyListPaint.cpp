@@ -18,10 +18,30 @@ constexpr qint64 kValueColumn = 1;
 constexpr qint64 kButtonColumn = 2;
 } // namespace
 
+const PropertyListPalette& VexlinPropertyList::paletteForPaint()
+{
+    const quint64 paint = lbBody_()->PaintSerial();
+    if (paint != mPalettePaint || mStyleSerial != mPaletteStyle) {
+        mPalette = PropertyListPalette::Make(mStyle);
+        mPalettePaint = paint;
+        mPaletteStyle = mStyleSerial;
+    }
+    return mPalette;
+}
+
+void VexlinPropertyList::initButtonsForPaint()
+{
+    const quint64 paint = lbBody_()->PaintSerial();
+    if (paint == mButtonsPaint && !mButtonChecked.isNull())
+        return;
+    mButtonsPaint = paint;
+    Init_Buttons();
+}
+
 bool VexlinPropertyList::Event_CellBackgroundPaint(KitGraphics& g, qint64 row, qint64 column)
 {
-    Init_Buttons();
-    const PropertyListPalette palette = PropertyListPalette::Make(mStyle);
+    initButtonsForPaint();
+    const PropertyListPalette& palette = paletteForPaint();
     const double W = g.Width();
     const double H = g.Height();
     auto fill = [&](Colour colour) {
@@ -125,7 +145,7 @@ bool VexlinPropertyList::Event_CellTextPaint(KitGraphics& g, qint64 row, qint64 
     Do_EditCell_Font();
     if (column >= kButtonColumn)
         return false;
-    const PropertyListPalette palette = PropertyListPalette::Make(mStyle);
+    const PropertyListPalette& palette = paletteForPaint();
     const bool header = IsHeaderRow(row);
     if (column == kNameColumn && header) {
         palette.headerLook.applyTo(g);
@@ -157,7 +177,7 @@ bool VexlinPropertyList::Event_DisclosureWidgetPaint(KitGraphics& g, qint64 row,
     const double H = g.Height();
     x = y = int(H * 0.25);
     width = height = int(H * 0.5);
-    Init_Buttons();
+    initButtonsForPaint();
     const QImage& picture = Expanded(row) ? mIconFolderOpen : mIconFolderClosed;
     if (picture.isNull())
         return false;
@@ -170,7 +190,7 @@ void VexlinPropertyList::Do_EditCell_Font()
     QLineEdit* editor = ActiveCell();
     if (!editor)
         return;
-    const PropertyListPalette palette = PropertyListPalette::Make(mStyle);
+    const PropertyListPalette& palette = paletteForPaint();
     const PropertyListTextLook& look = palette.valueLook;
     editor->setFont(KitFont::make(look.font, double(look.size), 0, look.bold, look.italic, look.underline));
     QPalette colours = editor->palette();
