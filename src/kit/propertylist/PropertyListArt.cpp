@@ -8,7 +8,7 @@
 using namespace core::settings;
 
 namespace {
-// Drawn with antialiased strokes; regenerate them together so they stay one family.
+// Black antialiased strokes on a transparent ground, 16 and 32 pixels square.
 const char kEdit16[] =
     "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAACXBIWXMAAA7EAAAOxAGVKw4bAAAArElEQVQ4ja2TsQ3CMBBF"
     "H4gqCCokskwGgYaCLltlhawQxChUCAkXoYMUnCXjnHMJ8KWTZd//z1fY8KNm0T4D1kbGAa3W2EvjZVQr3o8JMuAKHIDGmKAA"

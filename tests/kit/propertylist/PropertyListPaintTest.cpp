@@ -73,6 +73,7 @@ TEST_F(PropertyListPaintTest, TheBuiltInLookInLightAndDark)
         const bool dark = look == Look::Dark;
         const Colour fill = SystemAware::BackgroundControl();
         const Colour lineOfName = dark ? SystemAware::BevelDark() : Colour(200, 200, 200);
+        list.internal_UpdateRowHover(10); // no row shows the list box's hover
         const QImage image = shot();
         // The header row: its bar and its two lines.
         EXPECT_EQ(at(image, 0, 1, 50, 10), dark ? SystemAware::BackgroundControlDisabled() : Colour(225, 225, 225));
