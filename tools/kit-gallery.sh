@@ -9,5 +9,10 @@ for look in light dark; do
   flag=""
   [ "$look" = dark ] && flag="--dark"
   xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/kit_gallery" $flag --shot "$out/gallery-$look.png"
+  # The property list at scale factors 1 and 2 (its buttons take their large art at 2).
+  for scale in 1 2; do
+    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1920x1400x24" "$build/tools/kit_gallery" $flag \
+      --propertylist --shot "$out/propertylist-$look-s$scale.png"
+  done
 done
 echo "Screenshots in $out"
