@@ -1,5 +1,4 @@
-#include "menus/MapMainMenu.h"
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -104,11 +103,6 @@ TEST(MiniMapButtonTextTest, SymbolsOfAMissingSymbolFontAreDrawnAsLookAlikes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MiniMapButton::DrawnText(c.text, c.face, c.matched), c.drawn) << c.text << " in " << c.face;
-}
-
-TEST(MapMainMenuTest, HasTheFiveTopTitles)
-{
-    EXPECT_EQ(MapMainMenu::Titles(), (QStringList{"File", "Find", "Markers", "View", "Go"}));
 }
 
 } // namespace

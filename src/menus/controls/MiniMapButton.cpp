@@ -1,4 +1,4 @@
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
