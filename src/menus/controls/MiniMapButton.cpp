@@ -20,12 +20,6 @@ const Colour Outline(127, 94, 43);
 const Colour DisabledWash(255, 255, 255, 150);
 constexpr int CornerArc = 6;
 
-/// The face colour less 100 on each channel, none below 0.
-Colour darkEnd(Colour face)
-{
-    return Colour(std::max(0, face.red() - 100), std::max(0, face.green() - 100), std::max(0, face.blue() - 100));
-}
-
 /// Webdings symbols the program's buttons use, and a look-alike character for each.
 struct SymbolLookAlike {
     QChar symbol;
@@ -37,6 +31,12 @@ constexpr SymbolLookAlike WebdingsLookAlikes[] = {
 };
 
 } // namespace
+
+Colour MiniMapButton::DarkEnd(Colour face)
+{
+    // Held at 0: a channel below would wrap round to a bright one (the normal face's blue, 94).
+    return Colour::Clamped(face.red() - 100, face.green() - 100, face.blue() - 100);
+}
 
 QString MiniMapButton::DrawnText(const QString& text, const QString& face, const QString& matchedFamily)
 {
@@ -139,7 +139,7 @@ void MiniMapButton::Repaint_()
     facePicture.fill(Qt::transparent);
     {
         QPainter faceGraphics(&facePicture);
-        DrawGradient(faceGraphics, facePicture.size(), darkEnd(face), face, true);
+        DrawGradient(faceGraphics, facePicture.size(), DarkEnd(face), face, true);
         QImage mask(width, height, QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
         QPainter maskGraphics(&mask);
