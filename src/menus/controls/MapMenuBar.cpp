@@ -27,6 +27,8 @@ constexpr int CaptionMargins = 20; // the caption's width and 10 on either side
 constexpr int ChevronMargins = 4;
 // A new picture's text size is unset; the captions are then drawn at this one.
 constexpr double CaptionPointSize = 12;
+// Item pictures kept: three highlights of a strip's items, at a scale or two.
+constexpr qsizetype MaxItemPictures = 96;
 
 MapMenuBar::MainMenuPopUp& mainMenuPopUp()
 {
@@ -174,7 +176,12 @@ void MapMenuBar::popUpOverflow(int x)
 void MapMenuBar::Event_Paint(QPainter& g)
 {
     const double s = S();
-    mPicBuffer = transparentPicture(int(width() * s), int(height() * s));
+    const QSize pixels(int(width() * s), int(height() * s));
+    // A buffer of the same size serves again, cleared: a new one costs more than the paint.
+    if (mPicBuffer.size() == pixels && !mPicBuffer.isNull())
+        mPicBuffer.fill(Qt::transparent);
+    else
+        mPicBuffer = transparentPicture(pixels.width(), pixels.height());
     if (mPicBuffer.isNull()) {
         // Before its first layout the strip has no area: nothing to draw, nothing to hit.
         ChevronItems.clear();
@@ -183,6 +190,16 @@ void MapMenuBar::Event_Paint(QPainter& g)
     }
     Repaint_();
     DrawBuffer(g, mPicBuffer);
+}
+
+const QImage& MapMenuBar::stretchedTile(int height)
+{
+    const QImage tile = mapmenubar_bg();
+    if (tile.cacheKey() != mTileKey || mStretchedTile.height() != height) {
+        mTileKey = tile.cacheKey();
+        mStretchedTile = tile.isNull() ? QImage() : tile.scaled(tile.width(), height);
+    }
+    return mStretchedTile;
 }
 
 std::vector<int> MapMenuBar::TileLefts(int width, int tileWidth)
@@ -205,9 +222,9 @@ void MapMenuBar::Repaint_()
     const int h = mPicBuffer.height();
 
     // The tile keeps its width and is stretched to the strip's full height.
-    const QImage tile = mapmenubar_bg();
+    const QImage& tile = stretchedTile(h);
     for (int x : TileLefts(w, tile.width()))
-        g.drawImage(QRect(x, 0, tile.width(), h), tile);
+        g.drawImage(x, 0, tile);
 
     g.drawImage(0, 0, DrawItems());
     if (!ChevronItems.empty()) {
@@ -226,7 +243,7 @@ QImage MapMenuBar::DrawItems()
     for (const ItemRef& item : Items) {
         if (!item || !item->Visible)
             continue;
-        QImage picture = DrawItem(item);
+        QImage picture = itemPicture(item);
         item->X = p;
         item->Width = picture.width();
         p += picture.width();
@@ -239,7 +256,8 @@ QImage MapMenuBar::DrawItems()
         }
     }
 
-    QImage result = transparentPicture(int(s * double(p)), int(s * height()));
+    // What fits lies inside the strip: the picture need be no wider.
+    QImage result = transparentPicture(int(std::min(s * double(p), stripPixels)), int(s * height()));
     QPainter g(&result);
     int x = 0;
     for (const QImage& picture : pictures) {
@@ -249,10 +267,31 @@ QImage MapMenuBar::DrawItems()
     return result;
 }
 
-QFont MapMenuBar::captionFont() const
+QString MapMenuBar::fontName()
 {
     const core::app::App* app = core::app::App::instance();
-    QFont font(app ? app->fontName : QStringLiteral("System"));
+    return app ? app->fontName : QStringLiteral("System");
+}
+
+QImage MapMenuBar::itemPicture(const ItemRef& item)
+{
+    // Everything the picture depends on: its caption, its highlight, the font and the size.
+    const int highlight = item == MouseDownItem ? 2 : (item == MouseOverItem ? 1 : 0);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(highlight)
+                            .arg(S())
+                            .arg(height())
+                            .arg(fontName(), item->Caption);
+    if (const auto it = mItemPictures.constFind(key); it != mItemPictures.constEnd())
+        return it.value();
+    if (mItemPictures.size() >= MaxItemPictures)
+        mItemPictures.clear();
+    return mItemPictures.insert(key, DrawItem(item)).value();
+}
+
+QFont MapMenuBar::captionFont() const
+{
+    QFont font(fontName());
     font.setPointSizeF(CaptionPointSize * S());
     return font;
 }

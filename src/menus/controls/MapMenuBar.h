@@ -3,6 +3,7 @@
 #include "kit/BaseCanvas.h"
 #include "menus/controls/MapMenuBarItem.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -91,8 +92,18 @@ private:
     void popUpOverflow(int x);
     /// The font of the captions, at the size drawn.
     QFont captionFont() const;
+    static QString fontName();
+    /// DrawItem's picture, kept for the next paints (text is costly to draw).
+    QImage itemPicture(const ItemRef& item);
+
+    /// The background tile stretched to `height` pixels, made again when the tile or the
+    /// height changes.
+    const QImage& stretchedTile(int height);
 
     QImage mPicBuffer;
+    QImage mStretchedTile;
+    QHash<QString, QImage> mItemPictures;
+    qint64 mTileKey = 0;
     /// The items drawn at the last paint: only they answer the pointer.
     std::vector<ItemRef> mDrawnItems;
     double mScaleOverride = 0;

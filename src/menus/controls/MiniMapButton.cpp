@@ -171,11 +171,13 @@ void MiniMapButton::DrawGradient(QPainter& g, QSize size, Colour a, Colour b, bo
     for (int i = int(length); i >= 0; --i) {
         const double towardB = (length - i) / length;
         const double towardA = i / length;
-        g.setPen(QColor(int(towardB * b.red() + towardA * a.red()), int(towardB * b.green() + towardA * a.green()),
-                        int(towardB * b.blue() + towardA * a.blue())));
+        const QColor colour(int(towardB * b.red() + towardA * a.red()), int(towardB * b.green() + towardA * a.green()),
+                            int(towardB * b.blue() + towardA * a.blue()));
+        // The pixels of a one-pixel line from edge to edge, filled far faster than a line is
+        // drawn with a new pen.
         if (vertical)
-            g.drawLine(0, i, size.width(), i);
+            g.fillRect(QRect(0, i, size.width() + 1, 1), colour);
         else
-            g.drawLine(i, 0, i, size.height());
+            g.fillRect(QRect(i, 0, 1, size.height() + 1), colour);
     }
 }

@@ -396,4 +396,21 @@ TEST_F(MapMenuBarTest, APressedItemIsDarkWithWhiteTextEvenUnderThePointer)
     }
 }
 
+TEST_F(MapMenuBarTest, EachPaintShowsTheItemsAsTheyAreNow)
+{
+    const ItemRef file = add("File");
+    paint();
+    const QImage rest = bar->picBuffer().copy();
+    const QPoint inside(int(file->X) + 3, bar->height() / 2); // on the highlight, beside the text
+    bar->MouseOverItem = file;
+    paint();
+    EXPECT_NE(bar->picBuffer().pixel(inside), rest.pixel(inside));
+    bar->MouseOverItem = nullptr;
+    paint();
+    EXPECT_EQ(bar->picBuffer(), rest);
+    file->Caption = "Find";
+    paint();
+    EXPECT_NE(bar->picBuffer(), rest);
+}
+
 } // namespace
