@@ -113,13 +113,13 @@ int showMenusGallery(const QString& shot)
     caption(&window, QStringLiteral("Too narrow: View and Go behind the chevron, its pop-up open"), 20, 190);
     MapMenuBar* overflow = strip(&window, 210, 200, TopTitles);
 
-    caption(&window, QStringLiteral("Map button: normal, pointer over, pressed, disabled"), 20, 270);
-    button(&window, 20, 290);
-    button(&window, 140, 290)->IsMouseOver = true;
-    MiniMapButton* held = button(&window, 260, 290);
+    caption(&window, QStringLiteral("Map button: normal, pointer over, pressed, disabled"), 20, 300);
+    button(&window, 20, 320);
+    button(&window, 140, 320)->IsMouseOver = true;
+    MiniMapButton* held = button(&window, 260, 320);
     held->IsMouseDown = true;
     held->IsMouseOver = true;
-    button(&window, 380, 290)->setEnabled(false);
+    button(&window, 380, 320)->setEnabled(false);
 
     window.show();
     // The chevron pressed and released, as the pointer does it; the pop-up stays open.

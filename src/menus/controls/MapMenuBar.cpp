@@ -89,9 +89,11 @@ MapMenuBar::ItemRef MapMenuBar::GetItemFromXY(double x, double y) const
 
 void MapMenuBar::mousePressEvent(QMouseEvent* event)
 {
-    mPressGlobal = event->globalPosition();
-    mPointerGlobal = mPressGlobal;
-    mWindowAtPress = window()->pos();
+    if (event->button() == Qt::LeftButton) {
+        mPressGlobal = event->globalPosition();
+        mPointerGlobal = mPressGlobal;
+        mWindowAtPress = window()->pos();
+    }
     BaseCanvas::mousePressEvent(event);
 }
 
