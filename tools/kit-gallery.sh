@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the control kit's gallery under Xvfb, in the light and the dark palette.
+# Screenshots of the control kit's gallery under Xvfb, in the light and the dark palette, and of
+# its menus' page (the menu bar strip and the map button in each of their states).
 #   tools/kit-gallery.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=${1:-build}
@@ -15,4 +16,5 @@ for look in light dark; do
       --propertylist --shot "$out/propertylist-$look-s$scale.png"
   done
 done
+xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/kit_gallery" --menus --shot "$out/gallery-menus.png"
 echo "Screenshots in $out"
