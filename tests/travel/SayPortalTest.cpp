@@ -1,11 +1,11 @@
 // Saying a travel phrase: which game window it goes to, with or without "/s ", and that it is
 // typed nowhere when that window is missing, closed or stays behind.
 #include "../tracking/UOAssistFixture.h"
+#include "FakeMapHost.h"
 #include "KeyEventText.h"
 
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
-#include "mapview/MapHost.h"
 #include "travel/modGlobal.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +14,6 @@ namespace {
 
 using core::model::ClientType::Classic;
 using core::model::ClientType::Enhanced;
-
-// The main window as typing sees it: the followed character's window and kind, and a link.
-class FakeHost final : public MapHost {
-public:
-    bool isMinimized() const override { return false; }
-    bool IsReady() const override { return true; }
-    void ToggleBorder() override {}
-    bool IsOnTop() const override { return false; }
-    void setIsOnTop(bool) override {}
-    qint64 FollowedWindowHandle() const override { return followedWindow; }
-    bool FollowedIsEnhancedClient() const override { return followedEnhanced; }
-    UOA_API& UOA_API1() const override { return *link; }
-
-    qint64 followedWindow = 0;
-    bool followedEnhanced = false;
-    std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
-};
 
 enum class Window { None, Followed, Chosen, LinkGame };
 enum class Chosen { None, Classic, Enhanced, Closed, Refusing };
@@ -70,7 +53,7 @@ TEST(SayPortalTest, ThePhraseGoesToTheFollowedElseTheLinkedElseTheChosenWindow)
         const auto other = desktop.addWindow("Notepad", "In front before");
         desktop.setForegroundWindow(other);
 
-        FakeHost host;
+        FakeMapHost host;
         host.followedWindow = c.followedHasWindow ? followed : 0;
         host.followedEnhanced = c.followedEnhanced;
         if (c.linkActive)
