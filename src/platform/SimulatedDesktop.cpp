@@ -397,6 +397,10 @@ bool SimulatedDesktop::offersFunction(const std::string& name) const
     std::lock_guard<std::mutex> lock(mLock);
     const bool known = std::any_of(std::begin(TypingFunctions), std::end(TypingFunctions),
                                    [&](const char* function) { return name == function; });
+    // Keys for a window of the display need its typing (XTEST).
+    const bool displayInFront = mForeground != 0 && !find(mForeground);
+    if (name == "keybd_event" && displayInFront && !mTyping)
+        return false;
     return known && !mWithdrawnFunctions.count(name);
 }
 

@@ -136,6 +136,20 @@ TEST(HostWindowsTest, TheDisplaysWindowsComeToTheFrontThroughItAndTakeItsKeys)
     EXPECT_TRUE(desktop.keyEvents(0).empty());
 }
 
+TEST(HostWindowsTest, WithoutTheDisplaysTypingItsWindowsTakeNoKeys)
+{
+    auto host = std::make_unique<FakeHostWindows>();
+    const WindowHandle console = X11HostWindows::HandleBase | 0x800001;
+    host->others = {{console, "", "Console"}};
+    SimulatedDesktop desktop(std::move(host));
+    EXPECT_TRUE(desktop.offersFunction("keybd_event"));
+    ASSERT_TRUE(desktop.setForegroundWindow(console));
+    EXPECT_FALSE(desktop.offersFunction("keybd_event"));
+    EXPECT_TRUE(desktop.offersFunction("VkKeyScanA")) << "the US layout";
+    desktop.setForegroundWindow(desktop.addWindow("Notepad", "Own"));
+    EXPECT_TRUE(desktop.offersFunction("keybd_event"));
+}
+
 TEST(HostWindowsTest, NoDisplayGivesNoHostWindows)
 {
     EXPECT_EQ(X11HostWindows::open(""), nullptr);
