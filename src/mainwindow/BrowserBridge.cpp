@@ -154,7 +154,10 @@ void BrowserBridge::ExpireBrowserConnections()
 
 void BrowserBridge::BrowserPosition(const std::shared_ptr<BrowserTrackedCharacter>& connection, const QByteArray& message)
 {
-    if (!mBrowserServer)
+    // Once the bridge has started closing a connection (a bad message, idleness, the stop),
+    // what the peer sent after it is not taken: a refused page must not list a character with
+    // the messages it sent in the same breath.
+    if (!mBrowserServer || connection->HasSentClose())
         return;
     const BrowserPositionMessage::Reading reading = BrowserPositionMessage::Read(message);
     if (!reading.valid) {

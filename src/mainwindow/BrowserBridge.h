@@ -20,7 +20,8 @@ class RuntimeException;
 // "/position", through which any page or tool on this machine reports where a character is.
 // Each connection is a BrowserTrackedCharacter; its first valid position message lists it with
 // the client selector, every valid one goes on to the position routing, and a bad message or
-// 30 s without a valid one closes the connection.
+// 30 s without a valid one closes the connection; nothing received after that is taken. At
+// most 8 connections are served; more are refused at once (WebSocketServer).
 //
 // The main window owns one bridge for the run: it makes it with its selector and its routing
 // operation, calls StartBrowserBridge in its start sequence, ExpireBrowserConnections from its

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 using namespace core::app;
 
@@ -72,10 +73,28 @@ bool validPath(const QString& path)
     return path.size() <= MaxPathLength && !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'));
 }
 
+/// A close code that a peer may send (RFC 6455, section 7.4): the assigned codes except those
+/// reserved for reports (1005, 1006, 1015), and the ranges for libraries and applications.
+bool receivableCloseCode(int code)
+{
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
+
+const char* const UnreadOutputReason = "The WebSocket peer does not read what is sent.";
+
 } // namespace
 
-WebSocket::WebSocket(Roles role, QObject* parent) : QObject(parent), mSocket(new QSslSocket(this)), mRole(role)
+WebSocket::WebSocket(Roles role, QObject* parent)
+    : QObject(parent), mSocket(new QSslSocket(this)), mRole(role), mCloseTimer(new QTimer(this)), mRequestTimer(new QTimer(this))
 {
+    mCloseTimer->setSingleShot(true);
+    mCloseTimer->setTimerType(Qt::PreciseTimer);
+    connect(mCloseTimer, &QTimer::timeout, this, &WebSocket::closeAfterCloseHandshakeTimeout);
+    mRequestTimer->setSingleShot(true);
+    mRequestTimer->setTimerType(Qt::PreciseTimer);
+    connect(mRequestTimer, &QTimer::timeout, this, &WebSocket::requestDeadlinePassed);
+    connect(mSocket, &QIODevice::bytesWritten, this, &WebSocket::sendPendingPong);
+    connect(mSocket, &QSslSocket::encryptedBytesWritten, this, &WebSocket::sendPendingPong);
     connect(mSocket, &QAbstractSocket::connected, this, [this] {
         if (!mUseTLS)
             Event_Connected();
@@ -151,6 +170,8 @@ void WebSocket::Accept(qintptr socketDescriptor)
         finishClose(&error, false);
         return;
     }
+    // The deadline covers the TLS handshake too: a peer holds a descriptor for a bounded time.
+    mRequestTimer->start(RequestDeadlineMs);
     if (mUseTLS)
         mSocket->startServerEncryption();
     else
@@ -186,6 +207,11 @@ QHostAddress WebSocket::RemoteAddress() const
     return mSocket->peerAddress();
 }
 
+qsizetype WebSocket::UnsentBytes() const
+{
+    return mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite();
+}
+
 void WebSocket::resetConnectionState()
 {
     mOpen = mDidClose = mCloseSent = mCloseReceived = mHandshakeRejected = mClosingTransport = false;
@@ -193,6 +219,10 @@ void WebSocket::resetConnectionState()
     mReadOffset = 0;
     mFragmentBuffer.clear();
     mFragmentOpcode = 0;
+    mPendingPong.clear();
+    mPongPending = false;
+    mCloseTimer->stop();
+    mRequestTimer->stop();
 }
 
 // ---- Opening handshake --------------------------------------------------------------------
@@ -204,6 +234,8 @@ void WebSocket::Event_Connected()
             mHandshakeRejected = true;
             closeTransport();
             finishClose(nullptr, false);
+        } else if (!mRefusalStatus.isEmpty()) {
+            rejectHandshake(mRefusalStatus, mRefusalReason, 1008, {}, Closing::AtOnce);
         }
         return;
     }
@@ -255,12 +287,17 @@ void WebSocket::Event_DataAvailable()
 void WebSocket::processHandshake()
 {
     if (bufferedBytes() > MaxHandshakeBytes) {
-        fail(1002, QStringLiteral("The WebSocket handshake headers are too large."));
+        const QString reason = QStringLiteral("The WebSocket handshake headers are too large.");
+        if (mRole == Roles::Server)
+            rejectHandshake(QStringLiteral("431 Request Header Fields Too Large"), reason, 1002);
+        else
+            fail(1002, reason);
         return;
     }
     const qsizetype end = mReceiveBuffer.indexOf("\r\n\r\n", mReadOffset);
     if (end < 0)
         return;
+    mRequestTimer->stop();
     const qsizetype length = end + 4 - mReadOffset;
     const QString text = QString::fromUtf8(mReceiveBuffer.constData() + mReadOffset, length);
     consume(length);
@@ -276,12 +313,15 @@ void WebSocket::processClientHandshake(const QString& text)
     if (!requestLine.startsWith(QStringLiteral("GET "), Qt::CaseInsensitive)
         || !requestLine.endsWith(QStringLiteral(" HTTP/1.1"), Qt::CaseInsensitive))
         return rejectHandshake(QStringLiteral("400 Bad Request"), QStringLiteral("The WebSocket request line is invalid."), 1002);
+    if (!parseHeaders(text).contains(QStringLiteral("host")))
+        return rejectHandshake(QStringLiteral("400 Bad Request"), QStringLiteral("The WebSocket Host header is missing."), 1002);
     if (headerValue(text, QStringLiteral("upgrade")).toLower() != QStringLiteral("websocket"))
         return rejectHandshake(QStringLiteral("400 Bad Request"), QStringLiteral("The WebSocket Upgrade header is missing or invalid."), 1002);
     if (!hasHeaderToken(headerValue(text, QStringLiteral("connection")), QStringLiteral("upgrade")))
         return rejectHandshake(QStringLiteral("400 Bad Request"), QStringLiteral("The WebSocket Connection header is missing or invalid."), 1002);
     if (headerValue(text, QStringLiteral("sec-websocket-version")) != QStringLiteral("13"))
-        return rejectHandshake(QStringLiteral("426 Upgrade Required"), QStringLiteral("WebSocket protocol version 13 is required."), 1002);
+        return rejectHandshake(QStringLiteral("426 Upgrade Required"), QStringLiteral("WebSocket protocol version 13 is required."), 1002,
+            {QStringLiteral("Sec-WebSocket-Version: 13")});
     const QString key = headerValue(text, QStringLiteral("sec-websocket-key"));
     const auto decoded = QByteArray::fromBase64Encoding(key.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != 16)
@@ -297,8 +337,6 @@ void WebSocket::processClientHandshake(const QString& text)
                     + mExpectedPath + QStringLiteral("'."),
                 1008);
     }
-    if (!mRefusalStatus.isEmpty())
-        return rejectHandshake(mRefusalStatus, mRefusalReason, 1008);
     if (CancelHandshake && CancelHandshake(target, parseHeaders(text)))
         return rejectHandshake(QStringLiteral("403 Forbidden"), QStringLiteral("The WebSocket connection was refused."), 1008);
 
@@ -327,17 +365,39 @@ void WebSocket::processServerHandshake(const QString& text)
     closeTransport();
 }
 
-void WebSocket::rejectHandshake(const QString& status, const QString& reason, int code)
+void WebSocket::rejectHandshake(const QString& status, const QString& reason, int code, const QStringList& extraHeaders, Closing closing)
 {
     mHandshakeRejected = true;
+    mRequestTimer->stop();
     QString text = reason;
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.truncate(512);
     raise(ProtocolError, code, text);
-    writeHandshakeLines({QStringLiteral("HTTP/1.1 ") + status, QStringLiteral("Connection: close"),
-        QStringLiteral("Content-Length: 0"), QString::fromLatin1(ErrorHeader) + QStringLiteral(": ") + text});
-    QTimer::singleShot(RejectedCloseDelayMs, this, &WebSocket::closeRejectedHandshake);
+    QStringList lines{QStringLiteral("HTTP/1.1 ") + status, QStringLiteral("Connection: close"), QStringLiteral("Content-Length: 0")};
+    lines += extraHeaders;
+    lines << QString::fromLatin1(ErrorHeader) + QStringLiteral(": ") + text;
+    writeHandshakeLines(lines);
+    if (closing == Closing::AtOnce)
+        closeRejectedHandshake();
+    else
+        QTimer::singleShot(RejectedCloseDelayMs, this, &WebSocket::closeRejectedHandshake);
+}
+
+void WebSocket::requestDeadlinePassed()
+{
+    if (mOpen || mDidClose || mHandshakeRejected)
+        return;
+    const QString reason = QStringLiteral("The WebSocket request did not arrive within %1 ms.").arg(RequestDeadlineMs);
+    if (mUseTLS && !mSocket->isEncrypted()) {
+        // No HTTP answer can go through a TLS handshake that has not finished.
+        mHandshakeRejected = true;
+        raise(ProtocolError, 1002, reason);
+        abortTransport();
+        finishClose(nullptr, false);
+        return;
+    }
+    rejectHandshake(QStringLiteral("408 Request Timeout"), reason, 1002, {}, Closing::AtOnce);
 }
 
 void WebSocket::closeRejectedHandshake()
@@ -396,7 +456,8 @@ void WebSocket::fail(int code, const QString& reason)
 {
     if (mOpen && !mCloseSent) {
         mCloseSent = true;
-        sendFrame(closePayload(code, reason), OpClose);
+        if (!sendFrame(closePayload(code, reason), OpClose))
+            return; // the peer reads nothing: the connection has already ended for that
     }
     raise(ProtocolError, code, reason);
     closeTransport();
@@ -410,6 +471,10 @@ void WebSocket::finishClose(const RuntimeException* error, bool clean)
         return;
     mDidClose = true;
     mOpen = false;
+    mCloseTimer->stop();
+    mRequestTimer->stop();
+    mPendingPong.clear();
+    mPongPending = false;
     raise(Closed, error, clean);
 }
 
@@ -421,8 +486,8 @@ void WebSocket::Disconnect(int code, const QString& reason)
         return;
     }
     mCloseSent = true;
-    sendFrame(closePayload(code, reason), OpClose);
-    QTimer::singleShot(CloseHandshakeTimeoutMs, this, &WebSocket::closeAfterCloseHandshakeTimeout);
+    if (sendFrame(closePayload(code, reason), OpClose))
+        mCloseTimer->start(CloseHandshakeTimeoutMs);
 }
 
 void WebSocket::closeAfterCloseHandshakeTimeout()
@@ -438,6 +503,12 @@ void WebSocket::closeTransport()
     mClosingTransport = true;
     if (mSocket->state() != QAbstractSocket::UnconnectedState)
         mSocket->disconnectFromHost();
+}
+
+void WebSocket::abortTransport()
+{
+    mClosingTransport = true;
+    mSocket->abort();
 }
 
 void WebSocket::Event_Error()
@@ -561,20 +632,9 @@ void WebSocket::handleFrame(int opcode, bool fin, QByteArray& payload)
     case OpBinary:
         return fail(1003, QStringLiteral("Binary WebSocket messages are not supported."));
     case OpClose:
-        if (payload.size() == 1)
-            return fail(1002, QStringLiteral("The WebSocket close payload is invalid."));
-        mCloseReceived = true;
-        if (!mCloseSent) {
-            mCloseSent = true;
-            sendFrame(payload, OpClose);
-        }
-        mOpen = false;
-        closeTransport();
-        finishClose(nullptr, true);
-        return;
+        return handleClose(payload);
     case OpPing:
-        sendFrame(payload, OpPong);
-        return;
+        return answerPing(payload);
     case OpPong:
         return;
     default:
@@ -582,17 +642,72 @@ void WebSocket::handleFrame(int opcode, bool fin, QByteArray& payload)
     }
 }
 
+void WebSocket::handleClose(const QByteArray& payload)
+{
+    if (payload.size() == 1)
+        return fail(1002, QStringLiteral("The WebSocket close payload is invalid."));
+    if (payload.size() >= 2) {
+        const int code = (uchar(payload[0]) << 8) | uchar(payload[1]);
+        if (!receivableCloseCode(code))
+            return fail(1002, QStringLiteral("The WebSocket close code %1 may not be sent.").arg(code));
+        if (!QByteArrayView(payload).sliced(2).isValidUtf8())
+            return fail(1007, QStringLiteral("The WebSocket close reason is not valid UTF-8."));
+    }
+    mCloseReceived = true;
+    if (!mCloseSent) {
+        mCloseSent = true;
+        if (!sendFrame(payload, OpClose))
+            return;
+    }
+    mOpen = false;
+    closeTransport();
+    finishClose(nullptr, true);
+}
+
+void WebSocket::answerPing(const QByteArray& payload)
+{
+    if (UnsentBytes() == 0) {
+        sendFrame(payload, OpPong);
+        return;
+    }
+    mPendingPong = payload;
+    mPongPending = true;
+}
+
+void WebSocket::sendPendingPong()
+{
+    if (!mPongPending || UnsentBytes() > 0)
+        return;
+    mPongPending = false;
+    const QByteArray payload = std::exchange(mPendingPong, QByteArray());
+    if (mOpen && !mDidClose)
+        sendFrame(payload, OpPong);
+}
+
 void WebSocket::SendText(const QString& text)
 {
     if (!IsOpen())
         throw IOException(QStringLiteral("The WebSocket is not open."));
-    sendFrame(text.toUtf8(), OpText);
+    if (!sendFrame(text.toUtf8(), OpText))
+        throw IOException(QString::fromLatin1(UnreadOutputReason));
 }
 
-void WebSocket::sendFrame(const QByteArray& payload, int opcode)
+bool WebSocket::sendFrame(const QByteArray& payload, int opcode)
 {
-    mSocket->write(frame(payload, opcode, mRole == Roles::Client ? randomBytes(4) : QByteArray()));
+    if (mDidClose)
+        return false;
+    const QByteArray bytes = frame(payload, opcode, mRole == Roles::Client ? randomBytes(4) : QByteArray());
+    if (UnsentBytes() + bytes.size() > MaxUnsentBytes) {
+        const QString reason = QString::fromLatin1(UnreadOutputReason);
+        raise(ProtocolError, 1008, reason);
+        abortTransport();
+        IOException error(reason, 1008);
+        finishClose(&error, false);
+        return false;
+    }
+    mSocket->write(bytes);
     mSocket->flush();
+    return true;
 }
 
 QByteArray WebSocket::frame(const QByteArray& payload, int opcode, const QByteArray& maskKey)

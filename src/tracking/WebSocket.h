@@ -12,6 +12,7 @@
 #include <memory>
 
 class QSslSocket;
+class QTimer;
 
 // One WebSocket connection (RFC 6455, version 13, text messages only) over a TCP socket that
 // can switch TLS on. In the client role it opens a connection to a host, port and path; in the
@@ -32,6 +33,11 @@ public:
     static constexpr qsizetype MaxMessageBytes = 8388608;
     static constexpr qsizetype MaxControlPayload = 125;
     static constexpr qsizetype MaxCloseReasonBytes = 123;
+    /// Server role: the time a peer has from its connection to the end of its whole request.
+    static constexpr int RequestDeadlineMs = 2000;
+    /// Output that the peer has not taken yet may grow to one largest message and 1 MiB more;
+    /// a write beyond it fails the connection, so a peer that never reads costs bounded memory.
+    static constexpr qsizetype MaxUnsentBytes = MaxMessageBytes + 1048576;
 
     explicit WebSocket(Roles role = Roles::Client, QObject* parent = nullptr);
     ~WebSocket() override;
@@ -57,7 +63,9 @@ public:
     /// True while the opening handshake has completed, no close has ended the connection and
     /// the transport is connected (also in the closing handshake).
     bool IsOpen() const;
-    /// Sends one text frame of the text's UTF-8 bytes. Raises IOException when not open.
+    /// Sends one text frame of the text's UTF-8 bytes. Raises IOException when not open, and
+    /// when the frame would take the unsent output beyond MaxUnsentBytes (the connection is
+    /// then failed first).
     void SendText(const QString& text);
     /// Starts the closing handshake with the code and reason; ends at once when not open or a
     /// close frame was already sent. Without arguments: code 1000, no reason.
@@ -71,9 +79,14 @@ public:
     void Abandon();
     /// True once the connection has ended (`Closed` was raised).
     bool HasEnded() const { return mDidClose; }
+    /// True once this side has sent a close frame: the connection is closing or has ended.
+    bool HasSentClose() const { return mCloseSent; }
+    /// Bytes written to the connection that the transport has not sent yet.
+    qsizetype UnsentBytes() const;
 
-    /// Server role, before the request is read: answer the request with this HTTP status and
-    /// reason in place of the handshake (a listener that is full says so this way).
+    /// Server role, before `Accept`: answer with this HTTP status and reason as soon as the
+    /// transport is connected, without waiting for the request, and close at once (a listener
+    /// that is full says so this way, and holds no descriptor for it).
     void RefuseRequest(const QString& status, const QString& reason);
 
     // Events.
@@ -130,16 +143,23 @@ private:
     void processHandshake();
     void processClientHandshake(const QString& text);
     void processServerHandshake(const QString& text);
-    void rejectHandshake(const QString& status, const QString& reason, int code);
+    enum class Closing { Delayed, AtOnce };
+    void rejectHandshake(const QString& status, const QString& reason, int code, const QStringList& extraHeaders = {},
+        Closing closing = Closing::Delayed);
     void closeRejectedHandshake();
+    void requestDeadlinePassed();
     void fail(int code, const QString& reason);
     void finishClose(const core::app::RuntimeException* error, bool clean);
     void closeAfterCloseHandshakeTimeout();
     void closeTransport();
+    void abortTransport();
 
     void processFrames();
     void handleFrame(int opcode, bool fin, QByteArray& payload);
-    void sendFrame(const QByteArray& payload, int opcode);
+    void handleClose(const QByteArray& payload);
+    void answerPing(const QByteArray& payload);
+    void sendPendingPong();
+    bool sendFrame(const QByteArray& payload, int opcode);
     void writeHandshakeLines(const QStringList& lines);
 
     qsizetype bufferedBytes() const { return mReceiveBuffer.size() - mReadOffset; }
@@ -170,6 +190,14 @@ private:
     qsizetype mReadOffset = 0;
     QByteArray mFragmentBuffer;
     int mFragmentOpcode = 0;
+    // A pong waits here while earlier output is still unsent; a newer ping replaces it, as
+    // RFC 6455 allows, so pings that are never read cost one pong at most.
+    QByteArray mPendingPong;
+    bool mPongPending = false;
+    // Timers of the current connection: stopped when it ends or a new one starts, so none acts
+    // on a later connection of the same object.
+    QTimer* const mCloseTimer;
+    QTimer* const mRequestTimer;
 };
 
 /// A connection object for shared references: when the last reference goes, the object is

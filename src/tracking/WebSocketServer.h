@@ -16,8 +16,10 @@ class WebSocket;
 // Deleting the listener ends the connections it still holds, without their events.
 //
 // At most `MaximumConnections` connections are served at the same time: one more is still
-// accepted, but its request is answered "503 Service Unavailable" with a reason that says why,
-// and it ends 100 ms later.
+// accepted, but answered "503 Service Unavailable" at once, with a reason that says why, and
+// closed without waiting for its request. Every served connection has RequestDeadlineMs for its
+// whole request (WebSocket), so whatever peers do, the listener holds a bounded number of
+// descriptors.
 class WebSocketServer : public QTcpServer {
     Q_OBJECT
 public:

@@ -110,4 +110,28 @@ TEST_F(ClientRoleTest, MaskedFrameFromTheServerFails)
     EXPECT_EQ(payload.left(2), QByteArray("\x03\xea", 2));
 }
 
+TEST_F(ClientRoleTest, TheCloseTimerEndsOnlyTheConnectionItWasSetFor)
+{
+    const QByteArray first = connectAndReadRequest();
+    peer->write(goodAnswer(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsOpen(); }, 5000));
+    client.Disconnect();
+    // The server answers the close at once: a clean ending, long before the close timer.
+    QByteArray sent;
+    ASSERT_TRUE(QTest::qWaitFor([&] { sent += peer->readAll(); return sent.size() >= 8; }, 5000));
+    peer->write(WebSocket::frame(WebSocket::closePayload(1000, QString()), 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.closed; }, 5000));
+    EXPECT_TRUE(events.clean);
+
+    QTest::qWait(20);
+    events = SocketEvents();
+    events.watch(client);
+    const QByteArray second = connectAndReadRequest();
+    peer->write(goodAnswer(second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsOpen(); }, 5000));
+    QTest::qWait(1500); // well past the first connection's close timer
+    EXPECT_TRUE(client.IsOpen());
+    EXPECT_FALSE(events.closed);
+}
+
 } // namespace

@@ -172,9 +172,20 @@ TEST_F(FramingTest, FramesAreCutFromAnyReads)
     EXPECT_EQ(connection().messages, (QList<QByteArray>{QByteArray(300, 'z'), "a", "b"}));
 }
 
+/// A close frame's payload: the code big-endian, then the reason's bytes as they stand.
+QByteArray closeBytes(int code, const QByteArray& reason = {})
+{
+    return QByteArray(1, char(code >> 8)) + char(code & 0xff) + reason;
+}
+
 TEST_F(FramingTest, PeersCloseIsEchoedAndEndsCleanly)
 {
-    for (const QByteArray& payload : {QByteArray(), QByteArray("\x03\xe9going away", 12)}) {
+    // Every code a peer may send: the assigned ones but those kept for reports, and the ranges
+    // of libraries and applications.
+    const QList<QByteArray> payloads{QByteArray(), closeBytes(1001, "going away"), closeBytes(1000), closeBytes(1003),
+        closeBytes(1007), closeBytes(1011), closeBytes(1014), closeBytes(3000), closeBytes(4999, "Grüße")};
+    for (const QByteArray& payload : payloads) {
+        SCOPED_TRACE(payload.toHex().toStdString());
         RawPeer& peer = openPeer();
         peer.send(clientFrame(payload, 8));
         const auto echo = peer.readFrame();
@@ -183,12 +194,70 @@ TEST_F(FramingTest, PeersCloseIsEchoedAndEndsCleanly)
         EXPECT_EQ(echo->payload, payload);
         EXPECT_TRUE(peer.waitForClose());
     }
-    for (size_t n : {0, 1}) {
+    for (size_t n = 0; n < size_t(payloads.size()); ++n) {
         ASSERT_TRUE(waitForClosed(n));
         EXPECT_TRUE(connection(n).clean);
         EXPECT_TRUE(connection(n).closeError.isEmpty());
         EXPECT_TRUE(connection(n).protocolErrors.isEmpty());
     }
+}
+
+TEST_F(FramingTest, AClosePeersMayNotSendFailsInsteadOfBeingEchoed)
+{
+    // RFC 6455, sections 7.4 and 8.1: a code kept for reports or unassigned is a protocol
+    // error, a reason that is not UTF-8 an inconsistent message.
+    struct Case {
+        QByteArray payload;
+        int code;
+    };
+    QList<Case> cases;
+    for (int code : {0, 999, 1004, 1005, 1006, 1015, 1016, 2999, 5000, 65535})
+        cases.append({closeBytes(code), 1002});
+    cases.append({closeBytes(1000, "\xff"), 1007});
+    cases.append({closeBytes(1000, "cut \xc3"), 1007});
+    size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload.toHex().toStdString());
+        RawPeer& peer = openPeer();
+        peer.send(clientFrame(c.payload, 8));
+        const auto answer = peer.readFrame();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->opcode, 8);
+        EXPECT_EQ(answer->closeCode(), c.code);
+        EXPECT_NE(answer->payload, c.payload);
+        EXPECT_TRUE(peer.waitForClose());
+        ASSERT_TRUE(waitForClosed(n));
+        EXPECT_FALSE(connection(n).clean);
+        EXPECT_EQ(connection(n).closeErrorNumber, c.code);
+        EXPECT_EQ(connection(n).protocolErrors.value(0).first, c.code);
+        ++n;
+    }
+}
+
+TEST_F(FramingTest, APeerThatReadsNothingFailsOnceTheUnsentOutputPassesItsBound)
+{
+    RawPeer& peer = openPeer();
+    peer.socket().setReadBufferSize(4096);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sockets.size() == 1 && sockets[0]->IsOpen(); }, 5000));
+    WebSocket& server = *sockets[0];
+    const QString message(1048576, QLatin1Char('m'));
+    int sent = 0;
+    try {
+        // With no event loop running the peer reads nothing; the kernel holds a few MiB.
+        for (; sent < 100; ++sent) {
+            server.SendText(message);
+            ASSERT_LE(server.UnsentBytes(), WebSocket::MaxUnsentBytes);
+        }
+        ADD_FAILURE() << "100 MiB waited unsent";
+    } catch (const IOException& error) {
+        EXPECT_EQ(error.message(), "The WebSocket peer does not read what is sent.");
+    }
+    EXPECT_GE(sent, 8) << "at least the bound itself is taken";
+    EXPECT_TRUE(connection().closed);
+    EXPECT_FALSE(connection().clean);
+    EXPECT_EQ(connection().protocolErrors.value(0), std::make_pair(1008, QStringLiteral("The WebSocket peer does not read what is sent.")));
+    peer.socket().setReadBufferSize(0);
+    EXPECT_TRUE(peer.waitForClose());
 }
 
 TEST_F(FramingTest, ServerSendsUnmaskedTextAndClose)

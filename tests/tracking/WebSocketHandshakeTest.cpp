@@ -5,6 +5,7 @@
 #include "TestProfile.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 using namespace core::app;
 
@@ -92,31 +93,38 @@ class HandshakeTest : public ServerFixture {};
 
 TEST_F(HandshakeTest, EachRefusedRequestGetsItsStatusReasonAndCode)
 {
+    const QByteArray host = "Host: 127.0.0.1:12001\r\n";
     const QByteArray key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
-    const QByteArray good = "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" + key;
+    const QByteArray good = host + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" + key;
     struct Case {
         const char* what;
         QByteArray request;
         QByteArray status;
         QString reason;
         int code;
+        QByteArray extraHeader = {}; // an answer header the peer needs besides the error
     };
     const Case cases[] = {
         {"POST", "POST /position HTTP/1.1\r\n" + good, "400 Bad Request", "The WebSocket request line is invalid.", 1002},
         {"HTTP/1.0", "GET /position HTTP/1.0\r\n" + good, "400 Bad Request", "The WebSocket request line is invalid.", 1002},
-        {"no upgrade", "GET /position HTTP/1.1\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" + key,
+        {"no host", "GET /position HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" + key,
+            "400 Bad Request", "The WebSocket Host header is missing.", 1002},
+        {"no upgrade", "GET /position HTTP/1.1\r\n" + host + "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n" + key,
             "400 Bad Request", "The WebSocket Upgrade header is missing or invalid.", 1002},
-        {"upgrade with more", "GET /position HTTP/1.1\r\nUpgrade: websocket, h2c\r\nConnection: Upgrade\r\n", "400 Bad Request",
-            "The WebSocket Upgrade header is missing or invalid.", 1002},
-        {"connection keep-alive", "GET /position HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive\r\n",
+        {"upgrade with more", "GET /position HTTP/1.1\r\n" + host + "Upgrade: websocket, h2c\r\nConnection: Upgrade\r\n",
+            "400 Bad Request", "The WebSocket Upgrade header is missing or invalid.", 1002},
+        {"connection keep-alive", "GET /position HTTP/1.1\r\n" + host + "Upgrade: websocket\r\nConnection: keep-alive\r\n",
             "400 Bad Request", "The WebSocket Connection header is missing or invalid.", 1002},
-        {"version 8", "GET /position HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 8\r\n" + key,
-            "426 Upgrade Required", "WebSocket protocol version 13 is required.", 1002},
+        // The answer names the version this side speaks (RFC 6455, section 4.4).
+        {"version 8",
+            "GET /position HTTP/1.1\r\n" + host + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 8\r\n" + key,
+            "426 Upgrade Required", "WebSocket protocol version 13 is required.", 1002, "Sec-WebSocket-Version: 13"},
         {"15-byte key, bad path too",
-            "GET /other HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+            "GET /other HTTP/1.1\r\n" + host + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
             "Sec-WebSocket-Key: " + QByteArray(15, 'k').toBase64() + "\r\n",
             "400 Bad Request", "The Sec-WebSocket-Key header is invalid.", 1002},
-        {"key not Base64", "GET /position HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+        {"key not Base64",
+            "GET /position HTTP/1.1\r\n" + host + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
             "Sec-WebSocket-Key: !!!!!!!!!!!!!!!!!!!!!!==\r\n",
             "400 Bad Request", "The Sec-WebSocket-Key header is invalid.", 1002},
         {"other path", "GET /other?id=1 HTTP/1.1\r\n" + good, "404 Not Found",
@@ -132,6 +140,8 @@ TEST_F(HandshakeTest, EachRefusedRequestGetsItsStatusReasonAndCode)
         EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n"));
         EXPECT_TRUE(answer.contains("\r\nContent-Length: 0\r\n"));
         EXPECT_EQ(WebSocket::headerValue(QString::fromUtf8(answer), QStringLiteral("X-Murovane-WebSocket-Error")), c.reason);
+        if (!c.extraHeader.isEmpty())
+            EXPECT_TRUE(answer.contains("\r\n" + c.extraHeader + "\r\n")) << answer.toStdString();
         SocketEvents& events = connection(n);
         ASSERT_EQ(events.protocolErrors.size(), 1);
         EXPECT_EQ(events.protocolErrors[0], std::make_pair(c.code, c.reason));
@@ -241,16 +251,18 @@ TEST_F(HandshakeTest, HandshakeSizeLimit)
         peer.send(request);
         EXPECT_TRUE(peer.readHttpAnswer().startsWith("HTTP/1.1 101 "));
     }
-    // One byte more, even a frame after a complete request, fails without an answer.
+    // One byte more, even a frame after a complete request, is answered 431 and closed.
     {
         RawPeer peer(port());
         const QByteArray request = RawPeer::request("/position", "X-Pad: " + QByteArray(padLength, 'p') + "\r\n");
         peer.send(request + "x");
+        const QByteArray answer = peer.readHttpAnswer();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 431 Request Header Fields Too Large\r\n")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("X-Murovane-WebSocket-Error: The WebSocket handshake headers are too large.\r\n"));
         EXPECT_TRUE(waitForClosed(1));
         EXPECT_EQ(connection(1).protocolErrors.value(0), std::make_pair(1002, QStringLiteral("The WebSocket handshake headers are too large.")));
-        EXPECT_EQ(connection(1).closeErrorNumber, 1002);
+        EXPECT_FALSE(connection(1).clean);
         EXPECT_TRUE(peer.waitForClose());
-        EXPECT_TRUE(peer.socket().readAll().isEmpty());
     }
     // Lines ended by bare line feeds never end the request: it fails once it grows too large.
     {
@@ -266,18 +278,20 @@ TEST_F(HandshakeTest, HandshakeSizeLimit)
     }
 }
 
-TEST_F(HandshakeTest, ListenerAnswersConnectionsAboveItsLimitWith503)
+TEST_F(HandshakeTest, ListenerAnswersConnectionsAboveItsLimitWith503AtOnce)
 {
     server.setMaximumConnections(2);
     RawPeer first(port()), second(port());
     ASSERT_TRUE(first.open());
     ASSERT_TRUE(second.open());
+    // Not waiting for a request: a peer that sends nothing holds no descriptor of ours.
     RawPeer third(port());
-    third.send(RawPeer::request());
     const QByteArray answer = third.readHttpAnswer();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
     EXPECT_TRUE(answer.contains("X-Murovane-WebSocket-Error: Too many WebSocket connections: at most 2 are served at the same time.\r\n"));
     EXPECT_TRUE(third.waitForClose());
+    EXPECT_TRUE(waitForClosed(2));
+    EXPECT_EQ(connection(2).protocolErrors.value(0).first, 1008);
 
     // Once one has gone, a new one is served again; the ended ones are deleted.
     first.socket().abort();
@@ -286,6 +300,38 @@ TEST_F(HandshakeTest, ListenerAnswersConnectionsAboveItsLimitWith503)
     EXPECT_TRUE(fourth.open());
     EXPECT_EQ(server.ServedConnections(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sockets[0].isNull() && sockets[2].isNull(); }, 5000));
+}
+
+TEST_F(HandshakeTest, ARequestMustBeWholeWithinItsDeadline)
+{
+    // One byte every 200 ms, slower than the deadline allows for the whole request.
+    RawPeer slow(port());
+    QElapsedTimer sinceConnect;
+    sinceConnect.start();
+    const QByteArray request = RawPeer::request();
+    qsizetype sent = 0;
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        if (sent < request.size())
+            slow.send(request.mid(sent++, 1));
+    });
+    drip.start(200);
+    ASSERT_TRUE(waitForClosed(0, 3 * WebSocket::RequestDeadlineMs));
+    drip.stop();
+    EXPECT_GE(sinceConnect.elapsed(), WebSocket::RequestDeadlineMs - 50);
+    EXPECT_EQ(connection(0).protocolErrors.value(0),
+        std::make_pair(1002, QStringLiteral("The WebSocket request did not arrive within 2000 ms.")));
+    EXPECT_FALSE(connection(0).log.contains("Opened"));
+    const QByteArray answer = slow.readHttpAnswer();
+    EXPECT_TRUE(answer.isEmpty() || answer.startsWith("HTTP/1.1 408 Request Timeout\r\n")) << answer.toStdString();
+    EXPECT_TRUE(slow.waitForClose());
+
+    // A connection opened in time stays open beyond the deadline.
+    RawPeer prompt(port());
+    ASSERT_TRUE(prompt.open());
+    QTest::qWait(WebSocket::RequestDeadlineMs + 200);
+    EXPECT_FALSE(connection(1).closed);
+    EXPECT_EQ(prompt.socket().state(), QAbstractSocket::ConnectedState);
 }
 
 } // namespace

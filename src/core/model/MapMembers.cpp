@@ -51,11 +51,13 @@ void MapMembers::loadStyle()
         HealthbarSize = 10;
         return;
     }
-    setMemberColor(toColour(store->GetValue(Username + Keys::MemberColorSuffix, QStringLiteral("&c00ff00")), kDefaultColour));
-    setMemberFont(store->GetText(Username + Keys::MemberFontSuffix, QStringLiteral("System")));
-    setMemberFontSize(store->GetInteger(Username + Keys::MemberSizeSuffix, QStringLiteral("0")));
+    // Names come from the group server and from any local page, so the style is only read:
+    // a key is written when the user changes the style, never for a name merely seen.
+    mMemberColor = toColour(store->StoredValue(Username + Keys::MemberColorSuffix, QStringLiteral("&c00ff00")), kDefaultColour);
+    mMemberFont = AppSettings::TextForm(store->StoredValue(Username + Keys::MemberFontSuffix, QStringLiteral("System")));
+    mMemberFontSize = AppSettings::ToInteger(store->StoredValue(Username + Keys::MemberSizeSuffix, QStringLiteral("0")));
     const QString healthbarDefault = store->GetText(Keys::HBSize, QStringLiteral("10"));
-    HealthbarSize = store->GetInteger(Username + Keys::MemberHealthbarSuffix, healthbarDefault);
+    HealthbarSize = AppSettings::ToInteger(store->StoredValue(Username + Keys::MemberHealthbarSuffix, healthbarDefault));
 }
 
 void MapMembers::setMemberColor(Colour colour)

@@ -17,8 +17,9 @@ namespace core::model {
 // every character of one name shares it. Used on the UI thread only.
 class MapMembers {
 public:
-    /// A member made from `record`, its style read from and saved into `settings` (which must
-    /// outlive it); without a store the style is the default one and nothing is saved.
+    /// A member made from `record`, its style read from `settings` (which must outlive it)
+    /// and saved there only by the setters; without a store the style is the default one and
+    /// nothing is saved.
     MapMembers(const QString& record, core::settings::AppSettings* settings);
 
     /// Takes the record's fields; with `withStyle` also loads the style from the settings.

@@ -92,6 +92,12 @@ QVariant AppSettings::GetValue(const QString& key, const QString& defaultText)
     return defaultText;
 }
 
+QVariant AppSettings::StoredValue(const QString& key, const QString& defaultText) const
+{
+    QMutexLocker locker(&mLock);
+    return mValues.contains(key) ? mValues.value(key) : QVariant(defaultText);
+}
+
 void AppSettings::SetValue(const QString& key, const QVariant& value)
 {
     QMutexLocker locker(&mLock);

@@ -23,6 +23,9 @@ public:
 
     /// The stored value, or `defaultText` recorded in memory and returned when there is none.
     QVariant GetValue(const QString& key, const QString& defaultText);
+    /// The stored value, or `defaultText`, recording nothing: for keys made from outside
+    /// names, which must reach the file only when the user sets them.
+    QVariant StoredValue(const QString& key, const QString& defaultText) const;
     /// Replaces `Values` with the file's content; writes the first-run values when there is none.
     void Load();
     /// Writes every value into the settings file, replacing its content.

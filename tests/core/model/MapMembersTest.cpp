@@ -53,18 +53,30 @@ TEST_F(MapMembersTest, LaterRecordsNeverGiveANegativeHealthEither)
     EXPECT_EQ(m.HP, 0);
 }
 
-TEST_F(MapMembersTest, ANewNameGetsTheDefaultStyleWrittenUnderItsName)
+TEST_F(MapMembersTest, NamesMerelySeenGetTheDefaultStyleAndLeaveTheSettingsFileAlone)
 {
+    // Names come from the group server and from any local page: 200 of them, and one of
+    // 100 KB, must not grow the file that every later save rewrites whole.
     settings->SetValue("HBSize", "14");
-    const MapMembers m("Anna|1,1,1,100,0,0", store());
-    EXPECT_EQ(m.MemberColor(), Colour(0, 255, 0));
-    EXPECT_EQ(m.MemberFont(), "System");
-    EXPECT_EQ(m.MemberFontSize(), 0);
-    EXPECT_EQ(m.HealthbarSize, 14);
-    EXPECT_EQ(settings->GetText("Anna_color", ""), "&c00ff00");
-    EXPECT_EQ(settings->GetText("Anna_font", ""), "System");
-    EXPECT_EQ(settings->GetText("Anna_size", ""), "0");
-    EXPECT_EQ(settings->GetText("Anna_hbsize", ""), "14");
+    settings->SetValue("Kept_font", "Serif");
+    settings->Save();
+    const QByteArray before = readFile(profile.settingsFile());
+    const qsizetype keysBefore = settings->Values().size();
+    QStringList names{QString(100000, QLatin1Char('n'))};
+    for (int i = 0; i < 200; ++i)
+        names << QStringLiteral("Ghost %1").arg(i);
+    for (const QString& name : names) {
+        const MapMembers m(name + "|1,1,1,100,0,0", store());
+        EXPECT_EQ(m.MemberColor(), Colour(0, 255, 0));
+        EXPECT_EQ(m.MemberFont(), "System");
+        EXPECT_EQ(m.MemberFontSize(), 0);
+        EXPECT_EQ(m.HealthbarSize, 14);
+    }
+    EXPECT_EQ(MapMembers("Kept|1,1,1,100,0,0", store()).MemberFont(), "Serif") << "a stored style is read";
+    EXPECT_EQ(settings->Values().size(), keysBefore);
+    settings->Save();
+    EXPECT_EQ(readFile(profile.settingsFile()), before);
+    EXPECT_EQ(profile.loadSettings().GetText("Kept_font", ""), "Serif") << "keys already stored stay";
 }
 
 TEST_F(MapMembersTest, MembersOfOneNameShareAStyleThatSurvivesARestart)

@@ -4,6 +4,8 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/ValueText.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -176,6 +178,21 @@ TEST(SettingReadersTest, BooleanAndNumberRules)
     EXPECT_EQ(AppSettings::ToInteger(QStringLiteral("abc")), 0);
     EXPECT_EQ(AppSettings::ToInteger(QVariant(12.9)), 12);
     EXPECT_EQ(AppSettings::ToInteger(QVariant(-12.9)), -12);
+}
+
+TEST_F(AppSettingsTest, ASaveThatFailsSaysSoInTheLog)
+{
+    profile.useResourceFolder();
+    AppSettings& settings = profile.loadSettings();
+    core::app::App::instance()->LogAll = true;
+    // A folder where the file should be: no temporary file can take its place.
+    QFile::remove(profile.settingsFile());
+    ASSERT_TRUE(QDir().mkpath(profile.settingsFile()));
+    settings.SetValue("WindowX", qint64(120));
+    bool logged = false;
+    for (const QString& line : profile.logMessages())
+        logged = logged || line.startsWith("Could Not Save XML File: " + QDir::toNativeSeparators(profile.settingsFile()));
+    EXPECT_TRUE(logged) << profile.logMessages().join("\n").toStdString();
 }
 
 } // namespace
