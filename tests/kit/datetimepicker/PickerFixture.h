@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/datetimepicker/PickerCalendar.h"
 #include "kit/datetimepicker/VexlinDateTimePicker.h"
 
 #include "../listbox/ListTestTheme.h"
@@ -14,7 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <ctime>
+
+/// Lets failed expectations show rectangles as numbers.
+inline void PrintTo(const QRectF& r, std::ostream* out)
+{
+    *out << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
 
 /// Sets the process's time zone for the life of the object (the local time of every date).
 class ScopedTimeZone {
