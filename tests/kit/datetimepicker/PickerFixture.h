@@ -67,6 +67,17 @@ protected:
         picker->setScaleFactorOverride(1);
     }
 
+    /// A theme without the immersive colours, so that every role has a system colour of its
+    /// own (the immersive ones give both bevels one colour), light or dark.
+    void classicTheme(bool dark)
+    {
+        colours.use(ListTestTheme::Look::Classic);
+        colours.theme->darkMode = dark;
+        for (int index = 0; index <= 40; ++index)
+            colours.theme->sysColors[index] = std::uint32_t(10 + index * 6) | (std::uint32_t(250 - index * 5) << 8)
+                                              | (std::uint32_t(index * 37 % 256) << 16);
+    }
+
     void setNow(const QDateTime& now) { clock->wall = now.toMSecsSinceEpoch() * 1000; }
 
     void show()
