@@ -2,6 +2,7 @@
 
 #include "core/settings/Colour.h"
 #include "kit/BaseCanvas.h"
+#include "kit/datetimepicker/PickerDrawing.h"
 #include "kit/datetimepicker/PickerGlyphs.h"
 #include "kit/datetimepicker/PickerSelection.h"
 
@@ -306,6 +307,7 @@ private:
     QImage PaintWeek();
     std::optional<QImage> PaintDays(qint64 height, qint64 top);
     void DrawDay(QPainter& p, const QRectF& cell, int day, bool today, bool selected, bool hovered);
+    const QImage& cellBox(const QSize& size, Colour colour);
     std::optional<QImage> PaintMonths(qint64 height, qint64 top);
     std::optional<QImage> PaintYears(qint64 height, qint64 top);
     struct GridCell {
@@ -386,4 +388,8 @@ private:
     bool mPainting = false;
     Palette mPalette;
     QDateTime mNow;
+    // The texts of the header, the weekday strip, the date cells and the time page.
+    PickerDrawing::ShapedTexts mTitleTexts, mWeekdayTexts, mCellTexts, mTimeTexts;
+    // The day boxes of this paint, by colour.
+    QHash<quint32, QImage> mCellBoxes;
 };

@@ -53,7 +53,8 @@ QImage VexlinDateTimePicker::PaintWeek()
     const qint64 W = pageWidth();
     const QFont font = PickerDrawing::Font(WeekdayFontName, s * double(WeekdayFontSize == 0 ? 10 : WeekdayFontSize),
                                            mWeekdayBold, WeekdayItalic, WeekdayUnderline);
-    const QFontMetricsF fm(font);
+    mWeekdayTexts.use(font);
+    const QFontMetricsF& fm = mWeekdayTexts.metrics();
     // 24 pixels, not points: the strip's least height does not grow with the scale.
     const qint64 H = Trunc(std::max(fm.lineSpacing(), 24.0));
 
@@ -62,11 +63,11 @@ QImage VexlinDateTimePicker::PaintWeek()
     QPainter p(&strip);
     p.setFont(font);
     p.setPen(mPalette.weekdayText.toQColor());
-    const double L = std::max(W / 7.0, fm.horizontalAdvance(QStringLiteral("WW")));
+    const double L = std::max(W / 7.0, mWeekdayTexts.width(QStringLiteral("WW")));
     const double baseline = double(Trunc(fm.ascent()));
     qint64 x = 0;
     for (const QString& name : WeekGetDayNames()) {
-        PickerDrawing::DrawText(p, fm, name, x + 0.5 * L - 0.5 * fm.horizontalAdvance(name), baseline, L);
+        mWeekdayTexts.draw(p, name, x + 0.5 * L - 0.5 * mWeekdayTexts.width(name), baseline, L);
         x = Trunc(x + L);
     }
     return strip;
@@ -82,7 +83,7 @@ std::optional<QImage> VexlinDateTimePicker::PaintDays(qint64 height, qint64 top)
     p.setRenderHint(QPainter::Antialiasing);
     const QFont font = daysFont();
     p.setFont(font);
-    const QFontMetricsF fm(font);
+    mCellTexts.use(font);
 
     const QDateTime shown = shownDate();
     const QDate first(shown.date().year(), shown.date().month(), 1);
@@ -92,7 +93,7 @@ std::optional<QImage> VexlinDateTimePicker::PaintDays(qint64 height, qint64 top)
     // An invalid date (no day under the pointer) equals no day of the page.
     const QDate hovered = mPointer.HoverDate ? mPointer.HoverDate->date() : QDate();
 
-    const double cw = std::max(W / 7.0, fm.horizontalAdvance(QStringLiteral("WW")));
+    const double cw = std::max(W / 7.0, mCellTexts.width(QStringLiteral("WW")));
     const double ch = double(height) / rows;
     const qint64 cellW = Trunc(cw), cellH = Trunc(ch);
     const qint64 inset = Trunc(mS * double(mBordersize));
@@ -120,34 +121,52 @@ void VexlinDateTimePicker::DrawDay(QPainter& p, const QRectF& cell, int day, boo
 {
     const Mark mark = selected ? Mark::Chosen : hovered ? Mark::Hovered : today ? Mark::Current : Mark::None;
     const CellLook look = cellLook(mark, false);
+    if (look.box)
+        p.drawImage(cell.topLeft(), cellBox(cell.size().toSize(), *look.box));
     p.save();
     p.setClipRect(cell);
     p.translate(cell.topLeft());
-    if (look.box)
-        PickerDrawing::FillRound(p, QRectF(0, 0, cell.width(), cell.height()), 3 * mS, 3 * mS, *look.box);
-    const QFontMetricsF fm(p.font());
     const QString text = QString::number(day);
-    const double tw = fm.horizontalAdvance(text) + 1.0;
-    const double th = PickerDrawing::WrappedHeight(fm, text, tw);
+    const double tw = mCellTexts.width(text) + 1.0;
+    const double th = mCellTexts.height(text, tw);
     p.setPen(look.text.toQColor());
-    p.drawText(QPointF(cell.width() * 0.5 - tw * 0.5, cell.height() * 0.5 - th * 0.5 + fm.ascent() + 1.0), text);
+    mCellTexts.draw(p, text, cell.width() * 0.5 - tw * 0.5,
+                    cell.height() * 0.5 - th * 0.5 + mCellTexts.metrics().ascent() + 1.0, 0);
     p.restore();
+}
+
+// All boxes of a days page have one size: each colour's is drawn once per paint and copied
+// into its cells (the page is clear beneath them, so a copy is what drawing it there gives).
+const QImage& VexlinDateTimePicker::cellBox(const QSize& size, Colour colour)
+{
+    if (mCellBoxes.isEmpty() || mCellBoxes.begin().value().size() != size || mCellBoxes.size() > 8)
+        mCellBoxes.clear();
+    auto found = mCellBoxes.find(colour.value());
+    if (found == mCellBoxes.end()) {
+        QImage box = PickerDrawing::NewPicture(size.width(), size.height());
+        QPainter p(&box);
+        p.setRenderHint(QPainter::Antialiasing);
+        PickerDrawing::FillRound(p, QRectF(QPointF(0, 0), QSizeF(size)), 3 * mS, 3 * mS, colour);
+        p.end();
+        found = mCellBoxes.insert(colour.value(), box);
+    }
+    return found.value();
 }
 
 namespace {
 // One cell of the months or the decade page: its box, then its name centred.
-void drawNamedCell(QPainter& p, const QFontMetricsF& fm, const QString& name, qint64 x, qint64 y, qint64 cw,
+void drawNamedCell(QPainter& p, PickerDrawing::ShapedTexts& texts, const QString& name, qint64 x, qint64 y, qint64 cw,
                    qint64 ch, const std::optional<core::settings::Colour>& box, core::settings::Colour text,
                    double s)
 {
-    const qint64 tw = Trunc(fm.horizontalAdvance(name) + 1.0);
-    const qint64 th = Trunc(PickerDrawing::WrappedHeight(fm, name, double(tw)));
+    const qint64 tw = Trunc(texts.width(name) + 1.0);
+    const qint64 th = Trunc(texts.height(name, double(tw)));
     const qint64 tx = Trunc(x + cw * 0.5 - tw * 0.5);
-    const qint64 ty = Trunc(fm.ascent() + y + ch * 0.5 - th * 0.5);
+    const qint64 ty = Trunc(texts.metrics().ascent() + y + ch * 0.5 - th * 0.5);
     if (box)
         PickerDrawing::FillRound(p, QRectF(x, y, cw, ch), 3 * s, 3 * s, *box);
     p.setPen(text.toQColor());
-    PickerDrawing::DrawText(p, fm, name, double(tx), double(ty), double(tw));
+    texts.draw(p, name, double(tx), double(ty), double(tw));
 }
 } // namespace
 
@@ -196,7 +215,7 @@ std::optional<QImage> VexlinDateTimePicker::paintGrid(qint64 height, qint64 top,
     p.setRenderHint(QPainter::Antialiasing);
     const QFont font = daysFont();
     p.setFont(font);
-    const QFontMetricsF fm(font);
+    mCellTexts.use(font);
 
     const qint64 cw = Trunc(W * 0.25);
     // 24 pixels, not points: a low page's rows reach past its bottom and are cut off there.
@@ -206,7 +225,7 @@ std::optional<QImage> VexlinDateTimePicker::paintGrid(qint64 height, qint64 top,
     qint64 x = 0, y = 0;
     for (const GridCell& cell : cells) {
         const CellLook look = cellLook(cell.mark, decade);
-        drawNamedCell(p, fm, cell.name, x, y, cw, ch, look.box, look.text, mS);
+        drawNamedCell(p, mCellTexts, cell.name, x, y, cw, ch, look.box, look.text, mS);
         registry.append({cell.key, QRectF(inset + x, top + y, cw, ch)});
         ++column;
         if (column == 5) {

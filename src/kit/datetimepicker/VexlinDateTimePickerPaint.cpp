@@ -58,6 +58,7 @@ const QImage& VexlinDateTimePicker::renderAt(double s)
     picBuffer.fill(Qt::transparent);
 
     mS = s;
+    mCellBoxes.clear();
     mPalette = currentPalette();
     mNow = PickerCalendar::Now();
     mPainting = true;
@@ -188,7 +189,8 @@ QImage VexlinDateTimePicker::PaintHeader()
     const QFont font = PickerDrawing::Font(mHeaderfontname, double(f) * s, mHeaderbold, mHeaderitalic,
                                            mHeaderunderline);
     p.setFont(font);
-    const QFontMetricsF fm(font);
+    mTitleTexts.use(font);
+    const QFontMetricsF& fm = mTitleTexts.metrics();
 
     const QDateTime shown = shownDate();
     QString title;
@@ -212,15 +214,15 @@ QImage VexlinDateTimePicker::PaintHeader()
     }
 
     const double a = fm.ascent();
-    const qint64 tw = Trunc(fm.horizontalAdvance(title));
-    const qint64 th = Trunc(PickerDrawing::WrappedHeight(fm, title, 999) + s);
+    const qint64 tw = Trunc(mTitleTexts.width(title));
+    const qint64 th = Trunc(mTitleTexts.height(title, 999) + s);
     const qint64 tx = Trunc(w * 0.5 - tw * 0.5);
     const qint64 ty = Trunc(a + (h * 0.5 - th * 0.5));
     if (mPointer.OverHeader && mViewType != Time)
         PickerDrawing::FillRound(p, QRectF(tx - 5 * s, ty - a - 5 * s, tw + 10 * s, th + 10 * s), 3 * s, 3 * s,
                                  mPalette.hoverBox);
     p.setPen(mPalette.headerText.toQColor());
-    PickerDrawing::DrawText(p, fm, title, double(tx), double(ty), double(w));
+    mTitleTexts.draw(p, title, double(tx), double(ty), double(w));
     mHeaderRect = QRectF(tx + sb - 5 * s, ty - a + sb - 5 * s, tw + 10 * s, th + 10 * s);
 
     if (mShowNavigation && mViewType != Time)

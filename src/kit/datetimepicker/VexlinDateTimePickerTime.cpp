@@ -28,9 +28,8 @@ void VexlinDateTimePicker::DrawTimeSection(QPainter& g, bool hoverUp, bool hover
                                            const QImage& downArrow)
 {
     const double s = mS;
-    const QFontMetricsF fm(g.font());
-    const qint64 D = Trunc(fm.horizontalAdvance(text) + 1);
-    const qint64 K = Trunc(PickerDrawing::WrappedHeight(fm, text, double(D)));
+    const qint64 D = Trunc(mTimeTexts.width(text) + 1);
+    const qint64 K = Trunc(mTimeTexts.height(text, double(D)));
     const qint64 N = Trunc(std::max(D, A));
     const auto hoverBox = [&](qint64 top) {
         PickerDrawing::FillRound(g, QRectF(x - 5 * s, top - 5 * s, A + 10 * s, A + 10 * s), 3 * s, 3 * s,
@@ -44,8 +43,8 @@ void VexlinDateTimePicker::DrawTimeSection(QPainter& g, bool hoverUp, bool hover
         hoverBox(yd);
     g.drawImage(QRectF(x, yd, A, A), downArrow, QRectF(0, 0, mIcons.Down.width(), mIcons.Down.height()));
     g.setPen(timeTextColour().toQColor());
-    PickerDrawing::DrawText(g, fm, text, x + A * 0.5 - D * 0.5, double(Trunc(fm.ascent() * 0.5 + y + A + K * 0.5)),
-                            double(N));
+    mTimeTexts.draw(g, text, x + A * 0.5 - D * 0.5, double(Trunc(mTimeTexts.metrics().ascent() * 0.5 + y + A + K * 0.5)),
+                    double(N));
 }
 
 VexlinDateTimePicker::Colour VexlinDateTimePicker::timeTextColour() const
@@ -63,22 +62,21 @@ void VexlinDateTimePicker::recordTimeColumn(const char* upKey, const char* downK
 }
 
 namespace {
-VexlinDateTimePicker::TimeMeasures measure(const QFont& font, const QImage& downIcon, double s)
+VexlinDateTimePicker::TimeMeasures measure(PickerDrawing::ShapedTexts& texts, const QImage& downIcon, double s)
 {
-    const QFontMetricsF fm(font);
     const double d = s > 1.0 ? 2 : 3;
     VexlinDateTimePicker::TimeMeasures m;
     m.A = Trunc(downIcon.height() / d);
     m.G = Trunc(s * 5);
-    m.H = Trunc(PickerDrawing::WrappedHeight(fm, QStringLiteral("24"), 999));
-    m.C = Trunc(std::max(fm.horizontalAdvance(QStringLiteral("60")) + 1, double(m.A)));
+    m.H = Trunc(texts.height(QStringLiteral("24"), 999));
+    m.C = Trunc(std::max(texts.width(QStringLiteral("60")) + 1, double(m.A)));
     return m;
 }
 
 // A time page being drawn: its picture and a painter on it with the page's font.
 struct TimeCanvas {
     TimeCanvas(qint64 width, qint64 height, const QFont& font)
-        : page(PickerDrawing::NewPicture(width, height)), g(&page), fm(font)
+        : page(PickerDrawing::NewPicture(width, height)), g(&page)
     {
         g.setRenderHint(QPainter::Antialiasing);
         g.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -91,13 +89,12 @@ struct TimeCanvas {
     }
     QImage page;
     QPainter g;
-    QFontMetricsF fm;
 };
 
-qint64 textHeightAt(const QFontMetricsF& fm, const QString& text)
+qint64 textHeightAt(PickerDrawing::ShapedTexts& texts, const QString& text)
 {
-    const qint64 D = Trunc(fm.horizontalAdvance(text) + 1);
-    return Trunc(PickerDrawing::WrappedHeight(fm, text, double(D)));
+    const qint64 D = Trunc(texts.width(text) + 1);
+    return Trunc(texts.height(text, double(D)));
 }
 } // namespace
 
@@ -106,15 +103,16 @@ std::optional<QImage> VexlinDateTimePicker::PaintTime(qint64 avail, qint64 top)
     if (avail < 1)
         return std::nullopt;
     const QFont font = timeFont();
-    const TimeMeasures m = measure(font, mIcons.Down, mS);
+    mTimeTexts.use(font);
+    const TimeMeasures m = measure(mTimeTexts, mIcons.Down, mS);
     TimeCanvas c(pageWidth(), avail, font);
-    const QFontMetricsF& fm = c.fm;
+    PickerDrawing::ShapedTexts& texts = mTimeTexts;
     const QTime shown = shownDate().time();
     const QString hour = twoDigits(shown.hour()), minute = twoDigits(shown.minute());
 
-    const double hw = fm.horizontalAdvance(hour);
-    const double cw = fm.horizontalAdvance(QStringLiteral(":"));
-    const double ch = PickerDrawing::WrappedHeight(fm, QStringLiteral(":"), cw);
+    const double hw = texts.width(hour);
+    const double cw = texts.width(QStringLiteral(":"));
+    const double ch = texts.height(QStringLiteral(":"), cw);
     const qint64 T = m.H + 2 * (m.G + m.A);
     const double W = cw + 2 * (m.C + m.G);
     const qint64 y0 = Trunc((c.page.height() - T) * 0.5);
@@ -126,8 +124,8 @@ std::optional<QImage> VexlinDateTimePicker::PaintTime(qint64 avail, qint64 top)
                mPointer.OverMinuteDown);
 
     c.g.setPen(timeTextColour().toQColor());
-    PickerDrawing::DrawText(c.g, fm, QStringLiteral(":"), x0 + hw + m.G - cw * 0.5,
-                            double(Trunc(fm.ascent() * 0.5 + ch * 0.5 + y0 + m.A)), double(m.C));
+    texts.draw(c.g, QStringLiteral(":"), x0 + hw + m.G - cw * 0.5,
+               double(Trunc(texts.metrics().ascent() * 0.5 + ch * 0.5 + y0 + m.A)), double(m.C));
     return c.finish();
 }
 
@@ -136,9 +134,10 @@ std::optional<QImage> VexlinDateTimePicker::PaintTime12Hour(qint64 avail, qint64
     if (avail < 1)
         return std::nullopt;
     const QFont font = timeFont();
-    const TimeMeasures m = measure(font, mIcons.Down, mS);
+    mTimeTexts.use(font);
+    const TimeMeasures m = measure(mTimeTexts, mIcons.Down, mS);
     TimeCanvas c(pageWidth(), avail, font);
-    const QFontMetricsF& fm = c.fm;
+    PickerDrawing::ShapedTexts& texts = mTimeTexts;
     const QTime shown = shownDate().time();
     const bool pm = shown.hour() >= 12;
     QString hour = twoDigits(pm ? shown.hour() - 12 : shown.hour());
@@ -147,10 +146,10 @@ std::optional<QImage> VexlinDateTimePicker::PaintTime12Hour(qint64 avail, qint64
     const QString minute = twoDigits(shown.minute());
     const QString period = pm ? QStringLiteral("PM") : QStringLiteral("AM");
 
-    const auto widthOf = [&](const QString& text) { return Trunc(fm.horizontalAdvance(text) + 1); };
+    const auto widthOf = [&](const QString& text) { return Trunc(texts.width(text) + 1); };
     const qint64 hw = widthOf(hour), mw = widthOf(minute), pw = widthOf(period);
     const qint64 cw = widthOf(QStringLiteral(":"));
-    const qint64 ch = Trunc(PickerDrawing::WrappedHeight(fm, QStringLiteral(":"), double(cw)));
+    const qint64 ch = Trunc(texts.height(QStringLiteral(":"), double(cw)));
     const qint64 T = m.H + 2 * (m.G + m.A);
     const qint64 W = pw + cw + 3 * m.G + 2 * m.C;
     const qint64 y0 = Trunc(c.page.height() * 0.5 - T * 0.5);
@@ -164,8 +163,8 @@ std::optional<QImage> VexlinDateTimePicker::PaintTime12Hour(qint64 avail, qint64
                mPointer.OverPeriodDown);
 
     c.g.setPen(timeTextColour().toQColor());
-    PickerDrawing::DrawText(c.g, fm, QStringLiteral(":"), x0 + hw + m.G - cw * 0.5,
-                            double(Trunc(fm.ascent() * 0.5 + y0 + m.A + ch * 0.5)), double(m.C));
+    texts.draw(c.g, QStringLiteral(":"), x0 + hw + m.G - cw * 0.5,
+               double(Trunc(texts.metrics().ascent() * 0.5 + y0 + m.A + ch * 0.5)), double(m.C));
     return c.finish();
 }
 
@@ -176,5 +175,5 @@ void VexlinDateTimePicker::timeColumn(QPainter& g, const QString& text, qint64 x
 {
     const QImage up = DrawUpIcon(hoverUp), down = DrawDownIcon(hoverDown);
     DrawTimeSection(g, hoverUp, hoverDown, text, x, y, m.A, m.G, up, down);
-    recordTimeColumn(upKey, downKey, x, y, textHeightAt(QFontMetricsF(g.font()), text), m.A, m.G, top);
+    recordTimeColumn(upKey, downKey, x, y, textHeightAt(mTimeTexts, text), m.A, m.G, top);
 }
