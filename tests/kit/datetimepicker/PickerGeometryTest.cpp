@@ -135,6 +135,23 @@ TEST_F(PickerGeometryTest, NoBorderKeepsTheHeaderOnePixelDown)
     EXPECT_EQ(monthRect(1).top(), 31);
 }
 
+TEST_F(PickerGeometryTest, TheHeaderIsMeasuredAtTheRawFontSizeWithA30PixelFloor)
+{
+    struct Case {
+        qint64 size;
+        double s;
+    };
+    for (const Case& c : {Case{0, 1}, Case{12, 1}, Case{40, 1}, Case{40, 2}, Case{0, 2}}) {
+        picker->setHeaderFontSize(c.size);
+        open(Picker::Months, local(2026, 3, 9), c.s);
+        const QFont raw = PickerDrawing::Font(QString(), double(c.size) * c.s, false, false, false);
+        const qint64 line = PickerDrawing::Trunc(QFontMetricsF(raw).lineSpacing());
+        const qint64 header = PickerDrawing::Trunc(std::max(double(line), 30 * c.s));
+        EXPECT_EQ(monthRect(1).top(), 5 * c.s + header) << c.size << " at " << c.s;
+        EXPECT_GE(header, 30 * c.s);
+    }
+}
+
 TEST_F(PickerGeometryTest, HiddenPartsKeepTheirLastAreas)
 {
     open(Picker::Days, local(2026, 3, 9));
