@@ -36,8 +36,11 @@ std::optional<QDate> VexlinDateTimePicker::GetDayFromXY(int x, int y) const
 {
     const QPointF p = bufferPoint(x, y);
     for (const auto& [key, rect] : mPositionMatrix) {
-        if (covers(rect, p))
-            return QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+        if (!covers(rect, p))
+            continue;
+        // A key of a year past 9999 does not read back: no day rather than an invalid one.
+        const QDate day = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
     }
     return std::nullopt;
 }

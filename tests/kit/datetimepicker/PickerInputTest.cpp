@@ -356,6 +356,12 @@ TEST_F(PickerInputTest, DaysWhoseMidnightTheClocksSkipStillSelectAnInstant)
         EXPECT_EQ(value.time(), c.selected) << c.zone;
         EXPECT_EQ(clicked, value);
         EXPECT_FALSE(value.toString(Qt::ISODate).isEmpty());
+        // With nothing selected the time goes to the shown date.
+        picker->DeselectAll();
+        picker->setViewDate(QDateTime(c.day, QTime(12, 0), Qt::LocalTime));
+        picker->SetTime(c.hour, c.minute);
+        ASSERT_TRUE(picker->ViewDate()->isValid()) << c.zone;
+        EXPECT_EQ(picker->ViewDate()->time(), c.selected) << c.zone;
     }
 }
 
