@@ -1,6 +1,6 @@
 // The property list's exchange forms over 10,000 children (100 headers of 100, of every kind of
 // value but pictures): ToJSON, FromJSON, ToXML and FromXML, each at most 200 ms. The imports
-// include the rebuild of the 10,100 rows of a shown list.
+// include the rebuild of the 10,100 rows of a shown list, which BM_ReloadOnly times alone.
 #include "core/app/App.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 

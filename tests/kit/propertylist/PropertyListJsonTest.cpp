@@ -206,6 +206,23 @@ TEST(PropertyListJsonTest, EdgeCases)
              EXPECT_EQ(firstChild(document)["selListTag"], "kept?");
              EXPECT_EQ(firstChild(back)->SelListTag, "");
          }},
+        {"members of another JSON type are converted", nullptr,
+         QStringLiteral(R"([{"text":5,"visible":"false","items":[{"text":true,"type":"7","value":"12.9","visible":0,
+                            "readonly":"yes","editorMask":null},{"type":13.9,"value":"2024-01-02T03:04:05"}]}])"),
+         {},
+         [](const QString&, const QJsonValue&, VexlinPropertyList& back) {
+             EXPECT_EQ(back.Headers.at(0)->Text, "5");
+             EXPECT_FALSE(back.Headers[0]->Visible);
+             const PropertyListChildPtr child = firstChild(back);
+             EXPECT_EQ(child->Name, "True");
+             EXPECT_EQ(child->Type, Types::Integer);
+             EXPECT_EQ(child->Value, "12");
+             EXPECT_FALSE(child->Visible);
+             EXPECT_TRUE(child->ReadOnly);
+             EXPECT_EQ(child->EditorMask, "");
+             EXPECT_EQ(back.Headers[0]->Children.at(1)->Type, Types::Date);
+             EXPECT_EQ(back.Headers[0]->Children[1]->ValueDateTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+         }},
         {"missing members take their defaults", nullptr, QStringLiteral(R"([{"items":[{}]}])"), {},
          [](const QString&, const QJsonValue&, VexlinPropertyList& back) {
              EXPECT_EQ(back.Headers.at(0)->Text, "Unknown");

@@ -58,6 +58,19 @@ TEST(PropertyListXmlTest, EdgeCases)
          }},
         {"max_size reads as max size", nullptr, document(R"(<H Visible="1"><max_size Type="7">4</max_size></H>)"),
          [](const QString&, VexlinPropertyList& back) { EXPECT_EQ(firstChild(back)->Name, "max size"); }},
+        {"attributes are read leniently", nullptr,
+         document(R"(<H Visible="2"><a Type="7.9" Visible="0"/><b Type="x" Visible="true"/><c Type="-1" Visible="no"/></H>)"),
+         [](const QString&, VexlinPropertyList& back) {
+             const auto& children = back.Headers.at(0)->Children;
+             EXPECT_TRUE(back.Headers[0]->Visible);
+             ASSERT_EQ(children.size(), 3u);
+             EXPECT_EQ(children[0]->Type, Types::Integer);
+             EXPECT_FALSE(children[0]->Visible);
+             EXPECT_EQ(children[1]->Type, Types::PlainText);
+             EXPECT_TRUE(children[1]->Visible);
+             EXPECT_EQ(qint64(children[2]->Type), -1);
+             EXPECT_FALSE(children[2]->Visible);
+         }},
         {"Boolean, colour and Integer values are written in their forms",
          [](VexlinPropertyList& list) {
              const PropertyListHeaderPtr h = PropertyListHeader::Make("H", list, true);
