@@ -203,13 +203,6 @@ qint64 wholeNumberAt(const QJsonObject& object, QLatin1String key)
     return PropertyListExchange::WholeNumber(textOf(*found));
 }
 
-QJsonObject asObject(const QJsonValue& value, const QString& what)
-{
-    if (!value.isObject())
-        fail(QStringLiteral("%1 is not an object").arg(what));
-    return value.toObject();
-}
-
 // The elements of a node: an array's, none for an empty object (and for a missing member
 // when `missingIsEmpty`); anything else is refused.
 QJsonArray elementsOf(const QJsonObject& object, QLatin1String key, bool nullIsEmpty, const QString& what)
@@ -224,12 +217,17 @@ QJsonArray elementsOf(const QJsonObject& object, QLatin1String key, bool nullIsE
     fail(QStringLiteral("\"%1\" of %2 is neither an array nor an empty object").arg(key, what));
 }
 
-void readListItems(PropertyListChild& child, const QJsonObject& object, const QString& what)
+QString childWhat(const PropertyListChild& child)
+{
+    return QStringLiteral("the child \"%1\"").arg(child.Name);
+}
+
+void readListItems(PropertyListChild& child, const QJsonObject& object)
 {
     child.SelListTag = textAt(object, QLatin1String("selListTag"));
-    for (const QJsonValue& element : elementsOf(object, QLatin1String("values"), true, what)) {
+    for (const QJsonValue& element : elementsOf(object, QLatin1String("values"), true, childWhat(child))) {
         if (element.isArray())
-            fail(QStringLiteral("an entry of \"values\" of %1 is an array").arg(what));
+            fail(QStringLiteral("an entry of \"values\" of %1 is an array").arg(childWhat(child)));
         if (!element.isObject()) {
             const QString text = textOf(element);
             child.ListItems.emplace_back(text, text);
@@ -259,7 +257,7 @@ std::optional<QDateTime> dateTimeOf(const QString& text)
 }
 
 // Completes a new child from its "value" by its type.
-void completeByType(PropertyListChild& child, const QJsonObject& object, const QString& what)
+void completeByType(PropertyListChild& child, const QJsonObject& object)
 {
     switch (child.Type) {
     case Types::Color: child.setValueColor(VexlinColors::FromHex(child.Value)); break;
@@ -269,7 +267,7 @@ void completeByType(PropertyListChild& child, const QJsonObject& object, const Q
         break;
     case Types::Integer: child.setValueInteger(wholeNumberAt(object, QLatin1String("value"))); break;
     case Types::PopupList:
-    case Types::List: readListItems(child, object, what); break;
+    case Types::List: readListItems(child, object); break;
     case Types::Picture:
         if (!child.Value.isEmpty())
             child.setValuePicture(pictureOf(child.Value));
@@ -279,20 +277,19 @@ void completeByType(PropertyListChild& child, const QJsonObject& object, const Q
     case Types::DateTime:
         child.ValueDateTime = dateTimeOf(child.Value);
         if (!child.ValueDateTime)
-            fail(QStringLiteral("the date \"%1\" of %2 is no date-time").arg(child.Value, what));
+            fail(QStringLiteral("the date \"%1\" of %2 is no date-time").arg(child.Value, childWhat(child)));
         break;
     default: break;
     }
 }
 
-PropertyListChildPtr readChild(const QJsonValue& element, const QString& what)
+PropertyListChildPtr readChild(const QJsonObject& object)
 {
-    const QJsonObject object = asObject(element, what);
     auto child = std::make_shared<PropertyListChild>(textAt(object, QLatin1String("text"), QStringLiteral("Unknown")),
                                                      textAt(object, QLatin1String("value")),
                                                      Types(wholeNumberAt(object, QLatin1String("type"))),
                                                      booleanAt(object, QLatin1String("visible"), true));
-    completeByType(*child, object, QStringLiteral("the child \"%1\"").arg(child->Name));
+    completeByType(*child, object);
     child->ReadOnly = booleanAt(object, QLatin1String("readonly"), false);
     const auto tag = object.constFind(QLatin1String("tag"));
     child->Tag = tag == object.constEnd() ? QVariant(QString()) : tag->toVariant();
@@ -305,14 +302,19 @@ PropertyListChildPtr readChild(const QJsonValue& element, const QString& what)
 
 void readHeader(VexlinPropertyList& list, const QJsonValue& element, qsizetype index)
 {
-    const QJsonObject object = asObject(element, QStringLiteral("header %1").arg(index));
+    if (!element.isObject())
+        fail(QStringLiteral("header %1 is not an object").arg(index));
+    const QJsonObject object = element.toObject();
     const PropertyListHeaderPtr header
         = PropertyListHeader::Make(textAt(object, QLatin1String("text"), QStringLiteral("Unknown")), list,
                                    booleanAt(object, QLatin1String("visible"), true));
     const QString what = QStringLiteral("the header \"%1\"").arg(header->Text);
     const QJsonArray items = elementsOf(object, QLatin1String("items"), false, what);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        header->Children.push_back(readChild(items[i], QStringLiteral("child %1 of %2").arg(i).arg(what)));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items[i].isObject())
+            fail(QStringLiteral("child %1 of %2 is not an object").arg(i).arg(what));
+        header->Children.push_back(readChild(items[i].toObject()));
+    }
 }
 
 } // namespace
