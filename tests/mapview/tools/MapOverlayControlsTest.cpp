@@ -243,6 +243,12 @@ public:
     bool IsOnTop() const override { return false; }
     void setIsOnTop(bool) override {}
     ClientSelect* ClientSelector() const override { return selector.get(); }
+    ClientSelect& EnsureClientSelector() override
+    {
+        if (!selector)
+            selector = std::make_unique<ClientSelect>();
+        return *selector;
+    }
     void PopUpMainMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("main"), at); }
     void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }
 
