@@ -17,10 +17,15 @@ namespace {
 
 const QString kCorpse = QStringLiteral("Corpse");
 
+bool sameText(const QString& text, const QString& wanted)
+{
+    // The lengths first: most markers are told apart without a look at their letters.
+    return text.size() == wanted.size() && text.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
 bool isFollowedCorpse(const MapMarker& marker)
 {
-    return marker.Description.compare(kCorpse, Qt::CaseInsensitive) == 0
-           && marker.Identifier.compare(InternalCategory, Qt::CaseInsensitive) == 0;
+    return sameText(marker.Description, kCorpse) && sameText(marker.Identifier, InternalCategory);
 }
 
 } // namespace
@@ -70,11 +75,9 @@ void AddBulkMarkers(MapCanvas& map)
 
 void ClearTemporaryMarkers(QList<std::shared_ptr<MapMarker>>& markers)
 {
-    // Backwards: a removal leaves the places still to be visited where they were.
-    for (qsizetype i = markers.size() - 1; i >= 0; --i) {
-        if (markers[i] && isFollowedCorpse(*markers[i]))
-            markers.removeAt(i);
-    }
+    // One pass that closes the gaps as it goes: the markers kept stay in their order, and a
+    // list of many corpses is not shifted once per corpse.
+    markers.removeIf([](const std::shared_ptr<MapMarker>& marker) { return marker && isFollowedCorpse(*marker); });
 }
 
 void ImportExportMarkers(MapCanvas& map)

@@ -50,7 +50,7 @@ void SelectMarkers(MapCanvas& map);
 /// A new add-marker window, at the own character's place and facet when there is one.
 void AddNewMarker(MapCanvas& map);
 void AddBulkMarkers(MapCanvas& map);
-/// Removes the followed character's corpse markers from `markers`, last to first.
+/// Removes the followed character's corpse markers from `markers`; the rest keep their order.
 void ClearTemporaryMarkers(QList<std::shared_ptr<core::model::MapMarker>>& markers);
 void ImportExportMarkers(MapCanvas& map);
 void ImportZID();

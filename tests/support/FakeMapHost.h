@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TestProfile.h"
+
+#include "core/settings/AppSettings.h"
+#include "groupserver/ClientSocket.h"
+#include "mapview/MapHost.h"
+#include "tracking/ClientSelect.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+// The window that holds the map, as the map's controls and menus see it: its client selector
+// (made on first need unless a test gives one), its socket (never connected unless a test
+// connects it), whether "Go" is offered, and the connections it was asked to open, each with
+// the settings file as it stood at that moment.
+class FakeMapHost : public MapHost {
+public:
+    bool isMinimized() const override { return false; }
+    bool IsReady() const override { return true; }
+    void ToggleBorder() override {}
+    bool IsOnTop() const override { return false; }
+    void setIsOnTop(bool) override {}
+    ClientSelect* ClientSelector() const override { return selector.get(); }
+    ClientSelect& EnsureClientSelector() override
+    {
+        if (!selector)
+            selector = std::make_unique<ClientSelect>();
+        return *selector;
+    }
+    bool GoAvailable() const override { return goAvailable; }
+    ClientSocket* Socket() const override { return &socket; }
+    void OpenConnection() override
+    {
+        opened << socket.Address + QLatin1Char(':') + QString::number(socket.Port);
+        settingsAtConnection << QString::fromUtf8(readFile(core::settings::AppSettings::SettingsFilePath()));
+        disconnectingAtConnection << socket.IsDisconnecting;
+    }
+
+    mutable ClientSocket socket;
+    std::unique_ptr<ClientSelect> selector;
+    bool goAvailable = false;
+    QStringList opened;
+    QStringList settingsAtConnection;
+    QList<bool> disconnectingAtConnection;
+};
