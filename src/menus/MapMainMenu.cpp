@@ -128,6 +128,9 @@ std::unique_ptr<MapMenuEntry> MapMainMenu::Root(const QStringList& titles)
 
 void MapMainMenu::popUp(const MapMenuEntry& root, QPoint at)
 {
+    // Titles without a menu leave nothing to show.
+    if (root.Children.empty())
+        return;
     Handle(mMap.MenuServices().PopUp(root, at, mMap.window()));
 }
 

@@ -173,6 +173,11 @@ TEST_F(MainMenuFrameTest, TheMenuControlShowsGoOnlyWhileItIsAvailable)
     probe->PopUpTitles({"Markers", "Go"}, QPoint());
     EXPECT_EQ(menus->shownTitles, QStringList({"Markers", "Go"}));
     EXPECT_EQ(probe->reached.last(), "Markers:Import ZID");
+
+    // Titles of no menu show nothing.
+    const int shown = menus->shownCount;
+    probe->PopUpTitles({"Edit", ""}, QPoint());
+    EXPECT_EQ(menus->shownCount, shown);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeMapHost.h"
+#include "FakeWindowHost.h"
 #include "ModalScript.h"
 #include "TestProfile.h"
 
@@ -93,7 +93,7 @@ protected:
 
     platform::ScopedService<platform::OwnWindows, platform::FakeOwnWindows> ownWindows;
     core::settings::AppSettings* store = nullptr;
-    FakeMapHost host;
+    FakeWindowHost host;
     std::unique_ptr<MapCanvas> map;
     std::shared_ptr<ScriptedMenus> menus;
     std::unique_ptr<MapMainMenu> frame;

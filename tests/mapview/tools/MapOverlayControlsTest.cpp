@@ -1,6 +1,6 @@
 #include "MapToolsFixture.h"
 
-#include "FakeMapHost.h"
+#include "FakeWindowHost.h"
 #include "FakeTrackedCharacter.h"
 
 #include "core/model/MapMembers.h"
@@ -236,7 +236,7 @@ TEST_F(MapOverlayControlsTest, TooltipsAndActions)
 }
 
 // The main window as the controls see it: its client selector and the menus they pop up.
-class FakeHost final : public FakeMapHost {
+class FakeHost final : public FakeWindowHost {
 public:
     void PopUpMainMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("main"), at); }
     void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }

@@ -6,6 +6,7 @@
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapHost.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,9 +15,9 @@
 
 // The window that holds the map, as the map's controls and menus see it: its client selector
 // (made on first need unless a test gives one), its socket (never connected unless a test
-// connects it), whether "Go" is offered, and the connections it was asked to open, each with
-// the settings file as it stood at that moment.
-class FakeMapHost : public MapHost {
+// connects it), whether "Go" is offered, the connections it was asked to open, each with the
+// settings file as it stood at that moment, and an idle UOAssist link.
+class FakeWindowHost : public MapHost {
 public:
     bool isMinimized() const override { return false; }
     bool IsReady() const override { return true; }
@@ -39,7 +40,11 @@ public:
         disconnectingAtConnection << socket.IsDisconnecting;
     }
 
+    /// The UOAssist link typing asks for a game window: an idle one, which knows none.
+    UOA_API& UOA_API1() const { return *link; }
+
     mutable ClientSocket socket;
+    std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
     std::unique_ptr<ClientSelect> selector;
     bool goAvailable = false;
     QStringList opened;
