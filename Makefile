@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO := $(abspath $(BUILD))/demo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build demo run test bench clean
 
 all: build
 
@@ -29,7 +29,11 @@ bench: build
 # The demo profile keeps its own home, preferences and Documents folder, so trying the
 # program touches nothing of the user's own. Beside the program run the demo's group server and
 # position feeder, stopped when it ends (tools/run-demo.sh).
-run: build
+# The demo's own programs only, so a first start does not wait for the tests and benchmarks.
+demo: configure
+	@cmake --build $(BUILD) --target demo -j $(JOBS)
+
+run: demo
 	@bash tools/run-demo.sh "$(abspath $(BUILD))" "$(DEMO)"
 
 clean:

@@ -7,6 +7,7 @@
 # headers of its own folder and of those folders: an include against the direction does not
 # compile. Programs and tests compile against src/ itself.
 set(CORVANDEL_LIBRARIES "" CACHE INTERNAL "")
+set(CORVANDEL_LIBRARY_OPTIONS -Wall -Wextra -Wno-unused-parameter)
 set(CORVANDEL_ARCHITECTURE ${PROJECT_SOURCE_DIR}/docs/architecture.md)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CORVANDEL_ARCHITECTURE})
 
@@ -190,7 +191,8 @@ function(corvandel_add_library name)
     target_link_libraries(${name} PUBLIC
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets Qt6::Multimedia Qt6::Xml
       OpenSSL::Crypto Threads::Threads ${dependencies} ${arg_UNPARSED_ARGUMENTS})
-    target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_options(${name} PRIVATE ${CORVANDEL_LIBRARY_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM corvandel_pch)
   else()
     # A folder whose classes have not been written yet, or of headers only, still has its target.
     add_library(${name} INTERFACE)
@@ -205,4 +207,27 @@ function(corvandel_link_all target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets
     Qt6::Multimedia Qt6::Xml OpenSSL::Crypto Threads::Threads)
+endfunction()
+
+# The Qt headers nearly every library of the program includes, compiled once into one
+# precompiled header that every library reuses (their compile options are the same), so each
+# source no longer parses the Qt widget headers again. Only system headers go in: an include of
+# ours against the allowed edges still fails in its own file.
+set(CORVANDEL_PRECOMPILED_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QDir>
+  <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QTimer> <QtCore/QObject> <QtCore/QPointer>
+  <QtCore/QByteArray> <QtGui/QImage> <QtGui/QPainter> <QtGui/QColor> <QtWidgets/QWidget>
+  <QtWidgets/QApplication> <QtWidgets/QLineEdit> <QtWidgets/QMenu> <QtWidgets/QMessageBox>
+  <QtWidgets/QPushButton> <QtWidgets/QLabel>
+  <functional> <memory> <optional> <vector>)
+
+function(corvandel_add_precompiled_headers)
+  set(source ${CMAKE_BINARY_DIR}/corvandel_pch.cpp)
+  file(WRITE ${source} "// The source of the shared precompiled header.\n")
+  add_library(corvandel_pch STATIC ${source})
+  target_link_libraries(corvandel_pch PUBLIC
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets Qt6::Multimedia Qt6::Xml
+    OpenSSL::Crypto Threads::Threads)
+  target_compile_options(corvandel_pch PRIVATE ${CORVANDEL_LIBRARY_OPTIONS})
+  target_precompile_headers(corvandel_pch PRIVATE ${CORVANDEL_PRECOMPILED_HEADERS})
 endfunction()

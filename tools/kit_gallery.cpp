@@ -2,15 +2,20 @@
 // them in (headings, sorting, a header menu, each cell border, folders, hover, selection, a
 // search field mid-completion), for looking at them in the light and the dark palette.
 //
-//   kit_gallery [--dark] [--colors PAGE] [--shot file.png]
+//   kit_gallery [--dark] [--colors PAGE | --menus | --propertylist] [--shot file.png]
 //
+// With --propertylist the gallery shows the property list, every property type, in its built-in
+// look and in a custom style.
 // With --colors the gallery shows the colour swatches and the colour selector on its page
-// PAGE (0 recent, 1 named, 2 system, 3 wheel, 4 spectrum) instead.
+// PAGE (0 recent, 1 named, 2 system, 3 wheel, 4 spectrum) instead; with --menus, the menu bar
+// strip and the small map button in each of their states.
 // With --shot the gallery grabs the whole screen (the header menu is a window of its own) once
 // it is shown, writes the picture and quits.
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/searchfield/VexlinSearchCanvas.h"
 #include "kit_gallery_colours.h"
+#include "kit_gallery_propertylist.h"
+#include "kit_gallery_menus.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,6 +79,10 @@ int main(int argc, char** argv)
     const qsizetype coloursAt = args.indexOf(QStringLiteral("--colors"));
     if (coloursAt > 0 && coloursAt + 1 < args.size())
         return showColourGallery(args[coloursAt + 1].toInt(), shot);
+    if (args.contains(QStringLiteral("--propertylist")))
+        return showPropertyListGallery(shot);
+    if (args.contains(QStringLiteral("--menus")))
+        return showMenusGallery(shot);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Control kit"));

@@ -8,6 +8,7 @@
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ClientSocketHost.h"
 #include "groupserver/ServerCommand.h"
+#include "menus/controls/MiniMapButton.h"
 #include "platform/DesktopServices.h"
 #include "platform/Services.h"
 #include "platform/SoundPlayer.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryFile>
 #include <QTextBrowser>
@@ -66,7 +66,7 @@ bool settingOn(const QString& key)
 } // namespace
 
 wndChat::wndChat()
-    : ChatView(new QTextBrowser(this)), btnPinTop(new QPushButton(QStringLiteral("Pin"), this)),
+    : ChatView(new QTextBrowser(this)), btnPinTop(new MiniMapButton(this)),
       txtSend(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Chat"));
@@ -80,7 +80,8 @@ wndChat::wndChat()
     page.setColor(QPalette::Base, kPageColour);
     ChatView->setPalette(page);
 
-    btnPinTop->setFlat(true);
+    btnPinTop->setText(QStringLiteral("Pin"));
+    btnPinTop->setFontFace(QStringLiteral("System"));
     btnPinTop->setFocusPolicy(Qt::NoFocus);
     btnPinTop->setFixedSize(32, 28);
 
@@ -109,7 +110,7 @@ wndChat::wndChat()
             ChatView->setSource(url);
     });
     connect(ChatView, &QTextBrowser::sourceChanged, this, &wndChat::ChatView_StatusChanged);
-    connect(btnPinTop, &QPushButton::clicked, this, &wndChat::btnPinTop_Action);
+    connect(btnPinTop, &MiniMapButton::Action, this, &wndChat::btnPinTop_Action);
 
     Event_Opening();
     show();

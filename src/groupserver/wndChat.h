@@ -10,8 +10,8 @@
 #include <memory>
 
 class ClientSocket;
+class MiniMapButton;
 class QLineEdit;
-class QPushButton;
 class QTemporaryFile;
 class QTextBrowser;
 
@@ -52,7 +52,7 @@ public:
     void btnPinTop_Action();
 
     QTextBrowser* const ChatView;
-    QPushButton* const btnPinTop;
+    MiniMapButton* const btnPinTop;
     QLineEdit* const txtSend;
 
     /// The page file in the temporary folder; empty when none could be made.

@@ -8,9 +8,16 @@
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/tools/MapOverlayControls.h"
+#include "menus/MapMainMenu.h"
+#include "menus/controls/MapMenuBar.h"
 #include "navigation/NavRouteGridStep.h"
 #include "startup/wndSplash.h"
 #include "updates/OSVersionInformation.h"
+
+#include <QMenu>
+
+#include <memory>
+#include <vector>
 
 using core::app::App;
 
@@ -26,6 +33,14 @@ QString systemVersion()
 {
     OSVersionInformation::Build();
     return OSVersionInformation::mVersionString();
+}
+
+/// The menu bar strip's overflow: the main window's menus of `titles` (each a top title;
+/// any other text gives no menu), as submenus of one pop-up at `at`.
+void popUpStripMenus(const QStringList& titles, QPoint at)
+{
+    if (wndMain* main = wndMain::existing())
+        main->MainMenu().PopUpTitles(titles, at);
 }
 
 } // namespace
@@ -47,6 +62,9 @@ void Connect(App& app)
 
     // The map's on-map controls.
     MapCanvas::SetControlsMaker([](MapCanvas& map) { return std::make_unique<MapOverlayControls>(&map); });
+
+    // The menu bar strip's overflow pops up the main window's menus.
+    MapMenuBar::SetMainMenuPopUp(popUpStripMenus);
 
     // The map converter's route grids.
     RouteGridStep::Install(std::make_shared<NavRouteGridStep>());

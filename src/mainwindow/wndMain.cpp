@@ -24,7 +24,7 @@
 #include "mapview/MapCanvas.h"
 #include "mapview/MapKeys.h"
 #include "menus/MapMainMenu.h"
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Keyboard.h"

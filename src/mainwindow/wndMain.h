@@ -130,16 +130,16 @@ public:
     void PopUpCharacterMenu(QPoint at) override;
     /// The followed character's UOAssist link, else an idle link of the window's own that is
     /// never started.
-    UOA_API& UOA_API1() const;
+    UOA_API& UOA_API1() const override;
 
     // The client selector.
     /// The selector; null until first needed.
     ClientSelect* ClientSelector() const override { return mClientSelector.get(); }
     /// The selector, made and connected on first use.
     ClientSelect& EnsureClientSelector() override;
-    bool FollowedIsEnhancedClient() const;
+    bool FollowedIsEnhancedClient() const override;
     /// The followed character's game window; 0 when none is followed.
-    qint64 FollowedWindowHandle() const;
+    qint64 FollowedWindowHandle() const override;
     /// The loopback position bridge.
     BrowserBridge& Bridge() const { return *mBridge; }
 

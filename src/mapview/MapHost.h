@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPoint>
+#include <QtGlobal>
 
 #include <memory>
 
 class ClientSelect;
 class ClientSocket;
 class TrackedCharacter;
+class UOA_API;
 
 // What the map asks of the window that hosts it (the main window implements it): its paint
 // draws nothing while the window is minimised or not yet ready, and a double press on the map
@@ -50,4 +52,13 @@ public:
     virtual void PopUpMainMenu(QPoint at) {}
     /// Pops up the menu of the tracked characters at screen point `at`, and runs the choice.
     virtual void PopUpCharacterMenu(QPoint at) {}
+
+    // What typing into the game asks of the window.
+    /// The followed character's game window; 0 when none is followed.
+    virtual qint64 FollowedWindowHandle() const { return 0; }
+    /// True when the followed character plays in an Enhanced Client.
+    virtual bool FollowedIsEnhancedClient() const { return false; }
+    /// The followed character's UOAssist link, else an idle link of the window's own; never
+    /// none.
+    virtual UOA_API& UOA_API1() const = 0;
 };

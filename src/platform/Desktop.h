@@ -37,9 +37,16 @@ constexpr std::uint32_t InvalidWindowHandle = 1400;
 constexpr std::uint32_t Timeout = 1460;
 } // namespace DesktopError
 
+/// The flags of a key event, as keybd_event takes them.
+namespace KeyEventFlags {
+constexpr std::uint32_t ExtendedKey = 1;
+constexpr std::uint32_t KeyUp = 2;
+} // namespace KeyEventFlags
+
 /// The top-level windows of the desktop (the game clients and UOAssist among them), the
-/// messages sent between them and the global atom table. Texts are UTF-8. Window classes and
-/// titles are compared without regard to letter case, as Windows does.
+/// messages sent between them, the key strokes typed into them and the global atom table.
+/// Texts are UTF-8. Window classes and titles are compared without regard to letter case, as
+/// Windows does.
 ///
 /// A window belongs to the thread that made it, and its procedure runs on that thread: a
 /// message sent from the same thread calls the procedure at once; one sent from another
@@ -61,6 +68,23 @@ public:
     virtual bool isWindow(WindowHandle window) const = 0;
     /// The window the user works in now; 0 when none.
     virtual WindowHandle foregroundWindow() const = 0;
+
+    // Typing into another program, as user32 does it (FindWindow, SetForegroundWindow,
+    // VkKeyScan, keybd_event).
+    /// The front-most top-level window, of any class, whose whole title is `title`; 0 when none.
+    virtual WindowHandle findWindowByTitle(const std::string& title) const = 0;
+    /// Brings the window to the front with the keyboard focus; true when it took. The window
+    /// is not restored, shown or otherwise changed.
+    virtual bool setForegroundWindow(WindowHandle window) = 0;
+    /// The key that types `character` on the keyboard layout in force: a virtual-key code in
+    /// the low 8 bits, 256 for Shift, 512 for Ctrl, 1024 for Alt; -1 when no key types it.
+    virtual std::int16_t vkKeyScan(char32_t character) const = 0;
+    /// One key event (KeyEventFlags) for the window that has the keyboard focus.
+    virtual void keybdEvent(std::uint8_t virtualKey, std::uint32_t flags) = 0;
+    /// Whether user32 offers the function of that name ("FindWindowW", "FindWindowA",
+    /// "SetForegroundWindow", "VkKeyScanA", "keybd_event"); letter case counts, as in an
+    /// export table.
+    virtual bool offersFunction(const std::string& name) const = 0;
 
     /// Opens a hidden top-level window of the calling thread, with the default procedure
     /// (which answers every message with 0). Returns its handle.

@@ -24,6 +24,12 @@ public:
     virtual std::vector<HostWindow> windows() const = 0;
     /// The window the user works in, when it is one of windows(); else 0.
     virtual WindowHandle activeWindow() const = 0;
+    /// The front-most top-level window of any program whose whole title is `title` (letter
+    /// case ignored); 0 when none.
+    virtual WindowHandle findTitled(const std::string& title) const = 0;
+    /// Brings the window to the front with the keyboard focus and waits, boundedly, until it
+    /// has it; true when it did.
+    virtual bool activate(WindowHandle window) = 0;
 };
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/SimulatedDesktop.h"
 
 #include "platform/Services.h"
+#include "platform/UsKeyboardLayout.h"
 #include "platform/X11HostWindows.h"
+#include "platform/X11Keyboard.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -54,8 +56,14 @@ T failWith(std::uint32_t error, T result)
 
 } // namespace
 
-SimulatedDesktop::SimulatedDesktop(std::unique_ptr<HostWindows> host)
-    : mSelf(std::make_shared<SimulatedDesktop*>(this)), mHost(std::move(host))
+namespace {
+// The user32 functions behind typing into another program.
+const char* const TypingFunctions[] = {"FindWindowW", "FindWindowA", "SetForegroundWindow", "VkKeyScanA",
+                                       "keybd_event"};
+} // namespace
+
+SimulatedDesktop::SimulatedDesktop(std::unique_ptr<HostWindows> host, std::unique_ptr<HostTyping> typing)
+    : mSelf(std::make_shared<SimulatedDesktop*>(this)), mHost(std::move(host)), mTyping(std::move(typing))
 {
 }
 
@@ -302,10 +310,107 @@ bool SimulatedDesktop::exists(WindowHandle window) const
     return find(window) != nullptr;
 }
 
-void SimulatedDesktop::setForegroundWindow(WindowHandle window)
+WindowHandle SimulatedDesktop::findWindowByTitle(const std::string& title) const
 {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (const SimulatedWindow& w : mWindows)
+            if (sameText(w.title, title))
+                return w.handle;
+    }
+    return mHost ? mHost->findTitled(title) : 0;
+}
+
+bool SimulatedDesktop::setForegroundWindow(WindowHandle window)
+{
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (window == 0) {
+            mForeground = 0;
+            return false;
+        }
+        if (const SimulatedWindow* w = find(window)) {
+            if (w->refusesForeground)
+                return false;
+            mForeground = window;
+            return true;
+        }
+    }
+    // A window of the display; the host waits until it has the focus, outside the lock.
+    if (!mHost || !mHost->activate(window))
+        return false;
     std::lock_guard<std::mutex> lock(mLock);
     mForeground = window;
+    return true;
+}
+
+void SimulatedDesktop::setRefusesForeground(WindowHandle window, bool refuses)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    if (auto* w = const_cast<SimulatedWindow*>(find(window)))
+        w->refusesForeground = refuses;
+}
+
+std::int16_t SimulatedDesktop::vkKeyScan(char32_t character) const
+{
+    if (!mTyping)
+        return UsVkKeyScan(character);
+    std::lock_guard<std::mutex> lock(mTypingLock);
+    return mTyping->vkKeyScan(character);
+}
+
+void SimulatedDesktop::keybdEvent(std::uint8_t virtualKey, std::uint32_t flags)
+{
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (auto* w = const_cast<SimulatedWindow*>(find(mForeground))) {
+            record(w->keys, {virtualKey, flags});
+            return;
+        }
+        if (!mTyping) {
+            record(mDesktopKeys, {virtualKey, flags});
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> lock(mTypingLock);
+    mTyping->keybdEvent(virtualKey, (flags & KeyEventFlags::KeyUp) != 0);
+}
+
+void SimulatedDesktop::record(std::vector<SimulatedKeyEvent>& keys, SimulatedKeyEvent event)
+{
+    if (keys.size() >= KeptKeyEvents)
+        keys.erase(keys.begin(), keys.begin() + KeptKeyEvents / 2);
+    keys.push_back(event);
+}
+
+std::vector<SimulatedKeyEvent> SimulatedDesktop::keyEvents(WindowHandle window) const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    if (window == 0)
+        return mDesktopKeys;
+    const SimulatedWindow* w = find(window);
+    return w ? w->keys : std::vector<SimulatedKeyEvent>();
+}
+
+bool SimulatedDesktop::offersFunction(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    const bool known = std::any_of(std::begin(TypingFunctions), std::end(TypingFunctions),
+                                   [&](const char* function) { return name == function; });
+    // Keys for a window of the display need its typing (XTEST).
+    const bool displayInFront = mForeground != 0 && !find(mForeground);
+    if (name == "keybd_event" && displayInFront && !mTyping)
+        return false;
+    return known && !mWithdrawnFunctions.count(name);
+}
+
+void SimulatedDesktop::setOffered(const std::string& function, bool offered)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    if (offered)
+        mWithdrawnFunctions.erase(function);
+    else
+        mWithdrawnFunctions.insert(function);
 }
 
 int SimulatedDesktop::deliverSentMessages()
@@ -406,11 +511,12 @@ void SimulatedDesktop::wakeReceiver(std::thread::id receiver)
     }, Qt::QueuedConnection);
 }
 
-// The game clients of a player here run under Wine on the X server, when there is one.
+// The game clients of a player here run under Wine on the X server, when there is one, and
+// are typed into through it.
 template <>
 std::unique_ptr<Desktop> makeDefaultService<Desktop>()
 {
-    return std::make_unique<SimulatedDesktop>(X11HostWindows::open());
+    return std::make_unique<SimulatedDesktop>(X11HostWindows::open(), X11Keyboard::openTyping());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/HostTyping.h"
 #include "platform/HostWindows.h"
 
 #include <condition_variable>
@@ -9,10 +10,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace platform {
+
+/// One key event as keybd_event sent it (flags: KeyEventFlags).
+struct SimulatedKeyEvent {
+    std::uint8_t virtualKey = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const SimulatedKeyEvent&) const = default;
+};
 
 /// One window of the simulated desktop.
 struct SimulatedWindow {
@@ -21,6 +30,8 @@ struct SimulatedWindow {
     std::string title;
     std::thread::id owner;            // the thread its procedure runs on
     WindowProcedure procedure = nullptr;
+    std::vector<SimulatedKeyEvent> keys; // typed while it was in front, the latest KeptKeyEvents
+    bool refusesForeground = false;
 };
 
 /// The desktop on this machine, where no Windows program runs: windows exist because the
@@ -35,9 +46,15 @@ struct SimulatedWindow {
 /// Beside its own windows it lists those of `host` (the game clients that run under Wine on
 /// this machine's display), after its own: they can be found, titled and checked, and are the
 /// foreground window when the user works in one, but they take no messages.
+///
+/// Key strokes go to the window in front: one of its own records them (as does the desktop
+/// itself while none of its windows is in front); with `typing`, they reach the display's
+/// focused window instead while none of its own is in front, and characters are looked up on
+/// the display's layout. Without `typing` the layout is the US one. A window of the display
+/// comes to the front through `host`, which waits until it has the focus.
 class SimulatedDesktop : public Desktop {
 public:
-    explicit SimulatedDesktop(std::unique_ptr<HostWindows> host = nullptr);
+    explicit SimulatedDesktop(std::unique_ptr<HostWindows> host = nullptr, std::unique_ptr<HostTyping> typing = nullptr);
     ~SimulatedDesktop() override;
 
     WindowHandle findWindow(const std::string& windowClass, WindowHandle after = 0) const override;
@@ -46,6 +63,14 @@ public:
     std::string windowTitle(WindowHandle window) const override;
     bool isWindow(WindowHandle window) const override;
     WindowHandle foregroundWindow() const override;
+
+    WindowHandle findWindowByTitle(const std::string& title) const override;
+    /// Also the tests' way to put a window in front; 0 puts none of its own windows in front
+    /// (and answers false, as user32 does).
+    bool setForegroundWindow(WindowHandle window) override;
+    std::int16_t vkKeyScan(char32_t character) const override;
+    void keybdEvent(std::uint8_t virtualKey, std::uint32_t flags) override;
+    bool offersFunction(const std::string& name) const override;
 
     WindowHandle createWindow(const std::string& windowClass, const std::string& title) override;
     bool destroyWindow(WindowHandle window) override;
@@ -67,7 +92,14 @@ public:
     bool removeWindow(WindowHandle window);
     bool setWindowTitle(WindowHandle window, const std::string& title);
     bool exists(WindowHandle window) const;
-    void setForegroundWindow(WindowHandle window);
+    /// With true the window never comes to the front (setForegroundWindow answers false).
+    void setRefusesForeground(WindowHandle window, bool refuses);
+    /// Takes a user32 function away (false) or gives it back; all of them are offered at first.
+    void setOffered(const std::string& function, bool offered);
+    /// The key events typed while `window` was in front, oldest first; with 0, those typed
+    /// while none of the desktop's windows was (and no display took them).
+    std::vector<SimulatedKeyEvent> keyEvents(WindowHandle window = 0) const;
+    static constexpr std::size_t KeptKeyEvents = 4096;
     /// How many atoms the table holds.
     std::size_t atomCount() const;
 
@@ -107,16 +139,22 @@ private:
     void answer(PendingMessage& message);
     void wakeReceiver(std::thread::id receiver);
 
+    static void record(std::vector<SimulatedKeyEvent>& keys, SimulatedKeyEvent event);
+
     mutable std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<SimulatedWindow> mWindows; // front to back
     WindowHandle mForeground = 0;
+    std::vector<SimulatedKeyEvent> mDesktopKeys;
+    std::set<std::string> mWithdrawnFunctions;
     std::deque<std::shared_ptr<PendingMessage>> mPending; // in the order sent
     std::map<Atom, AtomEntry> mAtoms;
     std::thread::id mUiThread; // known once it made a window
     // Alive as long as the desktop; the UI thread's queued deliveries check it first.
     std::shared_ptr<SimulatedDesktop*> mSelf;
     const std::unique_ptr<HostWindows> mHost;
+    const std::unique_ptr<HostTyping> mTyping;
+    mutable std::mutex mTypingLock; // the display's typing is used by one thread at a time
 };
 
 } // namespace platform

@@ -5,9 +5,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -24,6 +27,21 @@ struct Owned {
     explicit operator bool() const { return reply != nullptr; }
 };
 
+bool sameText(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+// How long an activation waits for the window to take the focus. Typing right after the
+// request loses the first keys (measured with Wine under openbox: the first 7 characters).
+constexpr auto ActivationWait = std::chrono::milliseconds(500);
+constexpr auto ActivationPoll = std::chrono::milliseconds(5);
+// The source of an activation request that a window manager always honours: a pager's, on
+// the user's behalf.
+constexpr std::uint32_t PagerSource = 2;
+
 class X11Windows final : public HostWindows {
 public:
     explicit X11Windows(xcb_connection_t* connection, xcb_window_t root) : mConnection(connection), mRoot(root)
@@ -33,6 +51,8 @@ public:
         mActiveWindow = atom("_NET_ACTIVE_WINDOW");
         mWmName = atom("_NET_WM_NAME");
         mUtf8 = atom("UTF8_STRING");
+        mSupported = atom("_NET_SUPPORTED");
+        mSupportingWmCheck = atom("_NET_SUPPORTING_WM_CHECK");
     }
     ~X11Windows() override { xcb_disconnect(mConnection); }
 
@@ -82,7 +102,135 @@ public:
         return 0;
     }
 
+    WindowHandle findTitled(const std::string& title) const override
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (xcb_connection_has_error(mConnection))
+            return 0;
+        const std::vector<xcb_window_t> ids = topLevelWindows();
+        std::vector<xcb_get_property_cookie_t> names, legacyNames;
+        for (xcb_window_t id : ids) {
+            names.push_back(xcb_get_property(mConnection, 0, id, mWmName, mUtf8, 0, 256));
+            legacyNames.push_back(xcb_get_property(mConnection, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256));
+        }
+        WindowHandle found = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            std::string name = propertyText(names[i]);
+            const std::string legacy = propertyText(legacyNames[i], true); // every reply is taken
+            if (name.empty())
+                name = legacy;
+            if (!found && sameText(name, title))
+                found = X11HostWindows::HandleBase | WindowHandle(ids[i]);
+        }
+        return found;
+    }
+
+    // Through the window manager when it offers _NET_ACTIVE_WINDOW (without one, a window that
+    // lost the focus does not get keys back from XSetInputFocus alone), else raised and given
+    // the focus directly; then waits until it is active or focused.
+    bool activate(WindowHandle handle) override
+    {
+        if ((handle >> 32) != 1)
+            return false;
+        const auto id = xcb_window_t(handle & 0xffffffff);
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (xcb_connection_has_error(mConnection) || !exists(id))
+                return false;
+            if (windowManagerActivates())
+                requestActivation(id);
+            else if (!raiseAndFocus(id))
+                return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + ActivationWait;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mLock);
+                if (isActiveOrFocused(id))
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(ActivationPoll);
+        }
+    }
+
 private:
+    bool exists(xcb_window_t id) const
+    {
+        xcb_generic_error_t* error = nullptr;
+        Owned reply(xcb_get_window_attributes_reply(mConnection, xcb_get_window_attributes(mConnection, id), &error));
+        std::free(error);
+        return bool(reply);
+    }
+
+    // A running window manager names its check window on the root and on that window itself;
+    // a manager that ended leaves the root's properties behind.
+    bool windowManagerActivates() const
+    {
+        const auto check = windowProperty(mRoot, mSupportingWmCheck);
+        if (check.empty() || windowProperty(check.front(), mSupportingWmCheck) != check)
+            return false;
+        if (mActiveWindow == XCB_ATOM_NONE)
+            return false;
+        Owned reply(xcb_get_property_reply(
+            mConnection, xcb_get_property(mConnection, 0, mRoot, mSupported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+        if (!reply || reply->format != 32)
+            return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+        const int count = xcb_get_property_value_length(reply.reply) / 4;
+        return std::find(atoms, atoms + count, mActiveWindow) != atoms + count;
+    }
+
+    void requestActivation(xcb_window_t id) const
+    {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = mActiveWindow;
+        request.data.data32[0] = PagerSource;
+        request.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(mConnection, 0, mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(mConnection);
+    }
+
+    // False when the server refuses the focus (a window that is not shown).
+    bool raiseAndFocus(xcb_window_t id) const
+    {
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(mConnection, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_generic_error_t* error = xcb_request_check(
+            mConnection, xcb_set_input_focus_checked(mConnection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME));
+        std::free(error);
+        return error == nullptr;
+    }
+
+    // Active by the window manager's word, or holding the focus itself or in a child.
+    bool isActiveOrFocused(xcb_window_t id) const
+    {
+        const auto active = windowProperty(mRoot, mActiveWindow);
+        if (!active.empty() && active.front() == id)
+            return true;
+        Owned focus(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+        if (!focus)
+            return false;
+        xcb_window_t window = focus->focus;
+        for (int depth = 0; depth < 64 && window != XCB_NONE && window != mRoot && window != XCB_INPUT_FOCUS_POINTER_ROOT;
+             ++depth) {
+            if (window == id)
+                return true;
+            xcb_generic_error_t* error = nullptr;
+            Owned tree(xcb_query_tree_reply(mConnection, xcb_query_tree(mConnection, window), &error));
+            std::free(error);
+            if (!tree)
+                return false;
+            window = tree->parent;
+        }
+        return false;
+    }
+
     xcb_atom_t atom(const char* name) const
     {
         Owned reply(xcb_intern_atom_reply(
@@ -94,8 +242,10 @@ private:
     {
         if (property == XCB_ATOM_NONE)
             return {};
+        xcb_generic_error_t* error = nullptr; // a window that went: taken here, not queued
         Owned reply(xcb_get_property_reply(
-            mConnection, xcb_get_property(mConnection, 0, window, property, XCB_ATOM_WINDOW, 0, 16384), nullptr));
+            mConnection, xcb_get_property(mConnection, 0, window, property, XCB_ATOM_WINDOW, 0, 16384), &error));
+        std::free(error);
         if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
             return {};
         const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
@@ -152,6 +302,8 @@ private:
     xcb_atom_t mActiveWindow = XCB_ATOM_NONE;
     xcb_atom_t mWmName = XCB_ATOM_NONE;
     xcb_atom_t mUtf8 = XCB_ATOM_NONE;
+    xcb_atom_t mSupported = XCB_ATOM_NONE;
+    xcb_atom_t mSupportingWmCheck = XCB_ATOM_NONE;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HostTyping.h"
 #include "platform/Keyboard.h"
 
 #include <memory>
@@ -14,6 +15,11 @@ public:
     /// The keyboard of the display `displayName` (null: the DISPLAY of the environment); null
     /// when there is no display or it cannot be reached.
     static std::unique_ptr<Keyboard> open(const char* displayName = nullptr);
+
+    /// Typing on the display `displayName` (null: the DISPLAY of the environment) through the
+    /// XTEST extension, with key codes from its keyboard mapping, followed when it changes.
+    /// Null when there is no display, it cannot be reached or it lacks XTEST.
+    static std::unique_ptr<HostTyping> openTyping(const char* displayName = nullptr);
 };
 
 } // namespace platform

@@ -1,14 +1,59 @@
 #include "travel/modGlobal.h"
 
+#include "core/log/DebugLog.h"
+#include "core/model/ClientType.h"
+#include "core/ui/GameClientWindows.h"
 #include "mapview/MapHost.h"
+#include "platform/Desktop.h"
+#include "platform/Services.h"
+#include "tracking/UOA_API.h"
+#include "travel/VB.h"
 
 namespace modGlobal {
+namespace {
+
+const QString SayPrefix = QStringLiteral("/s ");
+
+QString handleText(qint64 handle)
+{
+    return QStringLiteral("0x") + QString::number(handle, 16);
+}
+
+} // namespace
 
 void SayPortal(const MapHost& host, const QString& phrase)
 {
-    // Nothing types into game windows yet.
-    (void)host;
-    (void)phrase;
+    const bool followedEnhanced = host.FollowedIsEnhancedClient();
+    QString said = phrase;
+    qint64 window = host.FollowedWindowHandle();
+    if (followedEnhanced)
+        said = SayPrefix + said;
+    else if (window == 0)
+        window = host.UOA_API1().GetWindowHandle();
+    if (window == 0 && Current_Char) {
+        window = Current_Char->hWnd;
+        // Never twice: a phrase for the followed Enhanced Client has its prefix already.
+        if (Current_Char->Type == core::model::ClientType::Enhanced && !followedEnhanced)
+            said = SayPrefix + said;
+    }
+
+    // Typing goes to whatever window has the focus, so it waits for the game's window: with
+    // none, one that closed or one that stayed behind, the phrase and its Enter would land in
+    // another program (our map, a chat, a terminal).
+    if (window == 0) {
+        core::log::LogMessage(QStringLiteral("SayPortal: no game window to say \"%1\" in").arg(phrase));
+        return;
+    }
+    if (!platform::service<platform::Desktop>().isWindow(window)) {
+        core::log::LogMessage(QStringLiteral("SayPortal: the game window %1 is gone").arg(handleText(window)));
+        return;
+    }
+    if (!VB::AppActivateByHandle(window)) {
+        core::log::LogMessage(
+            QStringLiteral("SayPortal: the game window %1 did not come to the front").arg(handleText(window)));
+        return;
+    }
+    VB::SendKeys(said + QLatin1Char('~'));
 }
 
 } // namespace modGlobal

@@ -3,10 +3,10 @@
 #include "GroupFixture.h"
 
 #include "core/ui/WindowExtensions.h"
+#include "menus/controls/MiniMapButton.h"
 #include "platform/fake/FakeOwnWindows.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -192,7 +192,7 @@ TEST_F(ChatWindowTest, ThePinPutsTheWindowAboveAllOthersAndBack)
     QTest::mouseClick(chat().btnPinTop, Qt::LeftButton);
     EXPECT_FALSE(chat().IsOnTop);
     EXPECT_FALSE(core::ui::WindowExtensions::Topmost(chat()));
-    EXPECT_EQ(chat().btnPinTop->text(), "Pin");
+    EXPECT_EQ(chat().btnPinTop->Text(), "Pin");
 }
 
 // The user's lines go to the program's group server and from there to another member.

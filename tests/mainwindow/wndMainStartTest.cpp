@@ -11,7 +11,7 @@
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "menus/MapMainMenu.h"
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 #include "platform/fake/FakeOwnWindows.h"
 #include "platform/fake/FakeScreens.h"
 #include "tracking/ClientSelect.h"

@@ -64,7 +64,6 @@ TEST_F(GoDispatchTest, EntriesOfOtherKindsDoNothing)
 
 TEST_F(GoDispatchTest, APhraseIsTypedIntoTheTargetWindowEvenWhenEmpty)
 {
-    GTEST_SKIP() << "typing into game windows arrives with the travel issue's SayPortal";
     for (const QString phrase : {"Britain", ""}) {
         SCOPED_TRACE(phrase.toStdString());
         desktop->setForegroundWindow(other);

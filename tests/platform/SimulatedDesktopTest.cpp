@@ -217,3 +217,21 @@ TEST_F(SimulatedDesktopTest, AtomsCountTheirUsesAndRefuseLongTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimulatedDesktopKeysTest, AWindowKeepsOnlyItsLatestKeyEvents)
+{
+    platform::SimulatedDesktop desktop;
+    const auto w = desktop.addWindow("Notepad", "Typist");
+    desktop.setForegroundWindow(w);
+    const std::size_t typed = platform::SimulatedDesktop::KeptKeyEvents * 3;
+    for (std::size_t i = 0; i < typed; ++i)
+        desktop.keybdEvent(std::uint8_t(i % 200), 0);
+    const auto kept = desktop.keyEvents(w);
+    EXPECT_LE(kept.size(), platform::SimulatedDesktop::KeptKeyEvents);
+    EXPECT_GE(kept.size(), platform::SimulatedDesktop::KeptKeyEvents / 2);
+    EXPECT_EQ(kept.back().virtualKey, std::uint8_t((typed - 1) % 200));
+}
+
+} // namespace

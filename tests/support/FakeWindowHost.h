@@ -41,7 +41,7 @@ public:
     }
 
     /// The UOAssist link typing asks for a game window: an idle one, which knows none.
-    UOA_API& UOA_API1() const { return *link; }
+    UOA_API& UOA_API1() const override { return *link; }
 
     mutable ClientSocket socket;
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();

@@ -2,6 +2,7 @@
 // Client (WM_CLASS "uosa.exe", title "UOSA - Alice") is what a player's client is here.
 #include "SelectorEvents.h"
 #include "TestProfile.h"
+#include "WineLikeWindow.h"
 
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
@@ -15,69 +16,11 @@
 
 #include <QDir>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using namespace core::app;
 
 namespace {
-
-// One top-level X11 window with the WM_CLASS and the title that Wine gives a Win32 window.
-class WineLikeWindow {
-public:
-    WineLikeWindow(const char* executable, const char* title)
-    {
-        mConnection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(mConnection))
-            return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-        mWindow = xcb_generate_id(mConnection);
-        xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mWindow, screen->root, 10, 10, 320, 240, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        std::string wmClass = std::string(executable) + '\0' + executable + '\0';
-        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            wmClass.size(), wmClass.data());
-        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
-                            std::strlen(title), title);
-        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            std::strlen(title), title);
-        xcb_map_window(mConnection, mWindow);
-        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr)); // a round trip
-    }
-    ~WineLikeWindow() { xcb_disconnect(mConnection); }
-
-    bool opened() const { return mWindow != 0; }
-    xcb_window_t id() const { return mWindow; }
-    /// Puts the windows on the root's list as a window manager keeps it (bottom to top).
-    void setStackingList(const std::vector<xcb_window_t>& bottomToTop)
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, screen->root, atom("_NET_CLIENT_LIST_STACKING"),
-                            XCB_ATOM_WINDOW, 32, bottomToTop.size(), bottomToTop.data());
-        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-    }
-    void close()
-    {
-        xcb_destroy_window(mConnection, mWindow);
-        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-    }
-
-private:
-    xcb_atom_t atom(const char* name)
-    {
-        auto* reply = xcb_intern_atom_reply(
-            mConnection, xcb_intern_atom(mConnection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
-    xcb_connection_t* mConnection = nullptr;
-    xcb_window_t mWindow = 0;
-};
 
 class WineWindowTest : public ProfileTest {
 protected:

@@ -6,6 +6,7 @@
 #include "core/model/MapMembers.h"
 #include "mapview/MapHost.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapSearch.h"
 
@@ -242,6 +243,9 @@ public:
     void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }
 
     QList<std::pair<QString, QPoint>> popups;
+
+    UOA_API& UOA_API1() const override { return *idleLink; }
+    std::shared_ptr<UOA_API> idleLink = std::make_shared<UOA_API>();
 };
 
 TEST_F(MapOverlayControlsTest, CharacterPillNamesTheFollowedCharacterAndMenusPopUpBelowTheirControls)

@@ -1,6 +1,6 @@
-#include "menus/MapMainMenu.h"
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -106,9 +106,46 @@ TEST(MiniMapButtonTextTest, SymbolsOfAMissingSymbolFontAreDrawnAsLookAlikes)
         EXPECT_EQ(MiniMapButton::DrawnText(c.text, c.face, c.matched), c.drawn) << c.text << " in " << c.face;
 }
 
-TEST(MapMainMenuTest, HasTheFiveTopTitles)
+TEST(MiniMapButtonGradientTest, RowsRunFromTheTopColourTowardTheBottomOne)
 {
-    EXPECT_EQ(MapMainMenu::Titles(), (QStringList{"File", "Find", "Markers", "View", "Go"}));
+    using core::settings::Colour;
+    const Colour a(0, 20, 40);    // bottom
+    const Colour b(200, 100, 80); // top
+    QImage picture(3, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter g(&picture);
+        MiniMapButton::DrawGradient(g, picture.size(), a, b, true);
+    }
+    const QColor rows[] = {{200, 100, 80}, {150, 80, 70}, {100, 60, 60}, {50, 40, 50}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(picture.pixelColor(x, y), rows[y]) << x << ", " << y;
+
+    // No height: nothing is drawn.
+    QImage untouched(3, 4, QImage::Format_ARGB32);
+    untouched.fill(Qt::transparent);
+    {
+        QPainter g(&untouched);
+        MiniMapButton::DrawGradient(g, QSize(3, 0), a, b, true);
+    }
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(untouched.pixelColor(1, y), QColor(Qt::transparent)) << y;
+}
+
+TEST(MiniMapButtonGradientTest, TheDarkEndIsHeldAtZero)
+{
+    using core::settings::Colour;
+    const struct {
+        Colour face;
+        Colour dark;
+    } cases[] = {
+        {Colour(191, 151, 94), Colour(91, 51, 0)}, // not 250: the bottom of the face would be blue
+        {Colour(152, 120, 75), Colour(52, 20, 0)},
+        {Colour(226, 179, 113), Colour(126, 79, 13)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MiniMapButton::DarkEnd(c.face), c.dark) << c.face.blue();
 }
 
 } // namespace

@@ -35,6 +35,8 @@ public:
     /// with the look-alike characters every font has, so a button never shows a stray letter.
     static QString DrawnText(const QString& text, const QString& face, const QString& matchedFamily);
 
+    /// The bottom end of a face's gradient: `face` less 100 on each channel, none below 0.
+    static core::settings::Colour DarkEnd(core::settings::Colour face);
     /// Fills `g`, of `size`, with a gradient from B (top, or left) to A (bottom, or right).
     static void DrawGradient(QPainter& g, QSize size, core::settings::Colour a, core::settings::Colour b, bool vertical);
 

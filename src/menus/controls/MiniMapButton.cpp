@@ -1,4 +1,4 @@
-#include "menus/MiniMapButton.h"
+#include "menus/controls/MiniMapButton.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -20,12 +20,6 @@ const Colour Outline(127, 94, 43);
 const Colour DisabledWash(255, 255, 255, 150);
 constexpr int CornerArc = 6;
 
-/// The face colour less 100 on each channel, none below 0.
-Colour darkEnd(Colour face)
-{
-    return Colour(std::max(0, face.red() - 100), std::max(0, face.green() - 100), std::max(0, face.blue() - 100));
-}
-
 /// Webdings symbols the program's buttons use, and a look-alike character for each.
 struct SymbolLookAlike {
     QChar symbol;
@@ -37,6 +31,12 @@ constexpr SymbolLookAlike WebdingsLookAlikes[] = {
 };
 
 } // namespace
+
+Colour MiniMapButton::DarkEnd(Colour face)
+{
+    // Held at 0: a channel below would wrap round to a bright one (the normal face's blue, 94).
+    return Colour::Clamped(face.red() - 100, face.green() - 100, face.blue() - 100);
+}
 
 QString MiniMapButton::DrawnText(const QString& text, const QString& face, const QString& matchedFamily)
 {
@@ -139,7 +139,7 @@ void MiniMapButton::Repaint_()
     facePicture.fill(Qt::transparent);
     {
         QPainter faceGraphics(&facePicture);
-        DrawGradient(faceGraphics, facePicture.size(), darkEnd(face), face, true);
+        DrawGradient(faceGraphics, facePicture.size(), DarkEnd(face), face, true);
         QImage mask(width, height, QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
         QPainter maskGraphics(&mask);
@@ -171,11 +171,13 @@ void MiniMapButton::DrawGradient(QPainter& g, QSize size, Colour a, Colour b, bo
     for (int i = int(length); i >= 0; --i) {
         const double towardB = (length - i) / length;
         const double towardA = i / length;
-        g.setPen(QColor(int(towardB * b.red() + towardA * a.red()), int(towardB * b.green() + towardA * a.green()),
-                        int(towardB * b.blue() + towardA * a.blue())));
+        const QColor colour(int(towardB * b.red() + towardA * a.red()), int(towardB * b.green() + towardA * a.green()),
+                            int(towardB * b.blue() + towardA * a.blue()));
+        // The pixels of a one-pixel line from edge to edge, filled far faster than a line is
+        // drawn with a new pen.
         if (vertical)
-            g.drawLine(0, i, size.width(), i);
+            g.fillRect(QRect(0, i, size.width() + 1, 1), colour);
         else
-            g.drawLine(i, 0, i, size.height());
+            g.fillRect(QRect(i, 0, 1, size.height() + 1), colour);
     }
 }

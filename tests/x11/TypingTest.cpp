@@ -1,0 +1,182 @@
+// Runs under a private X server (xvfb-run): keys typed through XTEST into X11 windows that
+// stand in for game clients under Wine, with and without a window manager.
+#include "FakeMapHost.h"
+#include "TestProfile.h"
+#include "WineLikeWindow.h"
+
+#include "core/model/ClientType.h"
+#include "core/ui/GameClientWindows.h"
+#include "platform/Services.h"
+#include "platform/SimulatedDesktop.h"
+#include "platform/X11HostWindows.h"
+#include "platform/X11Keyboard.h"
+#include "travel/VB.h"
+#include "travel/modGlobal.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Nothing more arrives after this.
+constexpr auto Quiet = 300ms;
+// Keys that do arrive are there well before this.
+constexpr auto Arrival = 3000ms;
+
+bool runTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    return !program.isEmpty() && QProcess::execute(program, arguments) == 0;
+}
+
+// The root's _NET_SUPPORTING_WM_CHECK names a window once a window manager runs.
+bool windowManagerRuns()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* atomReply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 24, "_NET_SUPPORTING_WM_CHECK"),
+                                            nullptr);
+    bool runs = false;
+    if (atomReply) {
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atomReply->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        runs = reply && xcb_get_property_value_length(reply) == 4;
+        std::free(reply);
+    }
+    std::free(atomReply);
+    xcb_disconnect(connection);
+    return runs;
+}
+
+// openbox on the test's display, for as long as the object lives.
+class Openbox {
+public:
+    Openbox()
+    {
+        const QString program = QStandardPaths::findExecutable("openbox");
+        if (program.isEmpty())
+            return;
+        mProcess.start(program, {});
+        mProcess.waitForStarted(5000);
+        for (int i = 0; i < 500 && !windowManagerRuns(); ++i)
+            std::this_thread::sleep_for(20ms);
+    }
+    ~Openbox()
+    {
+        mProcess.terminate();
+        if (!mProcess.waitForFinished(5000))
+            mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+    bool runs() const { return mProcess.state() == QProcess::Running && windowManagerRuns(); }
+
+private:
+    QProcess mProcess;
+};
+
+class TypingTest : public ProfileTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
+        ASSERT_TRUE(desktop->offersFunction("keybd_event"));
+    }
+    void TearDown() override { modGlobal::Current_Char.reset(); }
+
+    // The program's desktop as it is made on this machine: the display's windows and typing.
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{platform::X11HostWindows::open(),
+                                                                                  platform::X11Keyboard::openTyping()};
+};
+
+TEST(X11TypingTest, NoDisplayNoTyping)
+{
+    EXPECT_EQ(platform::X11Keyboard::openTyping(":4711"), nullptr);
+    EXPECT_EQ(platform::X11Keyboard::openTyping(""), nullptr);
+}
+
+TEST_F(TypingTest, KeysReachTheActivatedWindowWholeAndNoOther)
+{
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    WineLikeWindow other("notepad.exe", "Other"); // opened last: in front
+    ASSERT_TRUE(typist.opened());
+    const platform::WindowHandle window = desktop->findWindow("UOWIN");
+    ASSERT_EQ(window, platform::X11HostWindows::HandleBase | typist.id());
+
+    ASSERT_TRUE(VB::AppActivateByHandle(window));
+    VB::SendKeys("Stop~");
+    EXPECT_EQ(typist.typed("Stop\n", Arrival), "Stop\n");
+    VB::SendKeys("{+}(a)%");
+    EXPECT_EQ(typist.typed("Stop\n+a", Arrival), "Stop\n+a");
+    EXPECT_EQ(other.typed({}, Quiet), "");
+
+    // A window that is not shown cannot take the focus: nothing is typed, here or anywhere.
+    WineLikeWindow hidden("uosa.exe", "UOSA - Hidden", {.acceptsFocus = true, .mapped = false});
+    modGlobal::Current_Char = WindowInstance("Hidden", platform::X11HostWindows::HandleBase | hidden.id(),
+                                             core::model::ClientType::Classic);
+    modGlobal::SayPortal(FakeMapHost(), "Forward");
+    EXPECT_EQ(typist.typed({}, Quiet), "Stop\n+a");
+    EXPECT_EQ(hidden.typed(), "");
+    EXPECT_EQ(other.typed(), "");
+}
+
+TEST_F(TypingTest, TheCharacterTableFollowsTheLayout)
+{
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    ASSERT_TRUE(VB::AppActivateByHandle(platform::X11HostWindows::HandleBase | typist.id()));
+    struct Layout {
+        const char* name;
+        qint64 slash, brace, y, z;
+        std::vector<xcb_keycode_t> codes; // of y and z
+    };
+    Layout us{"us", 0xBF, 0x1DB, 0x59, 0x5A, {}};
+    Layout de{"de", 0x137, -1, 0x59, 0x5A, {}};
+    for (Layout* layout : {&us, &de}) {
+        ASSERT_TRUE(runTool("setxkbmap", {layout->name})) << "setxkbmap is missing";
+        EXPECT_EQ(VB::ASCIIToScanKey("/"), layout->slash) << layout->name;
+        EXPECT_EQ(VB::ASCIIToScanKey("{"), layout->brace) << layout->name;
+        EXPECT_EQ(VB::ASCIIToScanKey("y"), layout->y) << layout->name;
+        EXPECT_EQ(VB::ASCIIToScanKey("z"), layout->z) << layout->name;
+        typist.forget();
+        VB::SendKeys("yz/Y");
+        EXPECT_EQ(typist.typed("yz/Y", Arrival), "yz/Y") << layout->name;
+        const auto& codes = typist.pressedCodes();
+        ASSERT_GE(codes.size(), 2u);
+        layout->codes = {codes[0], codes[1]};
+    }
+    runTool("setxkbmap", {"us"});
+    EXPECT_EQ(de.codes, (std::vector<xcb_keycode_t>{us.codes[1], us.codes[0]})) << "y and z swap places";
+}
+
+TEST_F(TypingTest, UnderAWindowManagerTheWindowIsActivatedThroughIt)
+{
+    Openbox openbox;
+    ASSERT_TRUE(openbox.runs()) << "openbox is missing";
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    WineLikeWindow refuser("uosa.exe", "UOSA - Refuser", {.acceptsFocus = false, .mapped = true});
+    WineLikeWindow other("notepad.exe", "Other");
+    std::this_thread::sleep_for(Quiet); // openbox takes them on and focuses the newest
+    const platform::WindowHandle window = desktop->findWindowTitled("UOWIN", "UOSA - Typist");
+    ASSERT_EQ(window, platform::X11HostWindows::HandleBase | typist.id());
+
+    modGlobal::Current_Char = WindowInstance("Typist", window, core::model::ClientType::Classic);
+    modGlobal::SayPortal(FakeMapHost(), "Stop");
+    EXPECT_EQ(typist.typed("Stop\n", Arrival), "Stop\n");
+    // The focus comes first; openbox names the active window a moment later.
+    for (int i = 0; i < 100 && desktop->foregroundWindow() != window; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(desktop->foregroundWindow(), window);
+
+    // A window that refuses the focus gets nothing, nor does the one that keeps it.
+    modGlobal::Current_Char = WindowInstance("Refuser", platform::X11HostWindows::HandleBase | refuser.id(),
+                                             core::model::ClientType::Classic);
+    modGlobal::SayPortal(FakeMapHost(), "Forward");
+    EXPECT_EQ(refuser.typed({}, Quiet), "");
+    EXPECT_EQ(typist.typed(), "Stop\n");
+    EXPECT_EQ(other.typed(), "");
+}
+
+} // namespace
