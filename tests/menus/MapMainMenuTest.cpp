@@ -4,6 +4,9 @@
 #include "MenuFixture.h"
 
 #include "groupserver/records/ServerInfo.h"
+#include "mapview/MapPopupMenu.h"
+
+#include <QAction>
 
 using core::app::App;
 
@@ -136,6 +139,21 @@ TEST_F(MainMenuFrameTest, TheCharactersMenuListsTheCharactersUnderView)
     const auto unfollowed = probe->CharacterMenu();
     for (const auto& entry : unfollowed->Children)
         EXPECT_FALSE(entry->Checked);
+}
+
+TEST_F(MainMenuFrameTest, OnlyTheBuildersLinesAreSeparators)
+{
+    // Characters named like a line or a mnemonic are entries, shown as their names stand.
+    for (const QString name : {"-", "A&B"})
+        host.EnsureClientSelector().AddBrowserCharacter(makeCharacter(name));
+    const auto menu = probe->CharacterMenu();
+    MapPopupMenu popup(*menu);
+    QStringList shown;
+    for (const QAction* action : popup.Menu().actions())
+        shown << (action->isSeparator() ? QString("(line)") : action->text());
+    EXPECT_EQ(shown, QStringList({"-", "A&&B", "(line)", "Next Character"}));
+    probe->Handle(popup.EntryFor(popup.Menu().actions().first()));
+    EXPECT_EQ(probe->reached, QStringList{"View:-"});
 }
 
 TEST_F(MainMenuFrameTest, CharacterChoicesFollowAndNextCharacterIsTheOneCommand)

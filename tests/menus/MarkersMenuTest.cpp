@@ -5,6 +5,7 @@
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
 #include "core/ui/WindowExtensions.h"
+#include "groupserver/records/ServerInfo.h"
 #include "markers/wndAddMarker.h"
 #include "menus/MenuCommands.h"
 
@@ -69,10 +70,14 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
         {{"Markers", "Clear Temporary"}, false, ""},
         {{"Markers", "Import / Export Marker Files"}, true, ""},
         {{"Markers", "Import ZID"}, false, ""},
+        {{"File", "Network", "Demo"}, false, ""},
+        {{"File", "Network", "Admin Options"}, true, "Admin Options"},
         {{"File", "About"}, true, ""},
         {{"File", "Settings"}, false, ""},
         {{"File", "Check for Updates"}, false, ""},
     };
+    App::instance()->Networks << std::make_shared<ServerInfo>("", "Demo", "127.0.0.1", 12000, "demo");
+    host.socket.IsAdmin = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.join(" > ").toStdString());
         core::ui::WindowExtensions::Topmost(*map, true);
