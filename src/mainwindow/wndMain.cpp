@@ -40,7 +40,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -308,6 +307,11 @@ void wndMain::ConnectToSelectedNetwork()
     LogMessage(QStringLiteral("Connecting to predefined server."));
     cSocket->Address = network->Address;
     cSocket->Port = network->Port;
+    OpenConnection();
+}
+
+void wndMain::OpenConnection()
+{
     if (const auto& open = MainWindowServices::Current().OpenConnection)
         open(*cSocket);
     else
@@ -417,10 +421,16 @@ void wndMain::SetTopMost(bool topMost)
         platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE);
 }
 
+bool wndMain::HasBorder() const
+{
+    // The style bits are read from the window as it stands; reading changes nothing.
+    auto& self = const_cast<wndMain&>(*this);
+    return platform::service<platform::OwnWindows>().windowLong(self, platform::GWL_STYLE) & platform::WS_BORDER;
+}
+
 void wndMain::ToggleBorder()
 {
-    const bool border = platform::service<platform::OwnWindows>().windowLong(*this, platform::GWL_STYLE)
-                        & platform::WS_BORDER;
+    const bool border = HasBorder();
     WindowExtensions::HasBorder(*this, !border);
     WindowExtensions::Resizable(*this, !border);
     settings().SetValue(MainWindowKeys::HasBorder, !border);
@@ -554,37 +564,17 @@ MapMainMenu& wndMain::MainMenu()
 
 QStringList wndMain::MainMenuTitles() const
 {
-    QStringList titles = MapMainMenu::Titles();
-    if (!GoAvailable)
-        titles.removeAll(QStringLiteral("Go")); // travel needs a client that can be asked to go
-    return titles;
+    return MapMainMenu::ShownTitles(mGoAvailable);
 }
 
 void wndMain::PopUpMainMenu(QPoint at)
 {
-    QMenu root;
-    std::vector<std::unique_ptr<QMenu>> menus;
-    for (const QString& title : MainMenuTitles()) {
-        menus.push_back(MainMenu().Menu(title));
-        root.addMenu(menus.back().get());
-    }
-    root.exec(at);
+    MainMenu().PopUpMainMenu(at);
 }
 
 void wndMain::PopUpCharacterMenu(QPoint at)
 {
-    const auto menu = MapMainMenu::CharacterMenu(mClientSelector.get());
-    const QAction* chosen = menu->exec(at);
-    if (!chosen)
-        return;
-    const int index = chosen->data().toInt();
-    if (index < 0) {
-        btnNext_New_Action();
-        return;
-    }
-    const auto& characters = EnsureClientSelector().Clients();
-    if (index < characters.size())
-        FollowClient(characters.at(index));
+    MainMenu().PopUpCharacterMenu(at);
 }
 
 UOA_API& wndMain::UOA_API1() const
@@ -620,10 +610,10 @@ void wndMain::decideGoAvailable()
     // Asked on every tick; a link that is not active answers without asking UOAssist.
     const QString shard = link.GetShardName();
     if (FollowedIsEnhancedClient()) {
-        GoAvailable = true;
+        mGoAvailable = true;
         return;
     }
-    GoAvailable = link.isActive() && !link.currentCharacter.isEmpty() && link.GetUserID() >= 1 && !shard.isEmpty();
+    mGoAvailable = link.isActive() && !link.currentCharacter.isEmpty() && link.GetUserID() >= 1 && !shard.isEmpty();
 }
 
 void wndMain::tmrPoll_Action()
@@ -644,7 +634,7 @@ void wndMain::tmrHotkeys_Action()
         break;
     case HotKeys::Chord::NextCharacter:
         LogMessage(QStringLiteral("Next Character from HotKey"));
-        EnsureClientSelector().SelectNext();
+        NextCharacter();
         break;
     case HotKeys::Chord::None:
         break;
@@ -704,11 +694,6 @@ ClientSelect& wndMain::EnsureClientSelector()
     return *mClientSelector;
 }
 
-void wndMain::FollowClient(const std::shared_ptr<TrackedCharacter>& character)
-{
-    EnsureClientSelector().Follow(character);
-}
-
 bool wndMain::FollowedIsEnhancedClient() const
 {
     const auto followed = mClientSelector ? mClientSelector->Followed() : nullptr;
@@ -756,7 +741,7 @@ void wndMain::tmrClients_Action()
 
 void wndMain::btnNext_New_Action()
 {
-    EnsureClientSelector().SelectNext();
+    NextCharacter();
 }
 
 void wndMain::btnRefresh_New_Action()

@@ -57,7 +57,7 @@ std::unique_ptr<MapMenuEntry> MapContextMenu::Build() const
 void MapContextMenu::memberMenu(MapMenuEntry& root) const
 {
     root.Add(FollowPlayerText, mMap.Interaction().PlayerOver);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     MapMenuEntry& fonts = root.Add(QStringLiteral("Font Face"));
     for (const QString& font : core::ui::GetFontArray())
         fonts.Add(font, FontTag);
@@ -74,10 +74,10 @@ void MapContextMenu::markerMenu(MapMenuEntry& root) const
         root.Add(SetDestinationText, marker);
     if (destination)
         root.Add(ClearDestinationText);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(EditMarkerText).Enabled = !isInternal(*marker);
     root.Add(DeleteMarkerText).Enabled = marker != destination;
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(CopyCoordinatesText, MapPoint{marker->X, marker->Y});
     root.Add(CreateLinkText);
 }
@@ -89,13 +89,13 @@ void MapContextMenu::mapMenu(MapMenuEntry& root) const
     root.Add(SetDestinationHereText);
     if (mMap.Scene().Destination)
         root.Add(ClearDestinationText);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(AddMarkerHereText);
     root.Add(CenterHereText, point);
     root.Add(CopyCoordinatesText, point);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(ClearTemporaryText);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     usersMenu(root.Add(QStringLiteral("Users")));
 }
 
@@ -114,7 +114,7 @@ void MapContextMenu::usersMenu(MapMenuEntry& users) const
     } else {
         users.Add(QStringLiteral("No Users Connected")).Enabled = false;
     }
-    users.Add(MapMenuEntry::Separator);
+    users.AddSeparator();
     users.Add(CenterOnCharacterText).Checked = mMap.CenterOnPlayer();
     users.Add(NextCharacterText);
 }

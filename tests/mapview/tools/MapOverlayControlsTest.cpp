@@ -1,5 +1,6 @@
 #include "MapToolsFixture.h"
 
+#include "FakeWindowHost.h"
 #include "FakeTrackedCharacter.h"
 
 #include "core/model/MapMembers.h"
@@ -236,18 +237,11 @@ TEST_F(MapOverlayControlsTest, TooltipsAndActions)
 }
 
 // The main window as the controls see it: its client selector and the menus they pop up.
-class FakeHost final : public MapHost {
+class FakeHost final : public FakeWindowHost {
 public:
-    bool isMinimized() const override { return false; }
-    bool IsReady() const override { return true; }
-    void ToggleBorder() override {}
-    bool IsOnTop() const override { return false; }
-    void setIsOnTop(bool) override {}
-    ClientSelect* ClientSelector() const override { return selector.get(); }
     void PopUpMainMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("main"), at); }
     void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }
 
-    std::unique_ptr<ClientSelect> selector;
     QList<std::pair<QString, QPoint>> popups;
 
     UOA_API& UOA_API1() const override { return *idleLink; }
