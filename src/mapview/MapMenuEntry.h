@@ -21,9 +21,15 @@ class MapMembers;
 // The tag is what the entry carries besides its text: the member, the marker or the map point
 // it acts on, or the style it sets ("font", "size", "hbsize"). The text "-" is a separator; an
 // entry with children is a submenu.
+//
+// The subject is the member or marker the menu was built for, on the entries whose command
+// acts on it (the style, colour and marker commands). Showing the pop-up can take the pointer
+// off the canvas, which forgets what lay under it, so those commands take it from here.
 struct MapMenuEntry {
     using TagValue = std::variant<std::monostate, std::shared_ptr<core::model::MapMembers>,
                              std::shared_ptr<core::model::MapMarker>, core::model::MapPoint, QString>;
+    using SubjectValue = std::variant<std::monostate, std::shared_ptr<core::model::MapMembers>,
+                                      std::shared_ptr<core::model::MapMarker>>;
 
     static inline const QString Separator = QStringLiteral("-");
 
@@ -32,6 +38,7 @@ struct MapMenuEntry {
 
     QString Text;
     TagValue Tag;
+    SubjectValue Subject;
     bool Enabled = true;
     bool Checked = false;
     QImage Icon; // null: none
