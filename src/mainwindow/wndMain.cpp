@@ -14,6 +14,7 @@
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
+#include "groupserver/wndChat.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
 #include "mainwindow/ContextMenuServices.h"
@@ -86,6 +87,9 @@ wndMain::wndMain()
     cMap->setHost(this);
     cMap->setMenuServices(std::make_shared<ContextMenuServices>(*this));
     cSocket->Host = this;
+    // The chat window sends its lines through this window's link and shows the game's notice
+    // through its host.
+    wndChat::setSocket(cSocket);
 
     mRouting = std::make_unique<PositionRouting>(
         *cMap, *cSocket, [this] { return ClientSelector(); }, [this]() -> ClientSelect& { return EnsureClientSelector(); },
