@@ -42,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,6 +65,22 @@ bool settingOn(const QString& key, const QString& defaultText)
 {
     App* app = App::instance();
     return app && app->mySettings && app->mySettings->GetBoolean(key, defaultText);
+}
+
+// Tells the user, once and without holding up the start, that the loopback bridge is not
+// listening: the characters of pages and tools would otherwise simply never move.
+void tellBridgeNotListening(QWidget* window, quint16 port)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, Version::ProductName(),
+                                QStringLiteral("Corvandel could not listen for position reports on 127.0.0.1 port %1, "
+                                               "perhaps because another program uses that port. Characters that "
+                                               "pages and tools report there are not shown until Corvandel is "
+                                               "started again with the port free.")
+                                    .arg(port),
+                                QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -301,6 +318,8 @@ void wndMain::startClientTracking()
     selector.FindClients();
     mBridge->setPort(MainWindowServices::Current().BridgePort);
     mBridge->StartBrowserBridge();
+    if (!mBridge->IsRunning())
+        tellBridgeNotListening(this, mBridge->Port());
     tmrClients->start();
 }
 
