@@ -255,6 +255,8 @@ void wndMain::makeOwnMember()
     const QString name = settings().GetText(Keys::DisplayName, QStringLiteral("NewUser"));
     LogMessage(QStringLiteral("Creating UserMember."));
     cMap->Scene().UserMember = std::make_shared<MapMembers>(name + QStringLiteral("|1323,1624,1,100,0,0"), &settings());
+    // The record's place is a stand-in: the character stands nowhere until a source reports.
+    cMap->Scene().UserMember->PositionKnown = false;
 }
 
 void wndMain::restoreFrame()

@@ -5,6 +5,7 @@
 #include "core/model/MapMembers.h"
 #include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/MapHost.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapControlKeys.h"
@@ -261,7 +262,7 @@ void MapOverlayControls::Perform(const QString& action)
     const bool hasRect = rect != mHit.cend();
     const QPoint below = hasRect ? screenBelow(*rect) : map->mapToGlobal(QPoint());
     MapScene& scene = map->Scene();
-    const auto own = scene.UserMember;
+    const auto own = MapRecords::placed(scene.UserMember);
     MapHost* host = map->Host();
     if (id == QLatin1String("character")) {
         if (host)
