@@ -255,12 +255,18 @@ TEST_F(MarkerWindowsTest, OkRefusesWhatCannotMakeAMarkerAndKeepsTheDialogOpen)
         SCOPED_TRACE(c.message);
         MessageBoxAnswer answer(Qt::Key_Return);
         const auto dialog = spotDialog("Spot");
+        // Placed away from the middle of the screen, where a box of no window would open.
+        dialog->move(20, 20);
+        dialog->show();
         c.spoil(*dialog);
         dialog->buttonOK->click();
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         ASSERT_EQ(answer.seen.size(), QString(c.message).isEmpty() ? 0 : 1);
-        if (!answer.seen.isEmpty())
+        if (!answer.seen.isEmpty()) {
             EXPECT_EQ(answer.seen[0].text, c.message);
+            EXPECT_EQ(answer.seen[0].window, dialog.get()) << "the dialog's own box";
+            EXPECT_TRUE(answer.seen[0].overWindow);
+        }
         EXPECT_TRUE(App::instance()->Markers.isEmpty());
     }
 }
