@@ -8,6 +8,7 @@
 #include "core/settings/ValueText.h"
 #include "core/ui/Prompts.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/MarkerCategories.h"
 #include "startup/MarkerPackWriter.h"
 
@@ -97,7 +98,7 @@ void wndAddMarker::Event_Opening()
     if (hands.OnMap) {
         fldX->setText(QString::number(hands.MousePosition.X));
         fldY->setText(QString::number(hands.MousePosition.Y));
-    } else if (const auto& own = mMap.Scene().UserMember) {
+    } else if (const auto own = MapRecords::placed(mMap.Scene().UserMember)) {
         fldX->setText(QString::number(own->X));
         fldY->setText(QString::number(own->Y));
     }

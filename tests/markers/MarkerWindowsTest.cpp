@@ -186,9 +186,16 @@ TEST_F(MarkerWindowsTest, TheAddMarkerWindowFillsItselfForItsOpener)
         EXPECT_EQ(dialog.pmIdentifier->count(), 2);
         EXPECT_EQ(dialog.pmIdentifier->itemText(0), "Banks");
     }
-    // The own character's place.
+    // The own character's place, once a source has reported one.
     canvas().Interaction().OnMap = false;
     canvas().Scene().UserMember = member("Me|1500,1600,0,100,0,0");
+    canvas().Scene().UserMember->PositionKnown = false;
+    {
+        wndAddMarker dialog(canvas());
+        EXPECT_TRUE(dialog.fldX->text().isEmpty());
+        EXPECT_TRUE(dialog.fldY->text().isEmpty());
+    }
+    canvas().Scene().UserMember->PositionKnown = true;
     wndAddMarker dialog(canvas());
     EXPECT_EQ(dialog.fldX->text(), "1500");
     EXPECT_EQ(dialog.fldY->text(), "1600");
