@@ -3,6 +3,7 @@
 // program's clock stands still until a test moves it.
 #include "FakeTrackedCharacter.h"
 #include "GroupServerPeer.h"
+#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -193,6 +194,18 @@ TEST_F(PositionSendTest, ActivePollingOffOrNoLinkSendsNoKeepAlive)
     window->tmrPoll_Action();
     settle();
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// The server's message is the main window's box, shown over it.
+TEST_F(PositionSendTest, AServerMessageOpensOverTheMainWindow)
+{
+    window->setGeometry(20, 20, 600, 400);
+    MessageBoxAnswer answer(Qt::Key_Return);
+    server.command("message " + GroupServerPeer::arg("Maintenance at noon"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(answer.seen.first().text, "Message from server:\nMaintenance at noon");
+    EXPECT_EQ(answer.seen.first().window, window);
+    EXPECT_TRUE(answer.seen.first().overWindow);
 }
 
 // The chat window sends through the main window's link: a line typed and sent with Return
