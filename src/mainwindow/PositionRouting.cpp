@@ -37,6 +37,7 @@ void takeReport(MapMembers& member, qint64 x, qint64 y, qint64 facet, qint64 hea
     member.HP = health;
     member.InBattle = inBattle;
     member.IsDead = dead;
+    member.PositionKnown = true;
 }
 
 } // namespace
@@ -97,10 +98,11 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
         return;
     }
     LogMessage(QStringLiteral("Checking position data"));
-    if (x == own->X && y == own->Y && facet == own->Facet && health == own->HP && inBattle == own->InBattle
+    const bool known = own->PositionKnown;
+    if (known && x == own->X && y == own->Y && facet == own->Facet && health == own->HP && inBattle == own->InBattle
         && dead == own->IsDead)
         return;
-    const bool moved = x != own->X || y != own->Y || facet != own->Facet;
+    const bool moved = !known || x != own->X || y != own->Y || facet != own->Facet;
     LogMessage(QStringLiteral("Position/Facet/HP Changed..."));
     if (dead && !own->IsDead) {
         LogMessage(QStringLiteral("Character is dead."));
@@ -108,7 +110,7 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
     }
     LogMessage(QStringLiteral("Adding Trail"));
     if (App::instance()->mySettings->GetBoolean(MapKeys::TrailEnabled, QStringLiteral("False"))
-        && (x != own->X || y != own->Y))
+        && known && (x != own->X || y != own->Y))
         addTrailPoint(*position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));
     takeReport(*own, x, y, facet, health, inBattle, dead);
@@ -222,7 +224,9 @@ void PositionRouting::ClientAdded(ClientSelect& selector, const std::shared_ptr<
                            + QString::number(position ? position->X : 0) + QLatin1Char(',')
                            + QString::number(position ? position->Y : 0) + QLatin1Char(',')
                            + QString::number(character->CharacterFacet()) + QStringLiteral(",100,0,0");
-    mLocalMembers.insert(character.get(), std::make_shared<MapMembers>(record, App::instance()->mySettings.get()));
+    auto member = std::make_shared<MapMembers>(record, App::instance()->mySettings.get());
+    member->PositionKnown = position.has_value();
+    mLocalMembers.insert(character.get(), std::move(member));
     RefreshLocalCharacters();
 }
 
@@ -249,9 +253,11 @@ void PositionRouting::FollowedChanged(const std::shared_ptr<TrackedCharacter>& c
     if (position && (position->X > 0 || position->Y > 0)) {
         own->X = position->X;
         own->Y = position->Y;
-    } else if (local) {
+        own->PositionKnown = true;
+    } else if (local && local->PositionKnown) {
         own->X = local->X;
         own->Y = local->Y;
+        own->PositionKnown = true;
     }
     if (local) {
         own->HP = local->HP;
@@ -262,7 +268,7 @@ void PositionRouting::FollowedChanged(const std::shared_ptr<TrackedCharacter>& c
     own->Facet = character->CharacterFacet();
     mMap.setFacet(own->Facet);
     // A view restored at the start is kept through the first change of character.
-    if ((own->X >= 1 || own->Y >= 1) && !mMap.TakeRestoredView()) {
+    if (own->PositionKnown && (own->X >= 1 || own->Y >= 1) && !mMap.TakeRestoredView()) {
         mMap.setFollowPlayer(nullptr);
         mMap.CenterOnPoint(MapPoint{own->X, own->Y}, own->Facet);
     }

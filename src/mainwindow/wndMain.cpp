@@ -14,6 +14,7 @@
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
+#include "groupserver/wndChat.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
 #include "mainwindow/ContextMenuServices.h"
@@ -40,6 +41,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,6 +66,22 @@ bool settingOn(const QString& key, const QString& defaultText)
     return app && app->mySettings && app->mySettings->GetBoolean(key, defaultText);
 }
 
+// Tells the user, once and without holding up the start, that the loopback bridge is not
+// listening: the characters of pages and tools would otherwise simply never move.
+void tellBridgeNotListening(QWidget* window, quint16 port)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, Version::ProductName(),
+                                QStringLiteral("Corvandel could not listen for position reports on 127.0.0.1 port %1, "
+                                               "perhaps because another program uses that port. Characters that "
+                                               "pages and tools report there are not shown until Corvandel is "
+                                               "started again with the port free.")
+                                    .arg(port),
+                                QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 } // namespace
 
 wndMain::wndMain()
@@ -85,6 +103,9 @@ wndMain::wndMain()
     cMap->setHost(this);
     cMap->setMenuServices(std::make_shared<ContextMenuServices>(*this));
     cSocket->Host = this;
+    // The chat window sends its lines through this window's link and shows the game's notice
+    // through its host.
+    wndChat::setSocket(cSocket);
 
     mRouting = std::make_unique<PositionRouting>(
         *cMap, *cSocket, [this] { return ClientSelector(); }, [this]() -> ClientSelect& { return EnsureClientSelector(); },
@@ -233,6 +254,8 @@ void wndMain::makeOwnMember()
     const QString name = settings().GetText(Keys::DisplayName, QStringLiteral("NewUser"));
     LogMessage(QStringLiteral("Creating UserMember."));
     cMap->Scene().UserMember = std::make_shared<MapMembers>(name + QStringLiteral("|1323,1624,1,100,0,0"), &settings());
+    // The record's place is a stand-in: the character stands nowhere until a source reports.
+    cMap->Scene().UserMember->PositionKnown = false;
 }
 
 void wndMain::restoreFrame()
@@ -296,6 +319,8 @@ void wndMain::startClientTracking()
     selector.FindClients();
     mBridge->setPort(MainWindowServices::Current().BridgePort);
     mBridge->StartBrowserBridge();
+    if (!mBridge->IsRunning())
+        tellBridgeNotListening(this, mBridge->Port());
     tmrClients->start();
 }
 

@@ -596,7 +596,7 @@ void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& 
 {
     const MarkerCategories::Added added = categories().QuickAdd(name, at, icon, mFacet);
     if (!added.Stored) {
-        core::ui::ShowMessage(added.Problem);
+        core::ui::ShowMessage(added.Problem, this);
         return;
     }
     update();

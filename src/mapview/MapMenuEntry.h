@@ -30,17 +30,25 @@ class MapMembers;
 // text is still a text, and a number is never one. A separator is a kind of its own that only
 // a builder makes (AddSeparator), so no text, "-" included, ever turns an entry into a line. An
 // entry with children is a submenu.
+//
+// The subject is the member or marker the menu was built for, on the entries whose command
+// acts on it (the style, colour and marker commands). Showing the pop-up can take the pointer
+// off the canvas, which forgets what lay under it, so those commands take it from here.
 struct MapMenuEntry {
     using TagValue = std::variant<std::monostate, std::shared_ptr<core::model::MapMembers>,
                                   std::shared_ptr<core::model::MapMarker>, core::model::MapPoint, QString, qint64,
                                   std::shared_ptr<TrackedCharacter>, std::shared_ptr<MapFacet>,
                                   std::shared_ptr<ServerInfo>, WindowInstance>;
+    using SubjectValue = std::variant<std::monostate, std::shared_ptr<core::model::MapMembers>,
+                                      std::shared_ptr<core::model::MapMarker>>;
+
 
     MapMenuEntry() = default;
     MapMenuEntry(QString text, TagValue tag) : Text(std::move(text)), Tag(std::move(tag)) {}
 
     QString Text;
     TagValue Tag;
+    SubjectValue Subject;
     bool Enabled = true;
     bool Checked = false;
     QImage Icon;  // null: none

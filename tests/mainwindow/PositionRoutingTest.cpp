@@ -12,6 +12,7 @@
 #include "core/settings/AppSettings.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/tools/MapOverlayControls.h"
 #include "tracking/ClientSelect.h"
 #include "tracking/UOA_API.h"
 #include "tracking/UOPosition.h"
@@ -95,6 +96,33 @@ TEST_F(PositionRoutingTest, TheFollowedCharacterMovesTheOwnMemberAndShowsItsFace
     EXPECT_TRUE(window->posChanged);
     // Ann's own record follows as well.
     EXPECT_EQ(window->LocalMemberFor(ann.get())->X, 1500);
+}
+
+// Until a source reports, the own character stands nowhere: no coordinates, no centring, no
+// trail. The first report places it, also on the very tile of the record's stand-in, and is
+// no move.
+TEST_F(PositionRoutingTest, TheOwnCharacterHasNoPlaceUntilTheFirstReport)
+{
+    store->SetValue("TrailEnabled", true);
+    const auto& controls = static_cast<const MapOverlayControls&>(map->Overlay_());
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->PositionKnown);
+    EXPECT_EQ(controls.CoordinateLabels().first(), QString(QChar(0x2014)));
+    map->setCenterOnPlayer(true);
+    const QPoint before(map->View().OffsetX, map->View().OffsetY);
+    map->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QPoint(map->View().OffsetX, map->View().OffsetY), before) << "nothing to centre on";
+
+    const auto ann = list("Ann");
+    window->posChanged = false;
+    report(ann, 1323, 1624, 1);
+    EXPECT_TRUE(own->PositionKnown);
+    EXPECT_TRUE(window->posChanged);
+    EXPECT_TRUE(trail().isEmpty());
+    EXPECT_NE(controls.CoordinateLabels().first(), QString(QChar(0x2014)));
+    report(ann, 1324, 1624, 1);
+    EXPECT_EQ(trail(), (QList<MapPoint>{{1324, 1624}}));
 }
 
 TEST_F(PositionRoutingTest, AReportThatChangesNothingLeavesTheMapAlone)
