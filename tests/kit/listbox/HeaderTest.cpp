@@ -1,3 +1,4 @@
+#include "kit/colors/VexlinColorsWindows.h"
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/listbox/cnvHeader.h"
 
@@ -181,6 +182,27 @@ TEST_F(HeaderTest, ChevronAndMenuBoxes)
     EXPECT_FALSE(inked(pic, 0, W - 39));
     list.ColumnSortDirection(1, 0);
     EXPECT_FALSE(inked(list.internal_DrawHeader(1), W - 38, W - 30)) << "no direction: no chevron";
+}
+
+// The hovered heading takes the hover row's fill of each look, so its text stays readable.
+TEST_F(HeaderTest, TheHoveredHeadingTakesTheLooksHoverFill)
+{
+    using Look = ListTestTheme::Look;
+    struct Case {
+        Look look;
+        std::function<Colour()> fill;
+    };
+    const Case cases[] = {
+        {Look::Light, [this] { return colours.immersive("LightListAccentLow"); }},
+        {Look::Dark, [this] { return colours.immersive("DarkListAccentLow"); }},
+        {Look::Classic, [] { return VexlinColors::Windows::BackgroundMenuHighlight(); }},
+    };
+    list.internal_OverHeader = true;
+    list.internal_HoverCol = 1;
+    for (const Case& c : cases) {
+        colours.use(c.look);
+        EXPECT_EQ(pixel(list.internal_DrawHeader(1), 3, 3), c.fill()) << int(c.look);
+    }
 }
 
 // The pointer on the header strip, through Qt's own events.
