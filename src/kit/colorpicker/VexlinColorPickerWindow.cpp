@@ -193,7 +193,7 @@ void VexlinColorPickerWindow::buildLists()
         list->setScrollbarHorizontal(false);
         list->setAutoHideScrollBars(true);
         list->setTabStop(false);
-        list->setFocusPolicy(Qt::NoFocus);
+        list->setAllowFocus(false);
         list->setAllowFocusRing(false);
         list->HoverEffect = VexlinListbox::HoverEffects::Highlight;
         list->setSelectionType(0);

@@ -414,6 +414,44 @@ TEST_F(HeaderTest, ChangeComesOnlyWhenIndexOrCountChange)
     EXPECT_EQ(changes, 4);
 }
 
+// Rows that move under the selection keep it; the next choice of another row is a change.
+TEST_F(HeaderTest, ChangeFollowsTheSelectedRowWhereRowsMoveIt)
+{
+    struct Case {
+        const char* what;
+        qint64 selected;
+        std::function<void(VexlinListbox&)> move;
+        qint64 choose; // a row other than the one selected before the move
+    };
+    const Case cases[] = {
+        {"sorting", 0,
+         [](VexlinListbox& l) {
+             l.setSortedColumn(0);
+             l.ColumnSortDirection(0, 1);
+             l.Sort();
+         },
+         0},
+        {"a row inserted before", 0, [](VexlinListbox& l) { l.InsertRow(0, "x", 0); }, 0},
+        {"a row removed before", 1, [](VexlinListbox& l) { l.RemoveRow(0); }, 1},
+    };
+    for (const Case& c : cases) {
+        list.DeleteAllRows();
+        for (const char* t : {"c", "a", "b"})
+            list.AddRow(t);
+        list.setListIndex(c.selected);
+        const QString before = list.Cell(c.selected, 0);
+        int changes = 0;
+        list.events.Change = [&] { ++changes; };
+        c.move(list);
+        EXPECT_EQ(list.Cell(list.ListIndex(), 0), before) << c.what;
+        EXPECT_EQ(changes, 0) << c.what << ": the same row stays selected";
+        ASSERT_NE(list.Cell(c.choose, 0), before) << c.what;
+        list.setListIndex(c.choose);
+        EXPECT_EQ(changes, 1) << c.what;
+        list.events.Change = nullptr;
+    }
+}
+
 TEST_F(HeaderTest, OneDragEnterAcrossHeaderAndList)
 {
     list.AcceptFileDrop(QStringLiteral("any"));
