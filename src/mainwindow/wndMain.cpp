@@ -295,7 +295,7 @@ void wndMain::startClientTracking()
     ClientSelect& selector = EnsureClientSelector();
     selector.setECClient(CharPosition);
     selector.FindClients();
-    mBridge->setPort(MainWindowServices::Current().BridgePort);
+    mBridge->setPort(platform::service<MainWindowServices>().BridgePort);
     mBridge->StartBrowserBridge();
     tmrClients->start();
 }
@@ -308,7 +308,7 @@ void wndMain::ConnectToSelectedNetwork()
     LogMessage(QStringLiteral("Connecting to predefined server."));
     cSocket->Address = network->Address;
     cSocket->Port = network->Port;
-    if (const auto& open = MainWindowServices::Current().OpenConnection)
+    if (const auto& open = platform::service<MainWindowServices>().OpenConnection)
         open(*cSocket);
     else
         cSocket->Connect();

@@ -33,7 +33,7 @@ protected:
         App::instance()->SelectedNetwork =
             std::make_shared<ServerInfo>(QString(), "Demo", "127.0.0.1", server.port(), "demo");
         // This start really connects, to the server of the test.
-        MainWindowServices::Current().OpenConnection = {};
+        platform::service<MainWindowServices>().OpenConnection = {};
         window = wndMain::instance();
         bool loggedIn = false;
         QObject::connect(window->cSocket, &MessageSocket::ReceivedMessage, [&loggedIn](qint32 command, const QByteArray&) {
