@@ -92,10 +92,8 @@ wndMain::wndMain()
         [this] { posChanged = true; });
     mBridge = std::make_unique<BrowserBridge>(
         [this] { return ClientSelector(); },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health,
-               bool inBattle, bool dead) {
-            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), position, facet, health, inBattle,
-                           dead);
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& report) {
+            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), report);
         });
 
     connect(CharPosition.get(), &UOPosition::PositionChanged, this, &wndMain::CharPosition_PositionChanged);
@@ -766,10 +764,9 @@ void wndMain::btnRefresh_New_Action()
 
 // --- Position routing ----------------------------------------------------------------------
 
-void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
-                             qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report)
 {
-    mRouting->CharacterMoved(character, position, facet, health, inBattle, dead);
+    mRouting->CharacterMoved(character, report);
 }
 
 std::shared_ptr<MapMembers> wndMain::LocalMemberFor(const TrackedCharacter* character) const
@@ -782,23 +779,22 @@ void wndMain::RefreshLocalCharacters()
     mRouting->RefreshLocalCharacters();
 }
 
-void wndMain::CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharPosition_PositionChanged(const PositionReport& report)
 {
     // A reader that the selector does not list is not routed.
     if (!mClientSelector || !mClientSelector->Clients().contains(CharPosition))
         return;
-    CharacterMoved(CharPosition, MapPoint{x, y}, facet, health, inBattle, dead);
+    CharacterMoved(CharPosition, report);
 }
 
 void wndMain::CharPosition_NoClientFound() {}
 
-void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
-                                     bool dead)
+void wndMain::UOA_CorvandelPosChange(const PositionReport& report)
 {
     auto* link = qobject_cast<UOA_API*>(sender());
     if (!link)
         return;
-    CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
+    CharacterMoved(link->shared_from_this(), report);
 }
 
 // --- Houses and boats ----------------------------------------------------------------------

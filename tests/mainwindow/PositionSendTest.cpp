@@ -50,7 +50,7 @@ protected:
 
     void report(qint64 x, qint64 y, qint64 health = 100, bool inBattle = false, bool dead = false)
     {
-        window->CharacterMoved(ann, MapPoint{x, y}, 1, health, inBattle, dead);
+        window->CharacterMoved(ann, PositionReport{x, y, 1, health, inBattle, dead});
     }
 
     QStringList sent() const
@@ -110,7 +110,7 @@ TEST_F(PositionSendTest, AReportThatChangesNothingSendsNothing)
     // Another character's move is not the own one.
     auto bob = makeCharacter("Bob");
     window->EnsureClientSelector().AddBrowserCharacter(bob);
-    window->CharacterMoved(bob, MapPoint{10, 10}, 0, 100, false, false);
+    window->CharacterMoved(bob, PositionReport{10, 10, 0, 100, false, false});
     settle();
     EXPECT_EQ(sent().size(), 1);
 }
