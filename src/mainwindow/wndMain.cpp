@@ -801,31 +801,14 @@ void wndMain::UOA_CorvandelPosChange(const PositionReport& report)
 
 void wndMain::UOA_AddHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.AddHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.AddHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    if (houses.HasHouse(position))
-        return; // one building per X and Y, whatever the facet
-    houses.Buildings.append(UOBuilding(position, type, link.currentFacet()));
-    posChanged = true;
 }
 
 void wndMain::UOA_DeleteHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.RemoveHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.DeleteHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    const qsizetype index = houses.HouseIndexAt(position);
-    if (index < 0)
-        return;
-    houses.Buildings.removeAt(index);
-    posChanged = true;
 }
 
 void wndMain::UOA_AddHouseBoat_Event(const MapPoint& position, qint64 type)
