@@ -29,14 +29,14 @@ qint64 ticks()
 }
 
 /// Takes a report's state into a member record.
-void takeReport(MapMembers& member, qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+void takeReport(MapMembers& member, const PositionReport& report)
 {
-    member.X = x;
-    member.Y = y;
-    member.Facet = facet;
-    member.HP = health;
-    member.InBattle = inBattle;
-    member.IsDead = dead;
+    member.X = report.x;
+    member.Y = report.y;
+    member.Facet = report.facet;
+    member.HP = report.health;
+    member.InBattle = report.inBattle;
+    member.IsDead = report.dead;
     member.PositionKnown = true;
 }
 
@@ -65,22 +65,26 @@ bool PositionRouting::followed(const TrackedCharacter* character) const
     return selector && selector->Followed() && selector->Followed().get() == character;
 }
 
-void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
-                                     qint64 facet, qint64 health, bool inBattle, bool dead)
+void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report)
 {
-    if (!position)
+    if (!report.located)
         return;
-    const qint64 x = position->X;
-    const qint64 y = position->Y;
+    const qint64 x = report.x;
+    const qint64 y = report.y;
+    const qint64 facet = report.facet;
+    const qint64 health = report.health;
+    const bool inBattle = report.inBattle;
+    const bool dead = report.dead;
+    const MapPoint position{x, y};
 
     if (const std::shared_ptr<MapMembers> member = LocalMemberFor(character.get())) {
         ClientSelect& selector = mEnsureSelector();
         member->Username = selector.ClientName(character);
         if (dead && !member->IsDead && !followed(character.get()))
-            markCorpse(QStringLiteral("Corpse (") + member->Username + QLatin1Char(')'), *position, facet);
+            markCorpse(QStringLiteral("Corpse (") + member->Username + QLatin1Char(')'), position, facet);
         if (x != member->X || y != member->Y || facet != member->Facet || health != member->HP || dead != member->IsDead)
             mMarkChanged();
-        takeReport(*member, x, y, facet, health, inBattle, dead);
+        takeReport(*member, report);
     }
     if (!character || !followed(character.get()))
         return;
@@ -106,14 +110,14 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
     LogMessage(QStringLiteral("Position/Facet/HP Changed..."));
     if (dead && !own->IsDead) {
         LogMessage(QStringLiteral("Character is dead."));
-        markCorpse(QStringLiteral("Corpse"), *position, facet);
+        markCorpse(QStringLiteral("Corpse"), position, facet);
     }
     LogMessage(QStringLiteral("Adding Trail"));
     if (App::instance()->mySettings->GetBoolean(MapKeys::TrailEnabled, QStringLiteral("False"))
         && known && (x != own->X || y != own->Y))
-        addTrailPoint(*position, facet);
+        addTrailPoint(position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));
-    takeReport(*own, x, y, facet, health, inBattle, dead);
+    takeReport(*own, report);
     mMap.setFacet(facet);
     sendOwnPosition(moved);
     LogMessage(QStringLiteral("Refreshing Display"));

@@ -112,10 +112,8 @@ wndMain::wndMain()
         [this] { posChanged = true; });
     mBridge = std::make_unique<BrowserBridge>(
         [this] { return ClientSelector(); },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health,
-               bool inBattle, bool dead) {
-            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), position, facet, health, inBattle,
-                           dead);
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& report) {
+            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), report);
         });
 
     connect(CharPosition.get(), &UOPosition::PositionChanged, this, &wndMain::CharPosition_PositionChanged);
@@ -317,7 +315,7 @@ void wndMain::startClientTracking()
     ClientSelect& selector = EnsureClientSelector();
     selector.setECClient(CharPosition);
     selector.FindClients();
-    mBridge->setPort(MainWindowServices::Current().BridgePort);
+    mBridge->setPort(platform::service<MainWindowServices>().BridgePort);
     mBridge->StartBrowserBridge();
     if (!mBridge->IsRunning())
         tellBridgeNotListening(this, mBridge->Port());
@@ -337,7 +335,7 @@ void wndMain::ConnectToSelectedNetwork()
 
 void wndMain::OpenConnection()
 {
-    if (const auto& open = MainWindowServices::Current().OpenConnection)
+    if (const auto& open = platform::service<MainWindowServices>().OpenConnection)
         open(*cSocket);
     else
         cSocket->Connect();
@@ -776,10 +774,9 @@ void wndMain::btnRefresh_New_Action()
 
 // --- Position routing ----------------------------------------------------------------------
 
-void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
-                             qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report)
 {
-    mRouting->CharacterMoved(character, position, facet, health, inBattle, dead);
+    mRouting->CharacterMoved(character, report);
 }
 
 std::shared_ptr<MapMembers> wndMain::LocalMemberFor(const TrackedCharacter* character) const
@@ -792,54 +789,36 @@ void wndMain::RefreshLocalCharacters()
     mRouting->RefreshLocalCharacters();
 }
 
-void wndMain::CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharPosition_PositionChanged(const PositionReport& report)
 {
     // A reader that the selector does not list is not routed.
     if (!mClientSelector || !mClientSelector->Clients().contains(CharPosition))
         return;
-    CharacterMoved(CharPosition, MapPoint{x, y}, facet, health, inBattle, dead);
+    CharacterMoved(CharPosition, report);
 }
 
 void wndMain::CharPosition_NoClientFound() {}
 
-void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
-                                     bool dead)
+void wndMain::UOA_CorvandelPosChange(const PositionReport& report)
 {
     auto* link = qobject_cast<UOA_API*>(sender());
     if (!link)
         return;
-    CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
+    CharacterMoved(link->shared_from_this(), report);
 }
 
 // --- Houses and boats ----------------------------------------------------------------------
 
 void wndMain::UOA_AddHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.AddHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.AddHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    if (houses.HasHouse(position))
-        return; // one building per X and Y, whatever the facet
-    houses.Buildings.append(UOBuilding(position, type, link.currentFacet()));
-    posChanged = true;
 }
 
 void wndMain::UOA_DeleteHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.RemoveHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.DeleteHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    const qsizetype index = houses.HouseIndexAt(position);
-    if (index < 0)
-        return;
-    houses.Buildings.removeAt(index);
-    posChanged = true;
 }
 
 void wndMain::UOA_AddHouseBoat_Event(const MapPoint& position, qint64 type)

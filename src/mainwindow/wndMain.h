@@ -6,6 +6,7 @@
 #include "groupserver/ClientSocketHost.h"
 #include "mainwindow/HotKeys.h"
 #include "mapview/MapHost.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QWidget>
 
@@ -146,9 +147,7 @@ public:
     // Position routing.
     /// Routes one report of one of the user's characters to its member record, and for the
     /// followed one to the own member, the trail, the map's facet and the group server.
-    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character,
-                        const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
-                        bool inBattle, bool dead);
+    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report);
     std::shared_ptr<core::model::MapMembers> LocalMemberFor(const TrackedCharacter* character) const;
     void RefreshLocalCharacters();
     /// Connects the socket to the selected network when it names a server and the socket is
@@ -196,10 +195,9 @@ public:
     void Event_Restored();
 
 public slots:
-    void CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead);
+    void CharPosition_PositionChanged(const PositionReport& report);
     void CharPosition_NoClientFound();
-    void UOA_CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
-                                bool inBattle, bool dead);
+    void UOA_CorvandelPosChange(const PositionReport& report);
     void UOA_AddHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void UOA_DeleteHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);

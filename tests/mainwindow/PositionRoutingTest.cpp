@@ -56,7 +56,7 @@ protected:
     void report(const std::shared_ptr<FakeTrackedCharacter>& character, qint64 x, qint64 y, qint64 facet = 1,
                 qint64 health = 100, bool inBattle = false, bool dead = false)
     {
-        window->CharacterMoved(character, MapPoint{x, y}, facet, health, inBattle, dead);
+        window->CharacterMoved(character, PositionReport{x, y, facet, health, inBattle, dead});
     }
 
     QStringList markerDescriptions() const
@@ -304,10 +304,10 @@ TEST_F(PositionRoutingTest, FollowingNoneOnlyForgetsTheName)
 
 TEST_F(PositionRoutingTest, TheEnhancedClientReaderIsRoutedOnlyWhileListed)
 {
-    emit window->CharPosition->PositionChanged(900, 900, 0, 100, false, false);
+    emit window->CharPosition->PositionChanged(PositionReport{900, 900, 0, 100, false, false});
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{1323, 1624}));
     window->EnsureClientSelector().AddBrowserCharacter(window->CharPosition);
-    emit window->CharPosition->PositionChanged(900, 901, 0, 100, false, false);
+    emit window->CharPosition->PositionChanged(PositionReport{900, 901, 0, 100, false, false});
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{900, 901}));
 }
 
@@ -318,12 +318,12 @@ TEST_F(PositionRoutingTest, AUOAssistLinkReportsWhileItIsListed)
     window->Clients_ClientAdded(&selector, link);
     const auto record = window->LocalMemberFor(link.get());
     ASSERT_NE(record, nullptr);
-    emit link->CorvandelPosChange(MapPoint{640, 480}, 2, 70, false, false);
+    emit link->CorvandelPosChange(PositionReport{640, 480, 2, 70, false, false});
     EXPECT_EQ((MapPoint{record->X, record->Y}), (MapPoint{640, 480}));
     EXPECT_EQ(record->HP, 70);
     window->Clients_ClientRemoved(&selector, link);
     EXPECT_EQ(window->LocalMemberFor(link.get()), nullptr);
-    emit link->CorvandelPosChange(MapPoint{1, 1}, 2, 70, false, false); // no longer heard
+    emit link->CorvandelPosChange(PositionReport{1, 1, 2, 70, false, false}); // no longer heard
     EXPECT_EQ(record->X, 640);
 }
 
@@ -339,7 +339,7 @@ TEST_F(PositionRoutingTest, AReportWithoutAPositionIsDropped)
 {
     const auto ann = list("Ann", MapPoint{100, 200});
     window->posChanged = false;
-    window->CharacterMoved(ann, std::nullopt, 0, 100, false, false);
+    window->CharacterMoved(ann, PositionReport{0, 0, 0, 100, false, false, false});
     EXPECT_FALSE(window->posChanged);
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{100, 200}));
 }

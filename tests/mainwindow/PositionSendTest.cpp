@@ -37,7 +37,7 @@ protected:
         App::instance()->SelectedNetwork =
             std::make_shared<ServerInfo>(QString(), "Demo", "127.0.0.1", server.port(), "demo");
         // This start really connects, to the server of the test.
-        MainWindowServices::Current().OpenConnection = {};
+        platform::service<MainWindowServices>().OpenConnection = {};
         window = wndMain::instance();
         bool loggedIn = false;
         QObject::connect(window->cSocket, &MessageSocket::ReceivedMessage, [&loggedIn](qint32 command, const QByteArray&) {
@@ -58,7 +58,7 @@ protected:
 
     void report(qint64 x, qint64 y, qint64 health = 100, bool inBattle = false, bool dead = false)
     {
-        window->CharacterMoved(ann, MapPoint{x, y}, 1, health, inBattle, dead);
+        window->CharacterMoved(ann, PositionReport{x, y, 1, health, inBattle, dead});
     }
 
     QStringList sent() const
@@ -118,7 +118,7 @@ TEST_F(PositionSendTest, AReportThatChangesNothingSendsNothing)
     // Another character's move is not the own one.
     auto bob = makeCharacter("Bob");
     window->EnsureClientSelector().AddBrowserCharacter(bob);
-    window->CharacterMoved(bob, MapPoint{10, 10}, 0, 100, false, false);
+    window->CharacterMoved(bob, PositionReport{10, 10, 0, 100, false, false});
     settle();
     EXPECT_EQ(sent().size(), 1);
 }

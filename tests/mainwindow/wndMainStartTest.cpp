@@ -79,7 +79,7 @@ TEST_F(wndMainStartTest, ABridgePortHeldByAnotherProgramIsToldInTheWindow)
 {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
-    MainWindowServices::Current().BridgePort = other.serverPort();
+    platform::service<MainWindowServices>().BridgePort = other.serverPort();
     wndMain& window = start();
     EXPECT_TRUE(window.IsReady());
     QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>();

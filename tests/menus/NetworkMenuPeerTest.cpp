@@ -32,7 +32,7 @@ protected:
         App::instance()->mySettings->SetValue("DisplayName", "Tester");
         App::instance()->Networks << std::make_shared<ServerInfo>("", "Demo", "127.0.0.1", server->port(), "demo");
         // The menus really connect, to the server of the test.
-        MainWindowServices::Current().OpenConnection = {};
+        platform::service<MainWindowServices>().OpenConnection = {};
         window = wndMain::instance();
         menus = std::make_shared<ScriptedMenus>();
         window->cMap->setMenuServices(menus);

@@ -37,6 +37,8 @@ struct ListRow {
     bool folder = false;
     bool expanded = false;
     bool selected = false;
+    /// Made from the list's initial text, and replaced when that text changes.
+    bool fromInitialValue = false;
 };
 
 // The rows of the kit's inner list, flat, in the order shown: a folder's rows follow it with a
