@@ -173,6 +173,7 @@ TEST_F(BoatButtonTest, AnIgnoredClickKeepsTheStampAndTheStampIsTakenAfterTheTypi
     public:
         std::int64_t ticks() const override { return 0; }
         std::int64_t microseconds() const override { return now += 400000; }
+        std::int64_t wallMicroseconds() const override { return 0; }
         mutable std::int64_t now = 3600 * Second;
     };
     platform::ScopedService<platform::Clock, SlowTyping> slow;
