@@ -135,15 +135,15 @@ void NavGrid::searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint t
 {
     leg.path.clear();
     leg.endLevel = level;
-    // After skipped waypoints the next one lies farther off; beyond kLegReach the leg fails
-    // rather than searching an ever larger box.
-    if (std::abs(to.x() - from.x()) > kLegReach || std::abs(to.y() - from.y()) > kLegReach)
-        return;
     for (const qint64 margin : {kMargin, kWideMargin}) {
+        const qint64 minX = std::min(from.x(), to.x()) - margin, minY = std::min(from.y(), to.y()) - margin;
+        const qint64 maxX = std::max(from.x(), to.x()) + margin, maxY = std::max(from.y(), to.y()) + margin;
+        // After skipped waypoints the next one lies farther off: a box beyond the bound is
+        // not searched, and a wider one would be larger still.
+        if (boxNodes(minX, minY, maxX, maxY) > MostLegNodes)
+            return;
         qint64 reached = level;
-        leg.path = boxPath(scratch, from.x(), from.y(), reached, to.x(), to.y(), std::min(from.x(), to.x()) - margin,
-                           std::min(from.y(), to.y()) - margin, std::max(from.x(), to.x()) + margin,
-                           std::max(from.y(), to.y()) + margin);
+        leg.path = boxPath(scratch, from.x(), from.y(), reached, to.x(), to.y(), minX, minY, maxX, maxY);
         if (!leg.path.isEmpty()) {
             leg.endLevel = reached;
             return;
@@ -151,6 +151,13 @@ void NavGrid::searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint t
         if (cancelled())
             return;
     }
+}
+
+qint64 NavGrid::boxNodes(qint64 minX, qint64 minY, qint64 maxX, qint64 maxY) const
+{
+    const qint64 wide = std::min(Width - 1, maxX) - std::max<qint64>(0, minX) + 1;
+    const qint64 high = std::min(Height - 1, maxY) - std::max<qint64>(0, minY) + 1;
+    return wide < 1 || high < 1 ? 0 : wide * high * kLevels;
 }
 
 void NavGrid::searchLegsAhead(const QList<QPoint>& starts, const QList<QPoint>& waypoints, std::vector<Leg>& legs)
