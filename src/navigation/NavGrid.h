@@ -62,11 +62,11 @@ public:
     QByteArray Extras;
     QByteArray Cells;
 
-    /// Reads a grid file into this grid. False when the file cannot be opened or read, its
-    /// magic or version differs, its sizes do not match its header exactly (width and height
-    /// multiples of 8 up to kMaxSide, the block count, record offsets that never decrease and
-    /// stay within the record count, the exact file size), or memory runs out. Never throws;
-    /// after false the fields are not to be used.
+    /// Reads a grid file into this grid. False when the file cannot be opened or read, or
+    /// NavGridFile::ReadLayout refuses it (magic, version, width and height from 1 to
+    /// kMaxSide, the block count, record offsets that never decrease and stay within the
+    /// record count, a file shorter than its sections), or memory runs out. Bytes after the
+    /// cell bytes are not read. Never throws; after false the fields are not to be used.
     bool Load(const QString& file);
 
     /// True when (x, y) lies on the grid and has at least one standing level.

@@ -381,7 +381,10 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
     const qint64 goal = (toY / 8) * CellsWide + toX / 8;
     const qint64 goalX = toX / 8, goalY = toY / 8;
     const qint64 cells = CellsWide * CellsHigh;
-    if (start < 0 || start >= cells || goal < 0 || goal >= cells)
+    // An end off the cells (also in the last partial column or row of a grid whose sides
+    // are no multiple of 8) has no cell to start from.
+    const auto onCells = [this](qint64 x, qint64 y) { return x >= 0 && y >= 0 && x / 8 < CellsWide && y / 8 < CellsHigh; };
+    if (!onCells(fromX, fromY) || !onCells(toX, toY))
         return {};
     if (qint64(mCoarse.size()) != cells)
         findCellMoves();
