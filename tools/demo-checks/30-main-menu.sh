@@ -74,3 +74,17 @@ else
   fail "no \"left ... Wanderer\" in the group server's log after Disconnect"
 fi
 shot main-menu-8-disconnected
+
+# File > Network > Demo logs in again, so the checks after this one find the group as before.
+logins_before=$(grep -c "^login " "$demo/group-server.log" || true)
+main_menu Down Right Right Return
+for _ in $(seq 1 50); do
+  [ "$(grep -c "^login " "$demo/group-server.log" || true)" -gt "$logins_before" ] && break
+  sleep 0.2
+done
+if [ "$(grep -c "^login " "$demo/group-server.log" || true)" -gt "$logins_before" ]; then
+  echo "File > Network > Demo logged in again"
+else
+  fail "no new login in the group server's log after choosing the network again"
+fi
+sleep 1
