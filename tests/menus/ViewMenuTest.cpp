@@ -11,8 +11,10 @@
 #include "gamefiles/modFacets.h"
 #include "groupserver/wndChat.h"
 #include "platform/SimulatedDesktop.h"
+#include "platform/fake/FakeClock.h"
 #include "tracking/UOAssistMessage.h"
 #include "tracking/UOA_API.h"
+#include "tracking/modProc.h"
 #include "travel/wndBoat.h"
 
 #include <QApplication>
@@ -230,6 +232,7 @@ TEST_F(ViewMenuTest, TheFacetSubmenuListsTheAvailableFacetsEvenNone)
 TEST_F(ViewMenuTest, DoderizovIsOfferedForAnEnhancedClientOrAKnownShard)
 {
     platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
+    platform::ScopedService<platform::Clock, platform::FakeClock> clock;
     StandInUOAssist uoa(*desktop);
     const auto active = std::make_shared<UOA_API>();
     active->OverridehWnd = uoa.messageWindow();
@@ -264,7 +267,14 @@ TEST_F(ViewMenuTest, DoderizovIsOfferedForAnEnhancedClientOrAKnownShard)
         EXPECT_EQ(uoa.count(UOAssistMessage::GetShardName) - before, c.shardRequests) << c.situation;
     }
     host.link = idle;
-    active->Unregister();
+    // The link ends before the stand-in and the desktop go.
+    modProc::UnregisterInstance(active->wnd_Proc->Handle());
+    active->Stop();
+    for (int i = 0; i < 5 && active->IsRunning(); ++i) {
+        clock->advanceMilliseconds(1000);
+        active->Resume();
+    }
+    QCoreApplication::processEvents();
 }
 
 // --- The commands -----------------------------------------------------------------------------
