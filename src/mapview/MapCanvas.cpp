@@ -376,6 +376,31 @@ void MapCanvas::setShowOthersHealth(bool on)
     update();
 }
 
+void MapCanvas::setShowCoords(bool on)
+{
+    mOptions.ShowCoords = on;
+    update();
+}
+
+void MapCanvas::setShowPlayerMarker(bool on)
+{
+    mOptions.ShowPlayerMarker = on;
+    update();
+}
+
+void MapCanvas::setMarkerOpacity(qint64 percent)
+{
+    mOptions.MarkerOpacity = percent;
+    mMarkerLayer->Labels().clear();
+    update();
+}
+
+void MapCanvas::SuspendCentring()
+{
+    mInteraction.WasCenterOnPlayer = mCenterOnPlayer;
+    mCenterOnPlayer = false;
+}
+
 QString MapCanvas::PlayerFontName() const
 {
     return MapDisplayOptions::PlayerFontName(settings());

@@ -131,6 +131,18 @@ public:
     void setShowPlayerHealth(bool on);
     bool ShowOthersHealth() const { return mOptions.ShowOthersHealth; }
     void setShowOthersHealth(bool on);
+    /// Whether the extras (the controls' coordinate labels, the pointer to the destination)
+    /// are drawn.
+    bool ShowCoords() const { return mOptions.ShowCoords; }
+    void setShowCoords(bool on);
+    bool ShowPlayerMarker() const { return mOptions.ShowPlayerMarker; }
+    void setShowPlayerMarker(bool on);
+    /// Draws markers at `percent` opacity from now on, their kept labels dropped as
+    /// LoadSettings drops them.
+    void setMarkerOpacity(qint64 percent);
+    /// Switches centring off without a repaint, remembering it for the own character's next
+    /// move (UserMoved), as showing another facet does.
+    void SuspendCentring();
     /// The member label font, read from the settings at every call.
     QString PlayerFontName() const;
     qint64 PlayerFontSize() const;

@@ -2,15 +2,20 @@
 
 #include "core/app/App.h"
 #include "core/app/Version.h"
-#include "core/log/DebugLog.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/MainWindowKeys.h"
 #include "core/ui/GameClientWindows.h"
 #include "groupserver/ClientSocket.h"
+#include "gamefiles/MapFacet.h"
+#include "gamefiles/modFacets.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/MapHost.h"
+#include "mapview/MapKeys.h"
 #include "mapview/MapMenuServices.h"
 #include "menus/MenuCommands.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
 #include "travel/modGlobal.h"
 
 #include <functional>
@@ -27,6 +32,23 @@ const QString kMarkers = QStringLiteral("Markers");
 const QString kView = QStringLiteral("View");
 const QString kGo = QStringLiteral("Go");
 const QString kNextCharacter = QStringLiteral("Next Character");
+const QString kCenterOnCharacter = QStringLiteral("Center On Character");
+const QString kShowMyMarker = QStringLiteral("Show My Marker");
+const QString kShowMyHealth = QStringLiteral("Show My Health");
+const QString kShowOthersHealth = QStringLiteral("Show Others Health");
+const QString kRotateMap = QStringLiteral("Rotate Map");
+const QString kShowWindowBorder = QStringLiteral("Show Window Border");
+const QString kKeepOnTop = QStringLiteral("Keep On Top");
+const QString kShowExtras = QStringLiteral("Show Extras");
+const QString kClearMovementTrail = QStringLiteral("Clear Movement Trail");
+const QString kZoomIn = QStringLiteral("Zoom In");
+const QString kZoomOut = QStringLiteral("Zoom Out");
+const QString kAtlas = QStringLiteral("Atlas");
+const QString kChat = QStringLiteral("Chat");
+const QString kDoderizov = QStringLiteral("Doderizov");
+// The opacity entries' names begin with one of these (six characters each).
+const QString kWindowPrefix = QStringLiteral("window");
+const QString kMarkerPrefix = QStringLiteral("marker");
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -156,10 +178,8 @@ std::unique_ptr<MapMenuEntry> MapMainMenu::CharacterMenu()
 {
     auto menu = std::make_unique<MapMenuEntry>(QStringLiteral("Characters"), MapMenuEntry::TagValue{});
     const MapHost* host = Host();
-    if (const ClientSelect* selector = host ? host->ClientSelector() : nullptr) {
-        for (const auto& character : selector->Clients())
-            menu->Add(selector->ClientName(character), character).Checked = character == selector->Followed();
-    }
+    if (const ClientSelect* selector = host ? host->ClientSelector() : nullptr)
+        addCharacters(*menu, *selector);
     if (menu->Children.empty())
         menu->Add(QStringLiteral("No characters found")).Enabled = false;
     menu->AddSeparator();
@@ -291,11 +311,82 @@ void MapMainMenu::Menu_Eval_Markers(const MapMenuEntry* entry)
 
 // --- View ----------------------------------------------------------------------------------
 
+namespace {
+
+// The opacity steps, 100 % down to 20 % (there is no 10 %).
+constexpr int kOpacitySteps[] = {100, 90, 80, 70, 60, 50, 40, 30, 20};
+
+void opacityMenu(MapMenuEntry& submenu, const QString& namePrefix, qint64 stored)
+{
+    for (const int percent : kOpacitySteps) {
+        MapMenuEntry& entry = submenu.Add(QString::number(percent) + QLatin1Char('%'), qint64(percent));
+        entry.Name = namePrefix + QString::number(percent);
+        entry.Checked = percent == stored;
+    }
+}
+
+// The boat window types into a game client: one followed in an Enhanced Client, or one that
+// UOAssist knows the shard of. The shard is asked only when it decides, since asking sends
+// UOAssist a request.
+bool boatAvailable(const MapHost* host)
+{
+    if (!host)
+        return false;
+    if (host->FollowedIsEnhancedClient())
+        return true;
+    UOA_API& link = host->UOA_API1();
+    return link.isActive() && !link.GetShardName().isEmpty();
+}
+
+} // namespace
+
+void MapMainMenu::addCharacters(MapMenuEntry& menu, const ClientSelect& selector)
+{
+    const std::shared_ptr<TrackedCharacter> followed = selector.Followed();
+    for (const auto& character : selector.Clients())
+        menu.Add(selector.ClientName(character), character).Checked = character == followed;
+}
+
 std::unique_ptr<MapMenuEntry> MapMainMenu::Menu_Build_View()
 {
-    // Its entries come with the View menu; until then the title shows, and offers nothing.
+    core::settings::AppSettings& store = *App::instance()->mySettings;
+    const MapHost* host = Host();
     auto menu = std::make_unique<MapMenuEntry>(kView, MapMenuEntry::TagValue{});
-    menu->Enabled = false;
+    menu->Add(kCenterOnCharacter).Checked = mMap.CenterOnPlayer();
+    menu->Add(kNextCharacter);
+    const ClientSelect* selector = host ? host->ClientSelector() : nullptr;
+    if (selector && !selector->Clients().isEmpty()) {
+        menu->AddSeparator();
+        addCharacters(*menu, *selector);
+    }
+    menu->AddSeparator();
+    menu->Add(kShowMyMarker).Checked = mMap.ShowPlayerMarker();
+    if (mMap.ShowPlayerMarker())
+        menu->Add(kShowMyHealth).Checked = mMap.ShowPlayerHealth();
+    menu->Add(kShowOthersHealth).Checked = mMap.ShowOthersHealth();
+    menu->Add(kRotateMap).Checked = mMap.MapIsRotated();
+    menu->AddSeparator();
+    menu->Add(kShowWindowBorder).Checked = host && host->HasBorder();
+    menu->Add(kKeepOnTop).Checked = store.GetBoolean(MapKeys::OnTop, QStringLiteral("False"));
+    menu->Add(kShowExtras).Checked = mMap.ShowCoords();
+    menu->Add(kClearMovementTrail);
+    menu->AddSeparator();
+    menu->Add(kZoomIn);
+    menu->Add(kZoomOut);
+    menu->AddSeparator();
+    MapMenuEntry& facets = menu->Add(QStringLiteral("Current Facet"));
+    for (const std::shared_ptr<MapFacet>& facet : modFacets::Facets())
+        facets.Add(facet->Name, facet).Checked = facet->ID == mMap.Facet();
+    menu->AddSeparator();
+    const qint64 windowAlpha = store.GetInteger(core::settings::MainWindowKeys::WindowAlpha, QStringLiteral("100"));
+    const qint64 markerAlpha = store.GetInteger(MapKeys::MarkerTrans, QStringLiteral("100"));
+    opacityMenu(menu->Add(QStringLiteral("Window Opacity")), kWindowPrefix, windowAlpha);
+    opacityMenu(menu->Add(QStringLiteral("Marker Opacity")), kMarkerPrefix, markerAlpha);
+    menu->AddSeparator();
+    MapMenuEntry& launch = menu->Add(QStringLiteral("Launch"));
+    launch.Add(kAtlas);
+    launch.Add(kChat);
+    launch.Add(kDoderizov).Enabled = boatAvailable(host);
     return menu;
 }
 
@@ -304,16 +395,67 @@ void MapMainMenu::Menu_Eval_View(const MapMenuEntry* entry)
     if (!entry)
         return;
     MapHost* host = Host();
-    if (!host)
-        return;
+    // The tags first: a character's name, which comes from a window title or a page, may
+    // spell a command ("Chat").
     if (const auto* character = entry->TagAs<std::shared_ptr<TrackedCharacter>>()) {
-        host->FollowClient(*character);
+        if (host)
+            host->FollowClient(*character);
         return;
     }
-    if (sameText(entry->Text, kNextCharacter)) {
-        core::log::LogMessage(QStringLiteral("Next Character from View Menu"));
-        host->NextCharacter();
+    if (const auto* facet = entry->TagAs<std::shared_ptr<MapFacet>>()) {
+        // Centring comes back with the own character's next move.
+        mMap.SuspendCentring();
+        if (*facet)
+            mMap.setFacet((*facet)->ID);
+        return;
     }
+    using MenuCommands::MapFlag;
+    const auto toggle = [this](MapFlag flag) { return [this, flag] { MenuCommands::ToggleMapFlag(mMap, flag); }; };
+    const bool checked = entry->Checked;
+    const bool matched = runByText(
+        *entry, {
+                    {kCenterOnCharacter, [this, checked] { MenuCommands::CenterOnCharacter(mMap, checked); }},
+                    {kNextCharacter,
+                     [host] {
+                         if (host)
+                             MenuCommands::NextCharacter(*host);
+                     }},
+                    {kShowMyMarker, toggle(MapFlag::ShowPlayerMarker)},
+                    {kShowMyHealth, toggle(MapFlag::ShowPlayerHealth)},
+                    {kShowOthersHealth, toggle(MapFlag::ShowOthersHealth)},
+                    {kRotateMap, toggle(MapFlag::RotateMap)},
+                    {kShowWindowBorder,
+                     [host] {
+                         if (host)
+                             host->ToggleBorder();
+                     }},
+                    {kKeepOnTop,
+                     [host, checked] {
+                         if (host)
+                             MenuCommands::KeepOnTop(*host, checked);
+                     }},
+                    {kShowExtras, toggle(MapFlag::ShowCoords)},
+                    {kClearMovementTrail, [this] { MenuCommands::ClearMovementTrail(mMap); }},
+                    {kZoomIn, [this] { MenuCommands::Zoom(mMap, 1); }},
+                    {kZoomOut, [this] { MenuCommands::Zoom(mMap, -1); }},
+                    {kAtlas, [] { MenuCommands::Atlas(); }},
+                    {kChat, [] { MenuCommands::Chat(); }},
+                    {kDoderizov,
+                     [this, host] {
+                         if (host)
+                             MenuCommands::Boat(mMap, *host);
+                     }},
+                });
+    const qint64* percent = entry->TagAs<qint64>();
+    if (!matched && percent) {
+        const QString prefix = entry->Name.left(kWindowPrefix.size());
+        if (sameText(prefix, kWindowPrefix))
+            MenuCommands::WindowOpacity(mMap, *percent);
+        else if (sameText(prefix, kMarkerPrefix))
+            MenuCommands::MarkerOpacity(mMap, *percent);
+    }
+    // Whatever the entry was, the map shows the menu's outcome at its next paint.
+    mMap.update();
 }
 
 // --- Go ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ClientSelect;
 class MapCanvas;
 class MapHost;
 
@@ -72,6 +73,9 @@ protected:
     MapHost* Host() const;
 
 private:
+    /// An entry per character of `selector`, in its order, the followed one (by identity)
+    /// checked.
+    static void addCharacters(MapMenuEntry& menu, const ClientSelect& selector);
     void networkMenu(MapMenuEntry& network) const;
     void popUp(const MapMenuEntry& root, QPoint at);
 

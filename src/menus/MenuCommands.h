@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <memory>
@@ -54,5 +55,33 @@ void AddBulkMarkers(MapCanvas& map);
 void ClearTemporaryMarkers(QList<std::shared_ptr<core::model::MapMarker>>& markers);
 void ImportExportMarkers(MapCanvas& map);
 void ImportZID();
+
+// View
+/// Centring on the own character switched to the opposite of `shownChecked`, the check mark
+/// the menu showed when it was built; following a group member ends either way.
+void CenterOnCharacter(MapCanvas& map, bool shownChecked);
+/// Logs the choice, then follows the next character (MapHost::NextCharacter).
+void NextCharacter(MapHost& host);
+/// The display flags of the map that the View menu switches, each stored under its key.
+enum class MapFlag { ShowPlayerMarker, ShowPlayerHealth, ShowOthersHealth, RotateMap, ShowCoords };
+/// Switches `flag` through the map's setter and stores the map's flag as it then stands.
+void ToggleMapFlag(MapCanvas& map, MapFlag flag);
+/// Stay-on-top switched to the opposite of `shownChecked` (the stored "OnTop" the menu
+/// showed, not the window's state) and stored.
+void KeepOnTop(MapHost& host, bool shownChecked);
+/// Empties the own character's trail, keeping the list, and repaints.
+void ClearMovementTrail(MapCanvas& map);
+/// One zoom step ("ZoomDelta" percent) in (`steps` 1) or out (-1) about the map's centre; the
+/// map refuses a level outside its limits.
+void Zoom(MapCanvas& map, int steps);
+/// Stores `percent` as "WindowAlpha" and gives the map's window that opacity.
+void WindowOpacity(MapCanvas& map, qint64 percent);
+/// Stores `percent` as "MarkerTrans" and draws the map's markers at it at once.
+void MarkerOpacity(MapCanvas& map, qint64 percent);
+void Atlas();
+/// Shows the one chat window, without a parent.
+void Chat();
+/// Shows the one boat window over the map's window.
+void Boat(MapCanvas& map, const MapHost& host);
 
 } // namespace MenuCommands

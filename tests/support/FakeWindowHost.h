@@ -15,15 +15,20 @@
 
 // The window that holds the map, as the map's controls and menus see it: its client selector
 // (made on first need unless a test gives one), its socket (never connected unless a test
-// connects it), whether "Go" is offered, the connections it was asked to open, each with the
+// connects it), whether "Go" is offered, its border and stay-on-top, the connections it was asked to open, each with the
 // settings file as it stood at that moment, and an idle UOAssist link.
 class FakeWindowHost : public MapHost {
 public:
     bool isMinimized() const override { return false; }
     bool IsReady() const override { return true; }
-    void ToggleBorder() override {}
-    bool IsOnTop() const override { return false; }
-    void setIsOnTop(bool) override {}
+    void ToggleBorder() override { border = !border; }
+    bool HasBorder() const override { return border; }
+    bool IsOnTop() const override { return onTop; }
+    void setIsOnTop(bool on) override { onTop = on; }
+    bool FollowedIsEnhancedClient() const override
+    {
+        return selector && selector->Followed() && selector->Followed()->IsEnhancedClient();
+    }
     ClientSelect* ClientSelector() const override { return selector.get(); }
     ClientSelect& EnsureClientSelector() override
     {
@@ -47,6 +52,8 @@ public:
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
     std::unique_ptr<ClientSelect> selector;
     bool goAvailable = false;
+    bool border = true; // the window's title bar
+    bool onTop = false;
     QStringList opened;
     QStringList settingsAtConnection;
     QList<bool> disconnectingAtConnection;

@@ -1,7 +1,10 @@
 # The boat window "Doderizov", opened from the map's View > Launch: its title, a screenshot over
 # the map with one button under the pointer, and "Stop" typed as "/s Stop" and Enter into an
 # Enhanced Client chosen in its list (a stand-in window that records its keys).
-# Pending until the View menu has its Launch entries: rename to 60-boat.sh then.
+# The View menu offers "Doderizov" while an Enhanced Client is followed: the stand-in's
+# character reports a place through the Enhanced Client's position log, the client timer lists
+# it after the walker, and the "character" control's "Next Character" follows it (and the
+# walker again at the end).
 boat_window() { xdotool search --onlyvisible --name '^Doderizov$' 2>/dev/null | head -n 1; }
 # The map's own menus pop up from the "Menu" pill at the map's top left (50, 22).
 open_boat_from_view_menu() {
@@ -20,6 +23,22 @@ boat_standin_pid=$!
 if ! timeout 10 xdotool search --sync --onlyvisible --name '^UOSA - Pilot$' >/dev/null 2>&1; then
   fail "boat: no stand-in game window"
 fi
+
+# The "character" control's last entry, "Next Character", reached by Up.
+boat_next_character() {
+  xdotool windowactivate --sync "$main_window" 2>/dev/null || true
+  xdotool mousemove --window "$main_window" 450 300
+  sleep 0.5
+  xdotool mousemove --window "$main_window" "${CHARACTER_PILL_X:-130}" "${MENU_PILL_Y:-22}" click 1
+  sleep 1
+  xdotool key --delay 300 Up Return
+  sleep 1
+}
+boat_logs="$build/samplegame/Enhanced Client/logs"
+mkdir -p "$boat_logs"
+printf '[12:00][Chat]XY:  v2,1,1450,1650,100,0,0,x,Pilot\n' >"$boat_logs/corvandelpos.log"
+sleep 7 # the client timer's 5 s
+boat_next_character
 
 boat=$(open_boat_from_view_menu)
 if [ -z "$boat" ]; then
@@ -49,5 +68,7 @@ else
   sleep 0.5
   if [ -n "$(boat_window)" ]; then fail "boat: the boat window did not close"; fi
 fi
+boat_next_character
+rm -f "$boat_logs/corvandelpos.log"
 kill "$boat_standin_pid" 2>/dev/null || true
 wait "$boat_standin_pid" 2>/dev/null || true

@@ -2,8 +2,10 @@
 
 #include <QLatin1String>
 
-// The settings keys of the main window's frame. "OnTop" is the map's (MapKeys), which toggles
-// it; "DisplayName" is core's.
+namespace core::settings {
+
+// The settings keys of the main window's frame, which the main window and the menus above it
+// read and write. "OnTop" is the map's (MapKeys), which toggles it; "DisplayName" is core's.
 namespace MainWindowKeys {
 
 inline constexpr QLatin1String WindowX("WindowX");
@@ -18,3 +20,5 @@ inline constexpr QLatin1String WindowAlpha("WindowAlpha");
 inline constexpr QLatin1String ActivePolling("ActivePolling");
 
 } // namespace MainWindowKeys
+
+} // namespace core::settings
