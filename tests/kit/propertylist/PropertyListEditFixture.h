@@ -2,6 +2,7 @@
 
 #include "ModalScript.h"
 #include "TestProfile.h"
+#include "kit/datetimepicker/VexlinDateTimePicker.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeClock.h"
@@ -10,12 +11,34 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+// Clicks a picker's cell: a day by its key ("2026-03-10") or a time arrow ("minute_up").
+inline void clickPicker(VexlinDateTimePicker* picker, const QString& key)
+{
+    picker->renderAt(picker->Scale());
+    std::optional<QRectF> cell;
+    for (const auto& [k, r] : picker->positionMatrix())
+        if (k == key)
+            cell = r;
+    for (const auto& [k, r] : picker->timeMatrix())
+        if (k == key)
+            cell = r;
+    ASSERT_TRUE(cell) << key.toStdString();
+    const double s = picker->Scale();
+    const QPoint at(int(cell->center().x() / s), int(cell->center().y() / s));
+    // The time arrows answer to where the pointer hovers.
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), picker->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(picker, &move);
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, at);
+}
 
 // A shown list in a window of its own with one header "Props" holding one child of each of the
 // sixteen types, in type order (row 1 is PlainText, row 16 DateTime), and a folder of files

@@ -7,7 +7,6 @@
 #include "kit/propertylist/wndPLEditString.h"
 
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -46,23 +45,7 @@ Step clickPickerThenReturn(const QString& key)
     return [key](QWidget* w) {
         auto* editor = qobject_cast<wndPLEditDateTime*>(w);
         ASSERT_NE(editor, nullptr);
-        VexlinDateTimePicker* picker = editor->dtpValue();
-        picker->renderAt(picker->Scale());
-        std::optional<QRectF> cell;
-        for (const auto& [k, r] : picker->positionMatrix())
-            if (k == key)
-                cell = r;
-        for (const auto& [k, r] : picker->timeMatrix())
-            if (k == key)
-                cell = r;
-        ASSERT_TRUE(cell) << key.toStdString();
-        const double s = picker->Scale();
-        const QPoint at(int(cell->center().x() / s), int(cell->center().y() / s));
-        // The time arrows answer to where the pointer hovers.
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), picker->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(picker, &move);
-        QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, at);
+        clickPicker(editor->dtpValue(), key);
         QTest::keyClick(editor, Qt::Key_Return);
     };
 }
