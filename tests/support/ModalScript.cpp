@@ -97,7 +97,6 @@ void ModalScript::poll()
         record.text = box->text();
     } else if (auto* files = qobject_cast<QFileDialog*>(widget)) {
         record.kind = files->fileMode() == QFileDialog::Directory ? QStringLiteral("folder") : QStringLiteral("file");
-        record.folder = files->directory().absolutePath();
     } else if (auto* colours = qobject_cast<QColorDialog*>(widget)) {
         record.kind = QStringLiteral("colour");
         record.colour = colours->currentColor();

@@ -20,7 +20,6 @@ public:
         QString kind; // "message", "folder", "file" or "colour"
         QString title;
         QString text; // the message box's text
-        QString folder; // where a file or folder dialog started
         QColor colour; // where a colour dialog started
     };
 

@@ -6,6 +6,7 @@
 #include "kit/propertylist/wndPLEditList.h"
 #include "kit/propertylist/wndPLEditString.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -261,7 +262,13 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, DoubleClickTable, ::testing::ValuesIn(doubleC
 
 TEST_F(PropertyListEditTest, TheDialogsStartWhereTheRowPoints)
 {
-    script.cancel().cancel().cancel();
+    QStringList started;
+    const auto noteAndCancel = [&started](QWidget* w) {
+        if (auto* files = qobject_cast<QFileDialog*>(w))
+            started << files->directory().absolutePath();
+        qobject_cast<QDialog*>(w)->reject();
+    };
+    script.then(noteAndCancel).then(noteAndCancel).then(noteAndCancel);
     list->Event_CellClick(rowOf(Types::File), 1, 0, 0);
     list->Event_CellClick(rowOf(Types::Folder), 1, 0, 0);
     list->Cell(rowOf(Types::Picture), 1, native("sub/x.png"));
@@ -269,12 +276,12 @@ TEST_F(PropertyListEditTest, TheDialogsStartWhereTheRowPoints)
     ASSERT_EQ(script.shown.size(), 3);
     EXPECT_EQ(script.shown[0].title, "Select File...");
     EXPECT_EQ(script.shown[0].kind, "file");
-    EXPECT_EQ(script.shown[0].folder, QDir(dir.path()).absolutePath()) << "a file's folder";
     EXPECT_EQ(script.shown[1].title, "Select Folder...");
     EXPECT_EQ(script.shown[1].kind, "folder");
-    EXPECT_EQ(script.shown[1].folder, QDir(dir.path()).absolutePath()) << "the folder itself";
     EXPECT_EQ(script.shown[2].title, "Select Picture...");
-    EXPECT_EQ(script.shown[2].folder, QDir(dir.filePath("sub")).absolutePath());
+    EXPECT_EQ(started, QStringList({QDir(dir.path()).absolutePath(), QDir(dir.path()).absolutePath(),
+                                    QDir(dir.filePath("sub")).absolutePath()}))
+        << "a file's folder, the folder itself, a picture's folder";
     script.cancel();
     list->setListIndex(rowOf(Types::Color));
     list->Cell(rowOf(Types::Color), 1, "#00FF00");
