@@ -19,5 +19,10 @@ for look in light dark; do
       --picker --shot "$out/picker-$look-s$scale.png"
   done
 done
+# The property list's editors: the styled in-place editors, then each editor window under its row.
+for edit in inplace string list date time; do
+  xvfb-run -a -s "-screen 0 1920x1400x24" "$build/tools/kit_gallery" --propertylist --edit "$edit" \
+    --shot "$out/propertylist-edit-$edit.png"
+done
 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/kit_gallery" --menus --shot "$out/gallery-menus.png"
 echo "Screenshots in $out"

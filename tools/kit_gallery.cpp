@@ -2,7 +2,7 @@
 // them in (headings, sorting, a header menu, each cell border, folders, hover, selection, a
 // search field mid-completion), for looking at them in the light and the dark palette.
 //
-//   kit_gallery [--dark] [--colors PAGE | --menus | --propertylist | --picker] [--shot file.png]
+//   kit_gallery [--dark] [--colors PAGE | --menus | --propertylist [--edit WHAT] | --picker] [--shot file.png]
 //
 // With --picker the gallery shows the date and time picker on each of its pages.
 // With --propertylist the gallery shows the property list, every property type, in its built-in
@@ -81,8 +81,10 @@ int main(int argc, char** argv)
     const qsizetype coloursAt = args.indexOf(QStringLiteral("--colors"));
     if (coloursAt > 0 && coloursAt + 1 < args.size())
         return showColourGallery(args[coloursAt + 1].toInt(), shot);
-    if (args.contains(QStringLiteral("--propertylist")))
-        return showPropertyListGallery(shot);
+    if (args.contains(QStringLiteral("--propertylist"))) {
+        const qsizetype editAt = args.indexOf(QStringLiteral("--edit"));
+        return showPropertyListGallery(shot, editAt > 0 && editAt + 1 < args.size() ? args[editAt + 1] : QString());
+    }
     if (args.contains(QStringLiteral("--menus")))
         return showMenusGallery(shot);
     if (args.contains(QStringLiteral("--picker")))

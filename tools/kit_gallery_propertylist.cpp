@@ -54,7 +54,8 @@ void fill(VexlinPropertyList& list)
     add(display, QStringLiteral("End Color"), QStringLiteral("#2878C880"), Types::Color);
     const PropertyListChildPtr facet = add(display, QStringLiteral("Facet"), QStringLiteral("Trammel"), Types::PopupList);
     facet->ListItems = {{"Felucca", 0}, {"Trammel", 1}};
-    add(display, QStringLiteral("Icon"), QStringLiteral("OTHER"), Types::List);
+    add(display, QStringLiteral("Icon"), QStringLiteral("OTHER"), Types::List)->ListItems = {
+        {"HOUSE", "house"}, {"OTHER", "other"}, {"SHRINE", "shrine"}, {"TOWN", "town"}};
     add(display, QStringLiteral("Picture"), QString(), Types::Picture)->setValuePicture(samplePicture());
     add(display, QStringLiteral("Custom"), QStringLiteral("host drawn"), Types::Custom);
     const QDateTime when(QDate(2024, 3, 9), QTime(14, 30));
@@ -77,9 +78,34 @@ VexlinPropertyList* makeList(QWidget* parent, int x, const QString& title)
     return list;
 }
 
+qint64 rowNamed(const VexlinPropertyList& list, const QString& name)
+{
+    for (qint64 row = 0; row < list.ListCount(); ++row) {
+        if (list.Cell(row, 0) == name)
+            return row;
+    }
+    return -1;
+}
+
+// Starts the edit the gallery was asked to show: the in-place editors of both lists, or one
+// editor window, which opens modal under its row (the shot is taken while it is open).
+void startEdit(const QString& edit, VexlinPropertyList& builtIn, VexlinPropertyList& custom)
+{
+    if (edit == QLatin1String("inplace")) {
+        custom.Event_CellClick(rowNamed(custom, QStringLiteral("Alias")), 1, 0, 0);
+        builtIn.Event_CellClick(rowNamed(builtIn, QStringLiteral("Password")), 1, 0, 0);
+        return;
+    }
+    const QString name = edit == QLatin1String("string") ? QStringLiteral("Notes")
+                         : edit == QLatin1String("list") ? QStringLiteral("Icon")
+                         : edit == QLatin1String("time") ? QStringLiteral("Time")
+                                                         : QStringLiteral("Date");
+    builtIn.Event_CellClick(rowNamed(builtIn, name), 2, 0, 0);
+}
+
 } // namespace
 
-int showPropertyListGallery(const QString& shot)
+int showPropertyListGallery(const QString& shot, const QString& edit)
 {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Property list"));
@@ -115,11 +141,15 @@ int showPropertyListGallery(const QString& shot)
     custom->setListIndex(4);
 
     if (!shot.isEmpty()) {
-        QTimer::singleShot(900, [&] {
+        // An editor window opens below its row and may reach past the gallery's window.
+        const int height = edit.isEmpty() || edit == QLatin1String("inplace") ? 670 : 900;
+        QTimer::singleShot(900, [&, height] {
             QScreen* screen = QGuiApplication::primaryScreen();
-            screen->grabWindow(0, 0, 0, 900, 670).save(shot);
+            screen->grabWindow(0, 0, 0, 900, height).save(shot);
             QApplication::quit();
         });
     }
+    if (!edit.isEmpty())
+        QTimer::singleShot(300, [&] { startEdit(edit, *builtIn, *custom); });
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -30,18 +31,44 @@ ModalScript& ModalScript::press(const QString& button)
     });
 }
 
+namespace {
+
+// A step for a dialog of one kind: any other dialog in its place is rejected.
+template <class Dialog>
+std::function<void(QWidget*)> answer(std::function<void(Dialog*)> step)
+{
+    return [step](QWidget* widget) {
+        if (auto* dialog = qobject_cast<Dialog*>(widget))
+            step(dialog);
+        else if (auto* other = qobject_cast<QDialog*>(widget))
+            other->reject();
+    };
+}
+
+} // namespace
+
 ModalScript& ModalScript::chooseFolder(const QString& folder)
 {
-    return then([folder](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog) {
-            if (auto* other = qobject_cast<QDialog*>(widget))
-                other->reject();
-            return;
-        }
+    return then(answer<QFileDialog>([folder](QFileDialog* dialog) {
         dialog->setDirectory(folder);
         QMetaObject::invokeMethod(dialog, "accept");
-    });
+    }));
+}
+
+ModalScript& ModalScript::chooseFile(const QString& path)
+{
+    return then(answer<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }));
+}
+
+ModalScript& ModalScript::chooseColour(const QColor& colour)
+{
+    return then(answer<QColorDialog>([colour](QColorDialog* dialog) {
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    }));
 }
 
 ModalScript& ModalScript::cancelFolder()
@@ -68,8 +95,11 @@ void ModalScript::poll()
     if (auto* box = qobject_cast<QMessageBox*>(widget)) {
         record.kind = QStringLiteral("message");
         record.text = box->text();
-    } else if (qobject_cast<QFileDialog*>(widget)) {
-        record.kind = QStringLiteral("folder");
+    } else if (auto* files = qobject_cast<QFileDialog*>(widget)) {
+        record.kind = files->fileMode() == QFileDialog::Directory ? QStringLiteral("folder") : QStringLiteral("file");
+    } else if (auto* colours = qobject_cast<QColorDialog*>(widget)) {
+        record.kind = QStringLiteral("colour");
+        record.colour = colours->currentColor();
     }
     record.title = widget->windowTitle();
     shown << record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,9 +17,10 @@ class QWidget;
 class ModalScript : public QObject {
 public:
     struct Shown {
-        QString kind; // "message" or "folder"
+        QString kind; // "message", "folder", "file" or "colour"
         QString title;
         QString text; // the message box's text
+        QColor colour; // where a colour dialog started
     };
 
     ModalScript();
@@ -30,6 +32,12 @@ public:
     ModalScript& chooseFolder(const QString& folder);
     /// The next dialog is a folder dialog: cancel it.
     ModalScript& cancelFolder();
+    /// The next dialog is a file dialog: choose the file `path`.
+    ModalScript& chooseFile(const QString& path);
+    /// The next dialog is a colour dialog: choose `colour`.
+    ModalScript& chooseColour(const QColor& colour);
+    /// The next dialog, whatever it is: cancel it.
+    ModalScript& cancel() { return cancelFolder(); }
     /// The next dialog, whatever it is: run `step`, which must close it.
     ModalScript& then(std::function<void(QWidget*)> step);
 

@@ -1117,6 +1117,12 @@ void lbBody::EditCellAt(qint64 row, qint64 column)
 {
     mRows.row(row);
     columnRef(column);
+    // The cell already being edited keeps its editor: a click that a handler answered by
+    // opening it must not end that edit and start another.
+    if (mEditor && mEditRow == row && mEditColumn == column) {
+        mEditor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (mEditor)
         commitEditor(true);
     ensureRowVisible(row);

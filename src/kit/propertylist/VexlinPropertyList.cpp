@@ -59,13 +59,3 @@ void VexlinPropertyList::Event_Closing()
     if (events.Closing)
         events.Closing();
 }
-
-// Keys, clicks and the in-place editor start no editing here: the list answers as a list box
-// without a host.
-bool VexlinPropertyList::KeyDown(const QString&) { return false; }
-void VexlinPropertyList::CellAction(qint64, qint64) {}
-bool VexlinPropertyList::CellClick(qint64, qint64, int, int) { return false; }
-bool VexlinPropertyList::CellKeyDown(qint64, qint64, const QString&) { return false; }
-void VexlinPropertyList::CellTextChange(qint64, qint64) {}
-void VexlinPropertyList::Change() {}
-void VexlinPropertyList::DoubleClick() {}

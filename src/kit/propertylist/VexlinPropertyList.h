@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -220,6 +221,36 @@ public:
     void Do_EditCell_Font();
     /// The colour of the hidden swatch reached the list.
     void onColorChange(VexlinColorPicker* swatch);
+
+    // ---- editing: clicks, keys, the in-place editor and double clicks ----
+    /// True when the click is consumed (a header row toggled); every child row answers False.
+    bool Event_CellClick(qint64 row, qint64 column, int x, int y);
+    /// An in-place edit of a value cell ended: the text goes to the row's child.
+    void Event_CellAction(qint64 row, qint64 column);
+    /// A key typed into the in-place editor; True when it is swallowed.
+    bool Event_CellKeyDown(qint64 row, qint64 column, const QString& key);
+    /// A key pressed while the list itself has the focus (only Tab is handled).
+    bool Event_KeyDown(const QString& key);
+    /// The in-place editor's text changed: restyle, then complete from the list items.
+    void Event_CellTextChange(qint64 row, qint64 column);
+    /// The selection changed: a Password row left mid-edit shows its dots again.
+    void Event_Change();
+    /// Edits the selected row the way its type asks for.
+    void Event_DoubleClick();
+    /// Opens the in-place editor on the row's value cell, with the child's mask; a Password
+    /// row's editor holds the stored value, masked.
+    void Do_EditCell(qint64 row);
+    /// The pop-up menu of the child's list items at the pointer; none when it has none or the
+    /// menu is dismissed.
+    std::optional<PropertyListChild::ListItem> ShowMenu(const PropertyListChild& child, qint64 row);
+    /// The screen point of the top-left corner of an editor window opened for `row`: just
+    /// below the row, 10 points left of the list's middle.
+    QPoint EditorWindowPosition(qint64 row) const;
+    /// A date-time as a row of that type shows it (the user's short formats).
+    static QString DateTimeText(const std::optional<QDateTime>& value, Types type);
+    /// Ticks of the last text change the completion looked at.
+    qint64 LastTextChange() const { return mLastTextChange; }
+    bool IsEditing() const { return isEditing; }
     qint64 LastRow() const { return mLastRow; }
 
 protected:
@@ -228,7 +259,7 @@ protected:
     bool ContextualMenuItemSelected(QAction*) override { return false; }
     bool DragEnter(const QMimeData&, Qt::DropAction) override { return false; }
     bool DragOver(int, int, const QMimeData&, Qt::DropAction) override { return false; }
-    bool KeyDown(const QString& key) override;
+    bool KeyDown(const QString& key) override { return Event_KeyDown(key); }
     void KeyUp(const QString&) override {}
     bool MouseDown(int, int) override { return false; }
     void MouseDrag(int, int) override {}
@@ -238,28 +269,31 @@ protected:
     void MouseUp(int, int) override {}
     bool MouseWheel(int, int, int, int) override { return false; }
     void Opening() override { Event_Opening(); }
-    void CellAction(qint64 row, qint64 column) override;
+    void CellAction(qint64 row, qint64 column) override { Event_CellAction(row, column); }
     bool CellBackgroundPaint(KitGraphics& g, qint64 row, qint64 column) override
     {
         return Event_CellBackgroundPaint(g, row, column);
     }
-    bool CellClick(qint64 row, qint64 column, int x, int y) override;
+    bool CellClick(qint64 row, qint64 column, int x, int y) override { return Event_CellClick(row, column, x, y); }
     void CellGotFocus(qint64, qint64) override {}
-    bool CellKeyDown(qint64 row, qint64 column, const QString& key) override;
+    bool CellKeyDown(qint64 row, qint64 column, const QString& key) override
+    {
+        return Event_CellKeyDown(row, column, key);
+    }
     void CellLostFocus(qint64, qint64) override {}
-    void CellTextChange(qint64 row, qint64 column) override;
+    void CellTextChange(qint64 row, qint64 column) override { Event_CellTextChange(row, column); }
     bool CellTextPaint(KitGraphics& g, qint64 row, qint64 column, int x, int y) override
     {
         return Event_CellTextPaint(g, row, column, x, y);
     }
-    void Change() override;
+    void Change() override { Event_Change(); }
     void CollapseRow(qint64 row) override { Event_CollapseRow(row); }
     bool CompareRows(qint64, qint64, qint64, qint64&) override { return false; }
     bool DisclosureWidgetPaint(KitGraphics& g, qint64 row, int& x, int& y, int& width, int& height) override
     {
         return Event_DisclosureWidgetPaint(g, row, x, y, width, height);
     }
-    void DoubleClick() override;
+    void DoubleClick() override { Event_DoubleClick(); }
     bool DragReorderRows(qint64, qint64) override { return false; }
     bool DragRow(QMimeData&, qint64) override { return false; }
     void EnableMenuItems() override {}
@@ -275,6 +309,21 @@ protected:
 private:
     void setUpColumns();
     void forgetColorEdit();
+    // The editors of the types, shared by clicks and double clicks where they agree.
+    void editBoolean(qint64 row, PropertyListChild& child);
+    void editPopupList(qint64 row, const PropertyListChildPtr& child);
+    void editFileOrFolder(qint64 row, const PropertyListChildPtr& child);
+    void editPicture(qint64 row, const PropertyListChildPtr& child);
+    void editMultiLine(qint64 row, const PropertyListChildPtr& child);
+    /// Returns whether Value changed (ignoring case) against the cell's text before.
+    bool editList(qint64 row, const PropertyListChildPtr& child);
+    void editDateTime(qint64 row, const PropertyListChildPtr& child);
+    void editColourInDialog(qint64 row, const PropertyListChildPtr& child);
+    void clickColour(qint64 row, qint64 column, const PropertyListChildPtr& child);
+    void clickCustom(qint64 row, const PropertyListChildPtr& child);
+    void commitInPlaceEdit(qint64 row, const PropertyListChildPtr& child, Types type);
+    void raiseValueChange(const PropertyListChildPtr& child, const QString& value);
+    void scheduleEditorRestyle();
     void showPictureOrValue(qint64 row, const PropertyListChild& child);
     void Init_EditButton(bool large, core::settings::Colour colour);
     void Init_IntButton(bool large, core::settings::Colour colour);
@@ -306,6 +355,9 @@ private:
     /// The child the swatch is editing: a colour lands only in the row that still holds it.
     PropertyListChildPtr mEditChild;
     qint64 mLastRow = 0;
+    bool isEditing = false;
+    qint64 lastEdit = -1;
+    qint64 mLastTextChange = 0;
     IterationCursor<PropertyListHeader> mIteration;
     QPointer<VexlinColorPicker> myColorPicker;
     QPointer<QWidget> mWatchedWindow;

@@ -20,19 +20,6 @@ bool same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A date or time as the user's short formats show it; a child without one shows nothing.
-QString shortDateTime(const std::optional<QDateTime>& value, PropertyListChild::Types type)
-{
-    if (!value)
-        return {};
-    const QLocale locale;
-    switch (type) {
-    case PropertyListChild::Types::Date: return locale.toString(value->date(), QLocale::ShortFormat);
-    case PropertyListChild::Types::Time: return locale.toString(value->time(), QLocale::ShortFormat);
-    default: return locale.toString(*value, QLocale::ShortFormat);
-    }
-}
-
 } // namespace
 
 // ---- the row model ----------------------------------------------------------------------
@@ -155,7 +142,7 @@ void VexlinPropertyList::AddChild(const PropertyListChildPtr& child)
     case Types::Date:
     case Types::Time:
     case Types::DateTime:
-        Cell(row, 1, shortDateTime(child->ValueDateTime, child->Type));
+        Cell(row, 1, DateTimeText(child->ValueDateTime, child->Type));
         CellTag(row, 1, child->ValueDateTime ? QVariant(*child->ValueDateTime) : QVariant());
         break;
     default:
@@ -206,6 +193,19 @@ void VexlinPropertyList::Event_CollapseRow(qint64 row)
     forgetColorEdit();
     if (events.CollapseHeader)
         events.CollapseHeader(FindHeader(Cell(row, 0)));
+}
+
+// A date or time as the user's short formats show it; a child without one shows nothing.
+QString VexlinPropertyList::DateTimeText(const std::optional<QDateTime>& value, Types type)
+{
+    if (!value)
+        return {};
+    const QLocale locale;
+    switch (type) {
+    case Types::Date: return locale.toString(value->date(), QLocale::ShortFormat);
+    case Types::Time: return locale.toString(value->time(), QLocale::ShortFormat);
+    default: return locale.toString(*value, QLocale::ShortFormat);
+    }
 }
 
 // ---- lookups ----------------------------------------------------------------------------
