@@ -205,6 +205,7 @@ void wndAddMarker::fillForEdit(const MapMarker& marker)
         const auto tagged = lstIcon->CellTag(icon, 0).value<std::shared_ptr<MarkerIcon>>();
         if (tagged && sameText(tagged->Name, marker.strIcon())) {
             lstIcon->setListIndex(icon);
+            lstIcon->setScrollPosition(icon); // the chosen icon in sight
             break;
         }
     }

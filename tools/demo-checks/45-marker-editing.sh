@@ -31,7 +31,7 @@ else
   xdotool type --delay 30 "$added_name"
   # Description, X, Y, four sextant fields and two hemispheres, the facet: then the category.
   xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-  xdotool type --delay 80 "s"
+  xdotool type --delay 80 "t" # Towns, completed with "owns" selected
   sleep 0.5
   shot marker-editing-1-add-completing
   xdotool key ctrl+a
