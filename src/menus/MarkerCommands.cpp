@@ -7,6 +7,7 @@
 #include "mapview/MapCanvas.h"
 #include "mapview/tools/wndMarkerChoose.h"
 #include "markers/wndAddMarker.h"
+#include "markers/wndMarkerBulk.h"
 
 #include <QLineEdit>
 
@@ -69,8 +70,9 @@ void AddNewMarker(MapCanvas& map)
 
 void AddBulkMarkers(MapCanvas& map)
 {
-    (void)map; // shown over the map's window, which keeps its place in the top-most band
-    LogMessage(QStringLiteral("Add Bulk: the bulk marker window is not part of this build yet."));
+    // Shown over the map's window, which keeps its place in the top-most band.
+    wndMarkerBulk window(map, map.window());
+    window.exec();
 }
 
 void ClearTemporaryMarkers(QList<std::shared_ptr<MapMarker>>& markers)

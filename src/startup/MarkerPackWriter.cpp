@@ -137,7 +137,110 @@ void writeElement(QXmlStreamWriter& writer, const QDomElement& element)
     writer.writeEndElement();
 }
 
+// The pack file `marker` was read from: the user's pack, else the file its category came
+// from, else category + ".xml"; empty when that is no file directly inside "Markers".
+QString sourcePack(const MapMarker& marker)
+{
+    if (marker.UserFile)
+        return packPath(MarkerPackFile::UserPackName());
+    const QString folder = QDir(MarkerPackFile::MarkersFolder()).absolutePath();
+    QStringList candidates;
+    if (const auto& ids = App::instance()->MarkerIDs)
+        candidates << ids->value(marker.Identifier);
+    if (MarkerPackFile::IsPlainCategory(marker.Identifier))
+        candidates << packPath(marker.Identifier + QStringLiteral(".xml"));
+    for (const QString& candidate : candidates) {
+        const QFileInfo file(candidate);
+        if (!candidate.isEmpty() && file.isFile() && file.absolutePath() == folder)
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+// Reads the pack at `path` and finds the element of `marker` in it.
+bool findInPack(const QString& path, const MapMarker& marker, QDomDocument& document, QDomElement& match,
+                QString* error)
+{
+    QString reason;
+    if (!MarkerPackFile::Load(path, document, &reason))
+        return fail(loadFailure(path, reason), error);
+    const QDomElement root = document.documentElement();
+    if (root.isNull())
+        return fail(loadFailure(path, QStringLiteral("no root element")), error);
+    match = lastMatch(root, marker);
+    if (match.isNull())
+        return fail(QStringLiteral("Could Not Change Marker: ") + path
+                        + QStringLiteral(" holds no marker equal to the one edited"),
+                    error);
+    return true;
+}
+
+void replaceInList(const std::shared_ptr<MapMarker>& oldMarker, const std::shared_ptr<MapMarker>& newMarker)
+{
+    QList<std::shared_ptr<MapMarker>>& list = App::instance()->Markers;
+    list.removeOne(oldMarker);
+    newMarker->UserFile = true;
+    list.append(newMarker);
+}
+
+bool replaceInUserPack(const QString& path, const std::shared_ptr<MapMarker>& oldMarker,
+                       const std::shared_ptr<MapMarker>& newMarker, QString* error)
+{
+    QDomDocument document;
+    QDomElement match;
+    if (!findInPack(path, *oldMarker, document, match, error))
+        return false;
+    QDomElement root = document.documentElement();
+    root.removeChild(match);
+    root.appendChild(markerElement(document, *newMarker));
+    QString reason;
+    if (!writePack(path, document, &reason))
+        return fail(QStringLiteral("Could Not Change Marker in XML File: ") + path + QStringLiteral(" (") + reason
+                        + QStringLiteral(")"),
+                    error);
+    replaceInList(oldMarker, newMarker);
+    return true;
+}
+
+bool moveFromOtherPack(const QString& path, const std::shared_ptr<MapMarker>& oldMarker,
+                       const std::shared_ptr<MapMarker>& newMarker, QString* error)
+{
+    QDomDocument document;
+    QDomElement match;
+    if (!findInPack(path, *oldMarker, document, match, error))
+        return false;
+    if (!AddMarkersToFileNew(newMarker->Identifier, {newMarker}, error))
+        return false;
+    // The new marker is safe in the user's pack; a failure from here on leaves a twin, not a loss.
+    App::instance()->Markers.removeOne(oldMarker);
+    document.documentElement().removeChild(match);
+    QString reason;
+    if (!writePack(path, document, &reason)) {
+        const QString note = QStringLiteral("The changed marker was stored, but the old one stays in ") + path
+                             + QStringLiteral(" (") + reason + QStringLiteral(")");
+        core::log::LogMessage(note);
+        if (error)
+            *error = note;
+    }
+    return true;
+}
+
 } // namespace
+
+bool ReplaceMarkerInFileNew(const std::shared_ptr<MapMarker>& oldMarker, const std::shared_ptr<MapMarker>& newMarker,
+                            QString* error)
+{
+    if (!oldMarker || !newMarker)
+        return fail(QStringLiteral("No marker to change."), error);
+    const QString path = sourcePack(*oldMarker);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return fail(QStringLiteral("Could Not Change Marker: no pack file in the Markers folder holds the category \"")
+                        + oldMarker->Identifier + QStringLiteral("\""),
+                    error);
+    if (oldMarker->UserFile)
+        return replaceInUserPack(path, oldMarker, newMarker, error);
+    return moveFromOtherPack(path, oldMarker, newMarker, error);
+}
 
 bool AddMarkerToFileNew(const QString& category, const std::shared_ptr<MapMarker>& marker, QString* error)
 {

@@ -35,6 +35,17 @@ bool AddMarkersToFileNew(const QString& category, const QList<std::shared_ptr<co
 bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<core::model::MapMarker>& marker,
                              QString* error = nullptr);
 
+/// Replaces `oldMarker` by `newMarker`, which goes to the user's pack "user.xml". A marker of
+/// the user's pack is replaced there in one write (the new one at the end, as a removal and
+/// an addition would leave it). A marker of another pack is found in the file its category
+/// came from (App::MarkerIDs), else in category + ".xml" (letters' case ignored); the new one
+/// is added to "user.xml" first and only then is the old one removed from its pack, so no
+/// failure loses it. False, with nothing changed, when the old marker's element is not found
+/// or a file cannot be read or written before the new marker is stored; when only the final
+/// removal from the other pack fails the result is true and `error` says the old one stayed.
+bool ReplaceMarkerInFileNew(const std::shared_ptr<core::model::MapMarker>& oldMarker,
+                            const std::shared_ptr<core::model::MapMarker>& newMarker, QString* error = nullptr);
+
 /// The document as indented UTF-8 XML text with an XML declaration, one element per line.
 QByteArray Format(const QDomDocument& document);
 

@@ -66,7 +66,7 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
         {{"Find", "Coordinates"}, true, ""},
         {{"Markers", "Select"}, true, "Select Markers"},
         {{"Markers", "Add New"}, true, "Add/Edit Marker"},
-        {{"Markers", "Add Bulk"}, false, ""},
+        {{"Markers", "Add Bulk"}, false, "Add Bulk Markers"},
         {{"Markers", "Clear Temporary"}, false, ""},
         {{"Markers", "Import / Export Marker Files"}, true, ""},
         {{"Markers", "Import ZID"}, false, ""},

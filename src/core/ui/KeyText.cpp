@@ -14,7 +14,8 @@ char16_t NamedKey(int qtKey)
     case Qt::Key_Escape: return Escape;
     case Qt::Key_Return: return Return;
     case Qt::Key_Enter: return Enter;
-    case Qt::Key_Tab: return Tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Tab; // Shift+Tab: the Shift key tells the direction
     case Qt::Key_Backspace: return Backspace;
     case Qt::Key_Delete: return Delete;
     default: return 0;

@@ -163,6 +163,7 @@ public:
     void CellType(qint64 row, qint64 column, int value) { mBody->setCellTypeAt(row, column, value); }
     void EditCell(qint64 row, qint64 column) { mBody->EditCellAt(row, column); }
     QLineEdit* ActiveCell() const { return mBody->ActiveCell(); }
+    void CloseEditor(bool keep) { mBody->CloseEditor(keep); }
     QString Text() const { return mBody->SelectedRowText(); }
     void setText(const QString& text) { mBody->setSelectedRowText(text); }
 

@@ -254,6 +254,9 @@ public:
     void EditCellAt(qint64 row, qint64 column);
     /// The editor of the cell being edited, or null.
     QLineEdit* ActiveCell() const { return mEditor; }
+    /// Closes an open cell editor: `keep` writes its text into the cell first (and reports
+    /// the end of the edit); without an editor nothing happens.
+    void CloseEditor(bool keep) { commitEditor(keep); }
 
     // Repaints.
     void RefreshCell(qint64 row, qint64 column);
