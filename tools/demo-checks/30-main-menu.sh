@@ -4,21 +4,9 @@
 # shows. Everything is reached with the mouse on the pill and the menu's arrow keys.
 
 # Opens the "menu" control's menu and walks into it: one key name per step.
-main_menu() {
-  # After a window closed the map's controls wake with the pointer's first move over the map.
-  xdotool windowfocus "$main_window" 2>/dev/null || true
-  xdotool mousemove --window "$main_window" 450 300
-  sleep 0.5
-  xdotool mousemove --window "$main_window" 50 22
-  sleep 0.5
-  xdotool click 1
-  sleep 0.8
-  local step
-  for step in "$@"; do
-    xdotool key "$step"
-    sleep 0.3
-  done
-}
+# shellcheck source=pill-menu.bash
+source "$here/demo-checks/pill-menu.bash"
+main_menu() { pill_menu 50 22 "$@"; }
 close_menus() {
   xdotool key Escape Escape Escape Escape
   sleep 0.5
