@@ -1,6 +1,8 @@
 // One paint of a boat window's command button at 30 by 30 (at most 0.1 ms): the ground, the
 // masked face, the icon scaled from a 32 by 32 picture and the outline, at rest and with the
 // pointer over it.
+#include "AppBenchMain.h"
+
 #include "core/app/App.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeResourcePictures.h"
@@ -46,11 +48,5 @@ BENCHMARK(BM_BoatButtonPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    core::app::App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApp(argc, argv);
 }

@@ -1,6 +1,8 @@
 // The self-drawn controls of the map's windows: one paint of the menu bar strip at 1920 by 28
 // points at scale 2 (a 3840 by 56 buffer) with 12 items, some behind the chevron (at most
 // 1 ms), and one paint of the small map button at 100 by 25 (at most 0.1 ms).
+#include "AppBenchMain.h"
+
 #include "core/app/App.h"
 #include "menus/controls/MapMenuBar.h"
 #include "menus/controls/MiniMapButton.h"
@@ -66,11 +68,5 @@ BENCHMARK(BM_ButtonPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    core::app::App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApp(argc, argv);
 }

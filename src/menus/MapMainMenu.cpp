@@ -462,8 +462,8 @@ void MapMainMenu::Menu_Eval_View(const MapMenuEntry* entry)
 
 std::unique_ptr<MapMenuEntry> MapMainMenu::Menu_Build_Go()
 {
-    // The travel menu builds it; until it does there is no "Go" menu.
-    return nullptr;
+    const MapHost* host = Host();
+    return host ? modGlobal::Menu_Portal(*host) : nullptr;
 }
 
 void MapMainMenu::Menu_Eval_Go(const MapMenuEntry* entry)

@@ -3,9 +3,19 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class MapHost;
+struct MapMenuEntry;
 
 namespace modGlobal {
+
+/// The travel menu "Go", built afresh: without an active UOAssist link of `host` the game
+/// windows first (each tagged with its record, the chosen one checked), or "(No Clients)" with
+/// the menu itself disabled; then, once a window was chosen or while the link is active, the
+/// facets whose maps are present, Felucca always, each with its destinations tagged with their
+/// phrases. Changes nothing.
+std::unique_ptr<MapMenuEntry> Menu_Portal(const MapHost& host);
 
 /// Types `phrase` and Enter into the game window that takes the map's typed commands: the
 /// window the host follows, else the UOAssist link's, else `Current_Char`.

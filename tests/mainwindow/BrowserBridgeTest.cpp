@@ -11,10 +11,12 @@
 #include "platform/fake/FakeClock.h"
 #include "tracking/BrowserTrackedCharacter.h"
 #include "tracking/ClientSelect.h"
+#include "tracking/ECPositionLine.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
@@ -331,6 +333,30 @@ TEST_F(BrowserBridgeTest, FeederWalksItsCharacterAlongTheRoads)
     EXPECT_EQ(moves[0].health, 90);
     EXPECT_TRUE(feeder.waitForFinished(10000));
     EXPECT_EQ(feeder.exitCode(), 0);
+}
+
+// The demo's Enhanced Client: the feeder's walk, also written as the client's position log.
+TEST_F(BrowserBridgeTest, FeederWritesTheEnhancedClientLogOfItsWalk)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("Enhanced Client/logs/corvandelpos.log");
+    QProcess feeder;
+    feeder.start(QStringLiteral(CORVANDEL_BINARY_DIR "/tools/corvandel_position_feeder"),
+        {"--port", QString::number(bridge.ListeningPort()), "--name", "Ec Walker", "--facet", "1", "--interval", "100",
+         "--steps", "4", "--ec-log", log});
+    ASSERT_TRUE(feeder.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { clock->advanceMilliseconds(100); return feeder.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { clock->advanceMilliseconds(100); return moves.size() >= 4; }, 10000));
+    const QStringList lines = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << "the whole file is the last step";
+    const auto line = ECPositionLine::Parse(lines[0]);
+    ASSERT_TRUE(line.has_value()) << lines[0].toStdString();
+    EXPECT_EQ(line->name.value_or(""), "Ec Walker");
+    EXPECT_EQ(line->facet, 1);
+    EXPECT_EQ(line->x, moves.last().position.X);
+    EXPECT_EQ(line->y, moves.last().position.Y);
+    EXPECT_EQ(line->health, 90);
 }
 
 TEST_F(BrowserBridgeTest, FeederRetriesUntilTheBridgeListens)

@@ -66,12 +66,18 @@ TEST_F(MainMenuFrameTest, TitlesAreMatchedIgnoringCaseAndRecordedAsSpelled)
         EXPECT_EQ(probe->Menu(title), nullptr) << title.toStdString();
 }
 
-TEST_F(MainMenuFrameTest, TheGoTitleHasNoMenuUntilTheTravelMenuBuildsIt)
+TEST_F(MainMenuFrameTest, TheGoTitleIsTheTravelMenuRegisteredThroughout)
 {
-    EXPECT_EQ(frame->Menu("Go"), nullptr);
+    host.link->setIsActive(true); // the destinations without a window to choose first
+    const auto go = frame->Menu("go");
+    host.link->setIsActive(false);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->Text, "Go");
+    expectTitled(*go, "go");
+    ASSERT_NE(go->Child("Felucca"), nullptr);
     host.goAvailable = true;
     choose({});
-    EXPECT_EQ(menus->shownTitles, QStringList({"File", "Find", "Markers", "View"})) << "a missing menu adds nothing";
+    EXPECT_EQ(menus->shownTitles, QStringList({"File", "Find", "Markers", "View", "Go"}));
 }
 
 TEST_F(MainMenuFrameTest, AChoiceReachesTheEvaluatorOfItsTopTitleAtAnyDepth)

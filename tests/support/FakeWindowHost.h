@@ -47,6 +47,8 @@ public:
 
     /// The UOAssist link typing asks for a game window: an idle one, which knows none.
     UOA_API& UOA_API1() const override { return *link; }
+    qint64 FollowedWindowHandle() const override { return followedWindow; }
+    bool FollowedIsEnhancedClient() const override { return followedEnhanced; }
 
     mutable ClientSocket socket;
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
@@ -54,6 +56,8 @@ public:
     bool goAvailable = false;
     bool border = true; // the window's title bar
     bool onTop = false;
+    qint64 followedWindow = 0; // none followed unless a test follows one
+    bool followedEnhanced = false;
     QStringList opened;
     QStringList settingsAtConnection;
     QList<bool> disconnectingAtConnection;

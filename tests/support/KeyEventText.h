@@ -76,3 +76,34 @@ inline QStringList ModifiersLeftDown(const std::vector<platform::SimulatedKeyEve
         names << KeyName(key);
     return names;
 }
+
+/// The text the key events type on a US layout, Enter as "~": what a player would read in the
+/// game's chat line. A key it does not know reads as "[code]".
+inline QString TypedText(const std::vector<platform::SimulatedKeyEvent>& events)
+{
+    QString text;
+    bool shift = false;
+    for (const auto& event : events) {
+        const bool up = event.flags & platform::KeyEventFlags::KeyUp;
+        const std::uint8_t key = event.virtualKey;
+        if (key == 16) {
+            shift = !up;
+            continue;
+        }
+        if (up || key == 17 || key == 18)
+            continue;
+        if (key >= 'A' && key <= 'Z')
+            text += QChar(shift ? key : key - 'A' + 'a');
+        else if (key >= '0' && key <= '9' && !shift)
+            text += QChar(key);
+        else if (key == 32)
+            text += QLatin1Char(' ');
+        else if (key == 13)
+            text += QLatin1Char('~');
+        else if (key == 0xBF)
+            text += QLatin1Char(shift ? '?' : '/');
+        else
+            text += QStringLiteral("[%1]").arg(KeyName(key));
+    }
+    return text;
+}

@@ -1,0 +1,52 @@
+# The travel menu "Go": with the demo's Enhanced Client present (a stand-in window "UOSA -
+# Wanderer" that records its keys, while the position feeder writes the client's position log)
+# and followed through the "character" pill, the "menu" pill offers "Go"; its window entry is
+# chosen, then Felucca > Moongates > Britain types "/s Fel Britain Moongate" and Enter into the
+# client's window. Everything is reached with the mouse on the pills and the menus' arrow keys.
+
+# shellcheck source=pill-menu.bash
+source "$here/demo-checks/pill-menu.bash"
+# The "menu" pill at the map's top left; "Go" is its last title, reached by Up from the first.
+go_menu() { pill_menu 50 22 Down Up "$@"; }
+# The "character" pill beside it.
+character_menu() { pill_menu 200 22 "$@"; }
+
+go_record="$out/go-standin-keys.txt"
+python3 "$here/standin-game-window.py" enhanced Wanderer "$go_record" &
+go_standin_pid=$!
+if ! timeout 10 xdotool search --sync --onlyvisible --name '^UOSA - Wanderer$' >/dev/null 2>&1; then
+  fail "go: no stand-in Enhanced Client window"
+fi
+# The program looks for game clients every 5 s; the Enhanced Client is listed after the bridge's
+# walker, as the second "Wanderer".
+sleep 7
+character_menu
+shot go-1-characters
+xdotool key Down Down Return
+sleep 1.5
+
+# The window entry first: no window is chosen yet, so the menu lists the windows only.
+go_menu Right
+shot go-2-windows
+xdotool key Return
+sleep 1
+go_menu Right Down Right Down Right
+shot go-3-felucca-moongates
+# "Britain" is clicked, not chosen with Enter: the phrase is typed at once, while a held Enter
+# key would still be down and swallow the Enter that ends the phrase.
+xdotool mousemove --window "$main_window" "${GO_BRITAIN_X:-421}" "${GO_BRITAIN_Y:-181}"
+sleep 0.5
+xdotool click 1
+sleep 1.5
+shot go-4-typed
+if [ "$(cat "$go_record" 2>/dev/null || true)" = "/s Fel Britain Moongate" ] && [ "$(wc -l <"$go_record" || true)" -eq 1 ]; then
+  echo "go: Felucca > Moongates > Britain typed \"/s Fel Britain Moongate\" and Enter into the Enhanced Client"
+else
+  fail "go: the stand-in received '$(tr '\n' '|' <"$go_record" 2>/dev/null || true)' instead of '/s Fel Britain Moongate|'"
+fi
+
+# The bridge's walker is followed again before the client's window goes.
+character_menu Down Return
+sleep 1
+kill "$go_standin_pid" 2>/dev/null || true
+wait "$go_standin_pid" 2>/dev/null || true
