@@ -27,7 +27,7 @@ public:
     void setIsOnTop(bool on) override { onTop = on; }
     bool FollowedIsEnhancedClient() const override
     {
-        return selector && selector->Followed() && selector->Followed()->IsEnhancedClient();
+        return followedEnhanced || (selector && selector->Followed() && selector->Followed()->IsEnhancedClient());
     }
     ClientSelect* ClientSelector() const override { return selector.get(); }
     ClientSelect& EnsureClientSelector() override
@@ -48,7 +48,6 @@ public:
     /// The UOAssist link typing asks for a game window: an idle one, which knows none.
     UOA_API& UOA_API1() const override { return *link; }
     qint64 FollowedWindowHandle() const override { return followedWindow; }
-    bool FollowedIsEnhancedClient() const override { return followedEnhanced; }
 
     mutable ClientSocket socket;
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
