@@ -53,6 +53,6 @@ void AddBulkMarkers(MapCanvas& map);
 /// Removes the followed character's corpse markers from `markers`; the rest keep their order.
 void ClearTemporaryMarkers(QList<std::shared_ptr<core::model::MapMarker>>& markers);
 void ImportExportMarkers(MapCanvas& map);
-void ImportZID();
+void ImportZID(MapCanvas& map);
 
 } // namespace MenuCommands
