@@ -65,16 +65,17 @@ else
   shot marker-import-export-3-map
 fi
 
-# Markers > Import ZID: pasted lines, a category, an icon, OK.
+# Markers > Import ZID: pasted lines of two places beside the walking character, a category,
+# an icon, OK; the new category shows on the map at once.
 main_menu Down Down Down Right Down Down Down Down Down Return
 zid=$(mie_window "ZID Import")
 if [ -z "$zid" ]; then
   fail "markers: no \"ZID Import\" window"
 else
   mie_click "$zid" 170 80
-  xdotool type --delay 15 "1 1500 1600 0 [ZID Camp $mie_stamp]"
+  xdotool type --delay 15 "1 1080 1040 0 [ZID Camp $mie_stamp]"
   xdotool key Return
-  xdotool type --delay 15 "2 1520 1620 0 [ZID Well & <Spring> $mie_stamp]"
+  xdotool type --delay 15 "2 1160 1060 0 [ZID Well & <Spring> $mie_stamp]"
   mie_click "$zid" 228 185
   xdotool type --delay 30 "ZID Demo"
   mie_click "$zid" 228 221
@@ -91,6 +92,9 @@ else
   else
     fail "markers: the pasted lines did not reach user.xml"
   fi
+  xdotool mousemove --window "$main_window" 450 300
+  sleep 1
+  shot marker-zid-import-2-map
 fi
 
 # "Create HTML Link" on a marker: one quick-added (Shift and a click) beside the map's middle,
