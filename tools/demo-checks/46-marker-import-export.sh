@@ -135,8 +135,12 @@ if [ -z "$link" ]; then
 else
   sleep 0.5
   shot marker-to-html
-  python3 "$here/close-window.py" "$link" 2>/dev/null || true
+  # "Copy" puts the anchor on the clipboard and closes the window.
+  mie_click "$link" 206 230
   sleep 0.5
+  if xdotool search --onlyvisible --name '^Marker to HTML$' >/dev/null 2>&1; then
+    fail "markers: \"Marker to HTML\" stayed open after Copy"
+  fi
 fi
 if [ "$mie_was_moving" = 1 ] && mie_still; then
   mie_focus_map
