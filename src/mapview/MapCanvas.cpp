@@ -631,6 +631,12 @@ void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& 
     update();
 }
 
+void MapCanvas::ShowImportedCategory(const QString& category)
+{
+    categories().MakeKnownAndShown(category, MarkerCategories::Saving::InMemory);
+    update();
+}
+
 QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const
 {
     return SextantCoordinates::XYtoLatLong(p, facet < 0 ? mFacet : facet);

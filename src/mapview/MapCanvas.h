@@ -189,6 +189,9 @@ public:
     /// settings cannot hold, or a pack that cannot be written, is shown to the user and adds
     /// nothing.
     void QuickAddMarker(const QString& name, core::model::MapPoint at, const QString& icon);
+    /// Makes an imported category known and shown, in memory only (the saved "VisibleMarkers"
+    /// stays as it was), and repaints.
+    void ShowImportedCategory(const QString& category);
 
     // Sextant positions.
     /// The sextant text of map point `p` on `facet` (the facet shown when negative), or

@@ -106,7 +106,7 @@ bool MarkerCategories::Storable(const QString& category)
     return !category.contains(kSeparator);
 }
 
-void MarkerCategories::MakeKnownAndShown(const QString& category)
+void MarkerCategories::MakeKnownAndShown(const QString& category, Saving saving)
 {
     App& app = *App::instance();
     if (!app.HasID(category)) {
@@ -116,14 +116,16 @@ void MarkerCategories::MakeKnownAndShown(const QString& category)
         app.MarkerIDs->insert(category,
                               QDir(MarkerPackFile::MarkersFolder()).filePath(category + QStringLiteral(".xml")));
     }
-    show(category);
+    show(category, saving);
 }
 
-void MarkerCategories::show(const QString& category)
+void MarkerCategories::show(const QString& category, Saving saving)
 {
     if (mVisible.contains(category, Qt::CaseInsensitive))
         return;
     mVisible << category;
+    if (saving == Saving::InMemory)
+        return;
     QStringList names;
     for (const QString& shown : std::as_const(mVisible))
         if (!shown.isEmpty())

@@ -31,9 +31,11 @@ public:
 
     /// False for a name the saved list could not hold: one holding "|".
     static bool Storable(const QString& category);
+    /// Whether a change of the categories shown is saved as "VisibleMarkers".
+    enum class Saving { Saved, InMemory };
     /// Makes `category` known (App::MarkerIDs, with the pack of its own name it would have)
-    /// when it is new, and shows it.
-    void MakeKnownAndShown(const QString& category);
+    /// when it is new, and shows it; the imports show it in memory only.
+    void MakeKnownAndShown(const QString& category, Saving saving = Saving::Saved);
 
     /// The result of a quick add: the marker was stored, or why it was not.
     struct Added {
@@ -47,8 +49,8 @@ public:
     Added QuickAdd(const QString& name, core::model::MapPoint at, const QString& icon, core::model::FacetID facet);
 
 private:
-    /// Appends `category` unless it is shown, and saves the list.
-    void show(const QString& category);
+    /// Appends `category` unless it is shown, and saves the list when asked to.
+    void show(const QString& category, Saving saving);
     void save(const QStringList& names);
 
     core::settings::AppSettings& mStore;

@@ -305,7 +305,7 @@ void MapMainMenu::Menu_Eval_Markers(const MapMenuEntry* entry)
                            [this] { MenuCommands::ClearTemporaryMarkers(*mMap.Scene().myMarkers); }},
                           {QStringLiteral("Import / Export Marker Files"),
                            [this] { MenuCommands::ImportExportMarkers(mMap); }},
-                          {QStringLiteral("Import ZID"), [] { MenuCommands::ImportZID(); }},
+                          {QStringLiteral("Import ZID"), [this] { MenuCommands::ImportZID(mMap); }},
                       });
 }
 

@@ -8,8 +8,11 @@
 #include "mapview/tools/wndMarkerChoose.h"
 #include "markers/wndAddMarker.h"
 #include "markers/wndMarkerBulk.h"
+#include "markers/wndMarkerInOut.h"
+#include "markers/wndZIDImport.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 using core::log::LogMessage;
 using namespace core::model;
@@ -85,12 +88,19 @@ void ClearTemporaryMarkers(QList<std::shared_ptr<MapMarker>>& markers)
 void ImportExportMarkers(MapCanvas& map)
 {
     LeaveTopMost(*map.window());
-    LogMessage(QStringLiteral("Import / Export Marker Files: the import and export window is not part of this build yet."));
+    if (wndMarkerInOut* open = wndMarkerInOut::existing()) {
+        open->raise();
+        return;
+    }
+    QPointer<wndMarkerInOut> window = wndMarkerInOut::instance(map, map.window());
+    window->exec();
+    if (window)
+        window->deleteLater(); // the next opening starts empty
 }
 
-void ImportZID()
+void ImportZID(MapCanvas& map)
 {
-    LogMessage(QStringLiteral("Import ZID: the location-line import is not part of this build yet."));
+    wndZIDImport::ShowFor(map);
 }
 
 } // namespace MenuCommands

@@ -54,7 +54,7 @@ void AddBulkMarkers(MapCanvas& map);
 /// Removes the followed character's corpse markers from `markers`; the rest keep their order.
 void ClearTemporaryMarkers(QList<std::shared_ptr<core::model::MapMarker>>& markers);
 void ImportExportMarkers(MapCanvas& map);
-void ImportZID();
+void ImportZID(MapCanvas& map);
 
 // View
 /// Centring on the own character switched to the opposite of `shownChecked`, the check mark

@@ -68,7 +68,7 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
         {{"Markers", "Add New"}, true, "Add/Edit Marker"},
         {{"Markers", "Add Bulk"}, false, "Add Bulk Markers"},
         {{"Markers", "Clear Temporary"}, false, ""},
-        {{"Markers", "Import / Export Marker Files"}, true, ""},
+        {{"Markers", "Import / Export Marker Files"}, true, "Import/Export Markers"},
         {{"Markers", "Import ZID"}, false, ""},
         {{"File", "Network", "Demo"}, false, ""},
         {{"File", "Network", "Admin Options"}, true, "Admin Options"},

@@ -55,7 +55,7 @@ bool PeerProcess::startNode(const QString& script, const QStringList& arguments)
     return true;
 }
 
-bool PeerProcess::startChromium(const QString& pageUrl)
+bool PeerProcess::startChromium(const QString& pageUrl, const QStringList& extraArguments)
 {
     QString chromium;
     for (const char* name : {"chromium", "chromium-browser"})
@@ -74,7 +74,7 @@ bool PeerProcess::startChromium(const QString& pageUrl)
     // Chromium's sandbox cannot run as root; a desktop user keeps it.
     if (geteuid() == 0)
         arguments << QStringLiteral("--no-sandbox");
-    arguments << pageUrl;
+    arguments << extraArguments << pageUrl;
     mProcess.start(chromium, arguments);
     if (!mProcess.waitForStarted(10000)) {
         ADD_FAILURE() << "chromium did not start: " << mProcess.errorString().toStdString();

@@ -22,8 +22,10 @@ public:
     /// Starts tests/node/<script> with the arguments. False (with a test failure saying
     /// why) when node or the npm package ws is missing or the script does not start.
     bool startNode(const QString& script, const QStringList& arguments = {});
-    /// Starts headless Chromium on the page; false (with a failure) when it is missing.
-    bool startChromium(const QString& pageUrl);
+    /// Starts headless Chromium on the page, with `extraArguments` (such as "--dump-dom", which
+    /// writes the page's document to the output once it has loaded); false (with a failure)
+    /// when it is missing.
+    bool startChromium(const QString& pageUrl, const QStringList& extraArguments = {});
 
     /// Waits until a line satisfies the predicate and returns it; an empty object when none
     /// came in time or the process ended first.

@@ -3,11 +3,11 @@
 #include "core/app/BoundedWaits.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
+#include "core/model/MarkerText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTextStream>
 
 #include <chrono>
 #include <condition_variable>
@@ -58,21 +58,39 @@ bool isUserPack(const QString& path)
     return QFileInfo(path).fileName().compare(QLatin1String("user.xml"), Qt::CaseInsensitive) == 0;
 }
 
+// The most of one marker file read: far beyond any list of markers a person keeps.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+Delivery failure(const QString& path, const QString& why)
+{
+    return {Delivery::Failure, nullptr, QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + why};
+}
+
 // Reads one file; false when it could not be read, with the reason in the batch.
 bool readFile(MarkerReader::State& state, const QString& path, std::vector<Delivery>& batch)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        batch.push_back({Delivery::Failure, nullptr,
-                         QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + file.errorString()});
+    if (!file.open(QIODevice::ReadOnly)) {
+        batch.push_back(failure(path, file.errorString()));
         return false;
     }
+    if (file.size() > kMaxFileBytes) {
+        batch.push_back(failure(path, QStringLiteral("it is larger than ") + QString::number(kMaxFileBytes / (1024 * 1024))
+                                          + QStringLiteral(" MB.")));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        batch.push_back(failure(path, file.errorString()));
+        return false;
+    }
+    const MarkerText::Decoded decoded = MarkerText::Decode(bytes);
+    if (decoded.Windows1252)
+        core::log::LogMessage(QStringLiteral("The marker file ") + path
+                              + QStringLiteral(" is not UTF-8 text; read as Windows-1252."));
     const bool userPack = isUserPack(path);
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    QString line;
     qint64 skipped = 0;
-    while (in.readLineInto(&line)) {
+    for (const QString& line : MarkerText::Lines(decoded.Text)) {
         if (!line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('\t')))
             continue; // headers, the export's "4", empty lines
         try {
@@ -92,11 +110,6 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
     if (skipped > 0)
         core::log::LogMessage(QStringLiteral("Skipped ") + QString::number(skipped) + QStringLiteral(" lines of ") + path
                               + QStringLiteral(" that are no markers."));
-    if (file.error() != QFileDevice::NoError) {
-        batch.push_back({Delivery::Failure, nullptr,
-                         QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + file.errorString()});
-        return false;
-    }
     return true;
 }
 
