@@ -50,7 +50,7 @@ void BM_PositionMessagesThroughTheBridge(benchmark::State& state)
     ClientSelect selector;
     qint64 moved = 0;
     BrowserBridge bridge([&] { return &selector; },
-        [&](const std::shared_ptr<BrowserTrackedCharacter>&, MapPoint, qint64, int, bool, bool) {
+        [&](const std::shared_ptr<BrowserTrackedCharacter>&, const PositionReport&) {
             ++moved;
             clock->advanceMilliseconds(100);
         });

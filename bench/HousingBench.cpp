@@ -7,6 +7,9 @@
 
 #include "mapview/HouseFootprints.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapLayerObserver.h"
+#include "platform/Services.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 
@@ -21,6 +24,16 @@ constexpr int kHouses = 100;
 constexpr int kHouseSide = 7;
 
 MapCanvas* canvas = nullptr;
+
+// Tells the paint's clock where each layer ends.
+class LayerClock final : public MapLayerObserver {
+public:
+    explicit LayerClock(std::function<void(MapLayer::Kind)> ended) : mEnded(std::move(ended)) {}
+    void LayerPainted(MapLayer::Kind kind) override { mEnded(kind); }
+
+private:
+    std::function<void(MapLayer::Kind)> mEnded;
+};
 
 // 100 houses in rows of 10, `spacing` tiles apart, each with a lone piece two tiles off its corner.
 void addPieces(HouseStore& store, qint64 spacing)
@@ -66,7 +79,7 @@ void BM_HousingPaint(benchmark::State& state)
     QImage buffer(kBuffer, QImage::Format_RGB32);
     QElapsedTimer clock;
     qint64 below = 0, housing = 0;
-    canvas->setLayerObserver([&](MapLayer::Kind kind) {
+    platform::ScopedService<MapLayerObserver, LayerClock> observer([&](MapLayer::Kind kind) {
         if (kind == MapLayer::Kind::Overlays)
             below = clock.nsecsElapsed();
         else if (kind == MapLayer::Kind::Housing)
@@ -82,7 +95,6 @@ void BM_HousingPaint(benchmark::State& state)
         state.SetIterationTime(double(housing) / 1e9);
         total += double(housing) / 1e9;
     }
-    canvas->setLayerObserver({});
     state.counters["housing_ms"] = total / double(state.iterations()) * 1e3;
     state.SetLabel(QStringLiteral("%1 at zoom %2").arg(state.range(0) != 0 ? "spread" : "close").arg(zoom).toStdString());
 }

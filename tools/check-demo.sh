@@ -89,8 +89,11 @@ for check in "$here"/demo-checks/*.sh; do
   source "$check"
 done
 
-python3 "$here/close-window.py" "$main_window"
-wait_gone "closed"
+# A check may have ended the program itself (File > Exit); the close box is for one still up.
+if kill -0 "$demo_pid" 2>/dev/null; then
+  python3 "$here/close-window.py" "$main_window"
+  wait_gone "closed"
+fi
 
 # --- Run 2: Ctrl+C ---
 start_demo interrupted

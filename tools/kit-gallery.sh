@@ -14,6 +14,9 @@ for look in light dark; do
   for scale in 1 2; do
     QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1920x1400x24" "$build/tools/kit_gallery" $flag \
       --propertylist --shot "$out/propertylist-$look-s$scale.png"
+    # The date and time picker on each of its pages.
+    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1920x1400x24" "$build/tools/kit_gallery" $flag \
+      --picker --shot "$out/picker-$look-s$scale.png"
   done
 done
 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/kit_gallery" --menus --shot "$out/gallery-menus.png"

@@ -2,8 +2,9 @@
 // them in (headings, sorting, a header menu, each cell border, folders, hover, selection, a
 // search field mid-completion), for looking at them in the light and the dark palette.
 //
-//   kit_gallery [--dark] [--colors PAGE | --menus | --propertylist] [--shot file.png]
+//   kit_gallery [--dark] [--colors PAGE | --menus | --propertylist | --picker] [--shot file.png]
 //
+// With --picker the gallery shows the date and time picker on each of its pages.
 // With --propertylist the gallery shows the property list, every property type, in its built-in
 // look and in a custom style.
 // With --colors the gallery shows the colour swatches and the colour selector on its page
@@ -14,6 +15,7 @@
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/searchfield/VexlinSearchCanvas.h"
 #include "kit_gallery_colours.h"
+#include "kit_gallery_picker.h"
 #include "kit_gallery_propertylist.h"
 #include "kit_gallery_menus.h"
 
@@ -83,6 +85,8 @@ int main(int argc, char** argv)
         return showPropertyListGallery(shot);
     if (args.contains(QStringLiteral("--menus")))
         return showMenusGallery(shot);
+    if (args.contains(QStringLiteral("--picker")))
+        return showPickerGallery(shot);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Control kit"));

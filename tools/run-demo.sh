@@ -9,6 +9,16 @@ set -euo pipefail
 build_dir=$1
 demo=$2
 tools="$build_dir/tools"
+
+# The program's position bridge listens on 127.0.0.1 port 12001 (RUN_DEMO_BRIDGE_PORT moves
+# only this check, for its test). When another program holds the port, the feeder would walk
+# the character there and the demo's own character never: say so and start nothing.
+bridge_port=${RUN_DEMO_BRIDGE_PORT:-12001}
+if timeout 2 bash -c "exec 3<>/dev/tcp/127.0.0.1/$bridge_port" 2>/dev/null; then
+  echo "run-demo: another program listens on 127.0.0.1:$bridge_port, the port the program takes" \
+    "position reports on; stop it and run the demo again" >&2
+  exit 1
+fi
 mkdir -p "$demo"
 
 # Everything runs in the background, so a signal reaches this script at once (it does not

@@ -4,6 +4,7 @@
 #include "core/app/RuntimeException.h"
 #include "core/app/ThrownText.h"
 #include "core/log/DebugLog.h"
+#include "gamefiles/ConverterThreads.h"
 #include "gamefiles/FacetBitmap.h"
 #include "gamefiles/FacetImageReader.h"
 #include "gamefiles/FacetNames.h"
@@ -13,6 +14,7 @@
 #include "gamefiles/MapRenderer.h"
 #include "gamefiles/RouteGridStep.h"
 #include "gamefiles/UOPContainer.h"
+#include "platform/Services.h"
 
 #include <QFileInfo>
 
@@ -59,18 +61,7 @@ QByteArray readOrEmpty(const QString& folder, const QString& name)
     return UOFiles::ReadAllBytes(UOFiles::ChildPath(folder, name)).value_or(QByteArray());
 }
 
-UOMapConverter::ThreadMaker& threadMaker()
-{
-    static UOMapConverter::ThreadMaker maker;
-    return maker;
-}
-
 } // namespace
-
-void UOMapConverter::SetThreadMaker(ThreadMaker maker)
-{
-    threadMaker() = std::move(maker);
-}
 
 UOMapConverter::UOMapConverter(QObject* parent)
     : QObject(parent), mUpdates(this, 0, [this](std::vector<QVariantMap>& records) {
@@ -119,7 +110,7 @@ void UOMapConverter::startThread()
         mRunning = false;
         mEnded.notify_all();
     };
-    mThread = threadMaker() ? threadMaker()(std::move(body)) : std::thread(std::move(body));
+    mThread = platform::service<ConverterThreads>().Start(std::move(body));
 }
 
 bool UOMapConverter::Wait(int milliseconds)

@@ -50,14 +50,10 @@ public:
     bool PreferXFiles = false;
     qint64 JPEGQuality = 90;
 
-    /// Runs the conversion on the converter's own thread. A second call does nothing. Throws
-    /// IOException when the system can make no thread (nothing runs then).
+    /// Runs the conversion on the converter's own thread (made by the ConverterThreads
+    /// service). A second call does nothing. Throws IOException when the system can make no
+    /// thread (nothing runs then).
     void Start();
-    /// How Start() makes the run's thread: a call that may throw std::system_error, as
-    /// std::thread does when the system has no thread to give. An empty maker puts std::thread
-    /// back. For tests.
-    using ThreadMaker = std::function<std::thread(std::function<void()>)>;
-    static void SetThreadMaker(ThreadMaker maker);
     /// True from Start() until the thread has posted its end record and returned.
     bool IsRunning() const { return mRunning.load(); }
     /// Waits up to `milliseconds` for the thread to end; true when it has ended (or never ran).

@@ -3,7 +3,9 @@
 #include "core/app/App.h"
 #include "core/log/DebugLog.h"
 #include "core/ui/DialogHelpers.h"
+#include "gamefiles/ClientFolderPrompt.h"
 #include "gamefiles/wndMapBuild.h"
+#include "platform/Services.h"
 
 #include <QStringList>
 
@@ -13,12 +15,6 @@ using namespace core::app;
 
 namespace modFacets {
 namespace {
-
-std::function<bool()>& clientFolderPrompt()
-{
-    static std::function<bool()> prompt;
-    return prompt;
-}
 
 std::function<void()>& startupContinuation()
 {
@@ -52,7 +48,7 @@ void CheckMapsAtStartup()
     if (App::instance()->quitRequested())
         return;
     if (!clientFolderKnown())
-        clientFolderPrompt() ? clientFolderPrompt()() : AskForClientFolder();
+        platform::service<ClientFolderPrompt>().Ask();
     if (!clientFolderKnown()) {
         core::log::LogMessage(QStringLiteral("No Ultima Online folder; using the existing map images."));
         ContinueStartup();
@@ -86,11 +82,6 @@ void ContinueStartup()
 {
     if (startupContinuation())
         startupContinuation()();
-}
-
-void SetClientFolderPrompt(std::function<bool()> prompt)
-{
-    clientFolderPrompt() = std::move(prompt);
 }
 
 void StartBuild(const QList<qint64>& facets, bool showSplash)

@@ -14,7 +14,8 @@ class MapFacet;
 // images. Folders are native paths; the empty text stands for none.
 namespace modFacets {
 
-/// The last step of the start: makes sure the Maps folder and a client folder are there,
+/// The last step of the start: makes sure the Maps folder and a client folder are there (the
+/// ClientFolderPrompt service asks for one when none is found),
 /// draws the facets whose images are missing (and, when the user agrees, those whose game files
 /// changed) in the map-drawing window, and goes on with the start (ContinueStartup). UI thread.
 void CheckMapsAtStartup();
@@ -25,9 +26,6 @@ void StartBuild(const QList<qint64>& facets, bool showSplash);
 void SetStartupContinuation(std::function<void()> next);
 /// The maps are ready at start-up: runs what SetStartupContinuation gave, if anything.
 void ContinueStartup();
-/// Replaces the client-folder question of the start-up check (AskForClientFolder) by another
-/// call; an empty call puts the real question back. For tests.
-void SetClientFolderPrompt(std::function<bool()> prompt);
 
 /// The facet's display name: "Felucca" … "Ter Mur", "Facet N" for any other number.
 QString DisplayName(qint64 facetId);

@@ -168,7 +168,7 @@ bool wndMapBuild::makeFolders()
         return true;
     } catch (const IOException& error) {
         core::ui::ShowMessage(QStringLiteral("Couldn't create the Maps folder:\n") + maps + QStringLiteral("\n\n")
-                               + error.message());
+                               + error.message(), this);
         FinishUp();
         return false;
     }
@@ -251,7 +251,7 @@ void wndMapBuild::Converter_Finished()
     if (!converted.isEmpty())
         modFacets::SaveSignatures(converted);
     if (!mErrors.isEmpty())
-        core::ui::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')));
+        core::ui::ShowMessage(QStringLiteral("Some maps could not be drawn:\n\n") + QStringList(mErrors).join(QLatin1Char('\n')), this);
     FinishUp();
 }
 

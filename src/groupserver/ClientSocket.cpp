@@ -234,7 +234,7 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
         refuse(QStringLiteral("You have been banned!") + kLineEnd + text);
         break;
     case ServerCommand::ServerMessage:
-        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text);
+        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text, ownerWindow());
         break;
     case ServerCommand::ServerClosing:
         refuse(QStringLiteral("Server disconnected."));
@@ -321,8 +321,14 @@ void ClientSocket::takeChat(const QByteArray& payload)
 
 void ClientSocket::refuse(const QString& message)
 {
-    core::ui::ShowMessage(message);
+    core::ui::ShowMessage(message, ownerWindow());
     closeForGood();
+}
+
+QWidget* ClientSocket::ownerWindow() const
+{
+    // The main window owns its link; the server's boxes are that window's.
+    return qobject_cast<QWidget*>(parent());
 }
 
 void ClientSocket::closeForGood()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ClientSocketHost;
+class QWidget;
 namespace core::model {
 class MapMembers;
 }
@@ -79,6 +80,9 @@ private:
     /// Shows `message` and, once it is closed, ends the link for good.
     void refuse(const QString& message);
     void closeForGood();
+    /// The window whose link this is (its parent), over which the server's boxes open; null
+    /// for a link of no window.
+    QWidget* ownerWindow() const;
     bool isOwnName(const QString& name) const;
     void refreshMap();
     void reconnect();

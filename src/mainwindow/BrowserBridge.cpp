@@ -189,11 +189,9 @@ void BrowserBridge::acceptSample(const std::shared_ptr<BrowserTrackedCharacter>&
         selector->RemoveBrowserCharacter(connection);
     connection->Serial = sample.serial;
     connection->Name = sample.name;
-    connection->X = sample.x;
-    connection->Y = sample.y;
-    connection->Facet = sample.facet;
+    connection->Report = sample;
     if (selector)
         selector->AddBrowserCharacter(connection);
     if (mCharacterMoved)
-        mCharacterMoved(connection, *connection->CharacterPosition(), connection->Facet, sample.health, sample.warMode, sample.dead);
+        mCharacterMoved(connection, connection->Report);
 }

@@ -2,6 +2,7 @@
 
 #include "core/model/MapPoint.h"
 #include "tracking/WebSocketServer.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,10 +36,9 @@ public:
     static constexpr qint64 SampleIntervalMicroseconds = 100000;
     static constexpr qint64 IdleMicroseconds = 30000000;
 
-    /// The routing of one accepted sample: character, position, facet, health (per cent),
-    /// in battle, dead.
-    using CharacterMovedHandler = std::function<void(const std::shared_ptr<BrowserTrackedCharacter>& character,
-        core::model::MapPoint position, qint64 facet, int health, bool inBattle, bool dead)>;
+    /// The routing of one accepted sample: the character and its report.
+    using CharacterMovedHandler =
+        std::function<void(const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& report)>;
 
     /// `selector` gives the main window's client selector, or null while it has none.
     BrowserBridge(std::function<ClientSelect*()> selector, CharacterMovedHandler characterMoved, QObject* parent = nullptr);

@@ -85,10 +85,11 @@ BrowserPositionMessage::Reading BrowserPositionMessage::Read(const QByteArray& m
     Reading reading;
     BrowserPositionMessage& position = reading.message;
     position.serial = quint32(serial);
-    position.x = int(x);
-    position.y = int(y);
-    position.facet = int(facet);
+    position.x = qint64(x);
+    position.y = qint64(y);
+    position.facet = qint64(facet);
     position.name = nameValue.toString();
+    position.health = 100;
 
     const QJsonValue hitsValue = character.value(QStringLiteral("hits"));
     const QJsonValue maxHitsValue = character.value(QStringLiteral("maxHits"));
@@ -98,14 +99,14 @@ BrowserPositionMessage::Reading BrowserPositionMessage::Read(const QByteArray& m
         if (maxHits < 1 || hits < 0)
             return failure(1008, "Invalid character health");
         // An exact half goes up (1 of 8 hit points is 13 per cent).
-        position.health = int(std::floor(100.0 * hits / maxHits + 0.5));
+        position.health = qint64(std::floor(100.0 * hits / maxHits + 0.5));
     }
 
     const QJsonValue warMode = character.value(QStringLiteral("warMode"));
     const QJsonValue dead = character.value(QStringLiteral("dead"));
     if ((!warMode.isUndefined() && !warMode.isBool()) || (!dead.isUndefined() && !dead.isBool()))
         return failure(1008, "Character flags must be booleans");
-    position.warMode = warMode.toBool(false);
+    position.inBattle = warMode.toBool(false);
     position.dead = dead.toBool(false);
 
     reading.valid = true;

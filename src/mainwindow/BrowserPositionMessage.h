@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracking/records/PositionReport.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
@@ -12,20 +14,14 @@
 //    "warMode": false, "dead": false}}
 // (name, hits with maxHits, warMode and dead may be left out; further keys are ignored).
 // `Read` checks a message in a fixed order and gives the first failure as the close code and
-// reason the connection is closed with.
-struct BrowserPositionMessage {
+// reason the connection is closed with. Its report's health is in per cent: 100 without hit
+// points, else 100 * hits / maxHits to the nearest whole number; warMode is its in-battle flag.
+struct BrowserPositionMessage : PositionReport {
     static constexpr qsizetype MaxBytes = 4096;
     static constexpr qsizetype MaxNameLength = 128;
 
     quint32 serial = 0;
     QString name;
-    int x = 0;
-    int y = 0;
-    int facet = 0;
-    /// Per cent: 100 without hit points, else 100 * hits / maxHits to the nearest whole number.
-    int health = 100;
-    bool warMode = false;
-    bool dead = false;
 
     /// The outcome of reading a message: valid, or the close code and reason of its failure.
     struct Reading;

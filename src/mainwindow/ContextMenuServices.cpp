@@ -5,7 +5,6 @@
 #include "markers/wndAddMarker.h"
 #include "markers/wndToHTML.h"
 #include "startup/MarkerPackWriter.h"
-#include "tracking/ClientSelect.h"
 
 void ContextMenuServices::OpenAddMarker(MapCanvas& map)
 {
@@ -26,5 +25,5 @@ void ContextMenuServices::RemoveMarkerFromFile(const QString& category,
 
 void ContextMenuServices::SelectNextCharacter()
 {
-    mWindow.EnsureClientSelector().SelectNext();
+    mWindow.NextCharacter();
 }

@@ -1,11 +1,14 @@
 #include "mainwindow/MainWindowServices.h"
 
 #include "mainwindow/BrowserBridge.h"
+#include "platform/Services.h"
+
+#include <memory>
 
 static_assert(MainWindowServices::ProgramBridgePort == BrowserBridge::BrowserBridgePort);
 
-MainWindowServices& MainWindowServices::Current()
+template <>
+std::unique_ptr<MainWindowServices> platform::makeDefaultService<MainWindowServices>()
 {
-    static MainWindowServices services;
-    return services;
+    return std::make_unique<MainWindowServices>();
 }

@@ -29,14 +29,15 @@ qint64 ticks()
 }
 
 /// Takes a report's state into a member record.
-void takeReport(MapMembers& member, qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+void takeReport(MapMembers& member, const PositionReport& report)
 {
-    member.X = x;
-    member.Y = y;
-    member.Facet = facet;
-    member.HP = health;
-    member.InBattle = inBattle;
-    member.IsDead = dead;
+    member.X = report.x;
+    member.Y = report.y;
+    member.Facet = report.facet;
+    member.HP = report.health;
+    member.InBattle = report.inBattle;
+    member.IsDead = report.dead;
+    member.PositionKnown = true;
 }
 
 } // namespace
@@ -64,22 +65,26 @@ bool PositionRouting::followed(const TrackedCharacter* character) const
     return selector && selector->Followed() && selector->Followed().get() == character;
 }
 
-void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
-                                     qint64 facet, qint64 health, bool inBattle, bool dead)
+void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report)
 {
-    if (!position)
+    if (!report.located)
         return;
-    const qint64 x = position->X;
-    const qint64 y = position->Y;
+    const qint64 x = report.x;
+    const qint64 y = report.y;
+    const qint64 facet = report.facet;
+    const qint64 health = report.health;
+    const bool inBattle = report.inBattle;
+    const bool dead = report.dead;
+    const MapPoint position{x, y};
 
     if (const std::shared_ptr<MapMembers> member = LocalMemberFor(character.get())) {
         ClientSelect& selector = mEnsureSelector();
         member->Username = selector.ClientName(character);
         if (dead && !member->IsDead && !followed(character.get()))
-            markCorpse(QStringLiteral("Corpse (") + member->Username + QLatin1Char(')'), *position, facet);
+            markCorpse(QStringLiteral("Corpse (") + member->Username + QLatin1Char(')'), position, facet);
         if (x != member->X || y != member->Y || facet != member->Facet || health != member->HP || dead != member->IsDead)
             mMarkChanged();
-        takeReport(*member, x, y, facet, health, inBattle, dead);
+        takeReport(*member, report);
     }
     if (!character || !followed(character.get()))
         return;
@@ -97,21 +102,22 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
         return;
     }
     LogMessage(QStringLiteral("Checking position data"));
-    if (x == own->X && y == own->Y && facet == own->Facet && health == own->HP && inBattle == own->InBattle
+    const bool known = own->PositionKnown;
+    if (known && x == own->X && y == own->Y && facet == own->Facet && health == own->HP && inBattle == own->InBattle
         && dead == own->IsDead)
         return;
-    const bool moved = x != own->X || y != own->Y || facet != own->Facet;
+    const bool moved = !known || x != own->X || y != own->Y || facet != own->Facet;
     LogMessage(QStringLiteral("Position/Facet/HP Changed..."));
     if (dead && !own->IsDead) {
         LogMessage(QStringLiteral("Character is dead."));
-        markCorpse(QStringLiteral("Corpse"), *position, facet);
+        markCorpse(QStringLiteral("Corpse"), position, facet);
     }
     LogMessage(QStringLiteral("Adding Trail"));
     if (App::instance()->mySettings->GetBoolean(MapKeys::TrailEnabled, QStringLiteral("False"))
-        && (x != own->X || y != own->Y))
-        addTrailPoint(*position, facet);
+        && known && (x != own->X || y != own->Y))
+        addTrailPoint(position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));
-    takeReport(*own, x, y, facet, health, inBattle, dead);
+    takeReport(*own, report);
     mMap.setFacet(facet);
     sendOwnPosition(moved);
     LogMessage(QStringLiteral("Refreshing Display"));
@@ -222,7 +228,9 @@ void PositionRouting::ClientAdded(ClientSelect& selector, const std::shared_ptr<
                            + QString::number(position ? position->X : 0) + QLatin1Char(',')
                            + QString::number(position ? position->Y : 0) + QLatin1Char(',')
                            + QString::number(character->CharacterFacet()) + QStringLiteral(",100,0,0");
-    mLocalMembers.insert(character.get(), std::make_shared<MapMembers>(record, App::instance()->mySettings.get()));
+    auto member = std::make_shared<MapMembers>(record, App::instance()->mySettings.get());
+    member->PositionKnown = position.has_value();
+    mLocalMembers.insert(character.get(), std::move(member));
     RefreshLocalCharacters();
 }
 
@@ -249,9 +257,11 @@ void PositionRouting::FollowedChanged(const std::shared_ptr<TrackedCharacter>& c
     if (position && (position->X > 0 || position->Y > 0)) {
         own->X = position->X;
         own->Y = position->Y;
-    } else if (local) {
+        own->PositionKnown = true;
+    } else if (local && local->PositionKnown) {
         own->X = local->X;
         own->Y = local->Y;
+        own->PositionKnown = true;
     }
     if (local) {
         own->HP = local->HP;
@@ -262,7 +272,7 @@ void PositionRouting::FollowedChanged(const std::shared_ptr<TrackedCharacter>& c
     own->Facet = character->CharacterFacet();
     mMap.setFacet(own->Facet);
     // A view restored at the start is kept through the first change of character.
-    if ((own->X >= 1 || own->Y >= 1) && !mMap.TakeRestoredView()) {
+    if (own->PositionKnown && (own->X >= 1 || own->Y >= 1) && !mMap.TakeRestoredView()) {
         mMap.setFollowPlayer(nullptr);
         mMap.CenterOnPoint(MapPoint{own->X, own->Y}, own->Facet);
     }

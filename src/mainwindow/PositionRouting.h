@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/MapPoint.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,10 +39,8 @@ public:
                     std::function<ClientSelect&()> ensureSelector, std::function<void()> markChanged,
                     QObject* parent = nullptr);
 
-    /// Routes one report of `character`: its position (none is dropped), facet, health in per
-    /// cent, in-battle and dead flags.
-    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<core::model::MapPoint>& position,
-                        qint64 facet, qint64 health, bool inBattle, bool dead);
+    /// Routes one report of `character` (one that is not located is dropped).
+    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report);
     /// The member record kept for the character; null when there is none.
     std::shared_ptr<core::model::MapMembers> LocalMemberFor(const TrackedCharacter* character) const;
     /// Gives the map the records of every listed character but the followed one, in the

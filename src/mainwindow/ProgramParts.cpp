@@ -40,19 +40,8 @@ QString systemVersion()
 /// any other text gives no menu), as submenus of one pop-up at `at`.
 void popUpStripMenus(const QStringList& titles, QPoint at)
 {
-    wndMain* main = wndMain::existing();
-    if (!main)
-        return;
-    QMenu root;
-    std::vector<std::unique_ptr<QMenu>> menus;
-    for (const QString& title : titles) {
-        if (!MapMainMenu::Titles().contains(title, Qt::CaseInsensitive))
-            continue;
-        menus.push_back(main->MainMenu().Menu(title));
-        root.addMenu(menus.back().get());
-    }
-    if (!menus.empty())
-        root.exec(at);
+    if (wndMain* main = wndMain::existing())
+        main->MainMenu().PopUpTitles(titles, at);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
+#include "groupserver/wndChat.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
 #include "mainwindow/ContextMenuServices.h"
@@ -40,7 +41,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,6 +66,22 @@ bool settingOn(const QString& key, const QString& defaultText)
     return app && app->mySettings && app->mySettings->GetBoolean(key, defaultText);
 }
 
+// Tells the user, once and without holding up the start, that the loopback bridge is not
+// listening: the characters of pages and tools would otherwise simply never move.
+void tellBridgeNotListening(QWidget* window, quint16 port)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, Version::ProductName(),
+                                QStringLiteral("Corvandel could not listen for position reports on 127.0.0.1 port %1, "
+                                               "perhaps because another program uses that port. Characters that "
+                                               "pages and tools report there are not shown until Corvandel is "
+                                               "started again with the port free.")
+                                    .arg(port),
+                                QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 } // namespace
 
 wndMain::wndMain()
@@ -86,16 +103,17 @@ wndMain::wndMain()
     cMap->setHost(this);
     cMap->setMenuServices(std::make_shared<ContextMenuServices>(*this));
     cSocket->Host = this;
+    // The chat window sends its lines through this window's link and shows the game's notice
+    // through its host.
+    wndChat::setSocket(cSocket);
 
     mRouting = std::make_unique<PositionRouting>(
         *cMap, *cSocket, [this] { return ClientSelector(); }, [this]() -> ClientSelect& { return EnsureClientSelector(); },
         [this] { posChanged = true; });
     mBridge = std::make_unique<BrowserBridge>(
         [this] { return ClientSelector(); },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health,
-               bool inBattle, bool dead) {
-            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), position, facet, health, inBattle,
-                           dead);
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& report) {
+            CharacterMoved(std::static_pointer_cast<TrackedCharacter>(character), report);
         });
 
     connect(CharPosition.get(), &UOPosition::PositionChanged, this, &wndMain::CharPosition_PositionChanged);
@@ -234,6 +252,8 @@ void wndMain::makeOwnMember()
     const QString name = settings().GetText(Keys::DisplayName, QStringLiteral("NewUser"));
     LogMessage(QStringLiteral("Creating UserMember."));
     cMap->Scene().UserMember = std::make_shared<MapMembers>(name + QStringLiteral("|1323,1624,1,100,0,0"), &settings());
+    // The record's place is a stand-in: the character stands nowhere until a source reports.
+    cMap->Scene().UserMember->PositionKnown = false;
 }
 
 void wndMain::restoreFrame()
@@ -295,8 +315,10 @@ void wndMain::startClientTracking()
     ClientSelect& selector = EnsureClientSelector();
     selector.setECClient(CharPosition);
     selector.FindClients();
-    mBridge->setPort(MainWindowServices::Current().BridgePort);
+    mBridge->setPort(platform::service<MainWindowServices>().BridgePort);
     mBridge->StartBrowserBridge();
+    if (!mBridge->IsRunning())
+        tellBridgeNotListening(this, mBridge->Port());
     tmrClients->start();
 }
 
@@ -308,7 +330,12 @@ void wndMain::ConnectToSelectedNetwork()
     LogMessage(QStringLiteral("Connecting to predefined server."));
     cSocket->Address = network->Address;
     cSocket->Port = network->Port;
-    if (const auto& open = MainWindowServices::Current().OpenConnection)
+    OpenConnection();
+}
+
+void wndMain::OpenConnection()
+{
+    if (const auto& open = platform::service<MainWindowServices>().OpenConnection)
         open(*cSocket);
     else
         cSocket->Connect();
@@ -417,10 +444,16 @@ void wndMain::SetTopMost(bool topMost)
         platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE);
 }
 
+bool wndMain::HasBorder() const
+{
+    // The style bits are read from the window as it stands; reading changes nothing.
+    auto& self = const_cast<wndMain&>(*this);
+    return platform::service<platform::OwnWindows>().windowLong(self, platform::GWL_STYLE) & platform::WS_BORDER;
+}
+
 void wndMain::ToggleBorder()
 {
-    const bool border = platform::service<platform::OwnWindows>().windowLong(*this, platform::GWL_STYLE)
-                        & platform::WS_BORDER;
+    const bool border = HasBorder();
     WindowExtensions::HasBorder(*this, !border);
     WindowExtensions::Resizable(*this, !border);
     settings().SetValue(MainWindowKeys::HasBorder, !border);
@@ -554,37 +587,17 @@ MapMainMenu& wndMain::MainMenu()
 
 QStringList wndMain::MainMenuTitles() const
 {
-    QStringList titles = MapMainMenu::Titles();
-    if (!GoAvailable)
-        titles.removeAll(QStringLiteral("Go")); // travel needs a client that can be asked to go
-    return titles;
+    return MapMainMenu::ShownTitles(mGoAvailable);
 }
 
 void wndMain::PopUpMainMenu(QPoint at)
 {
-    QMenu root;
-    std::vector<std::unique_ptr<QMenu>> menus;
-    for (const QString& title : MainMenuTitles()) {
-        menus.push_back(MainMenu().Menu(title));
-        root.addMenu(menus.back().get());
-    }
-    root.exec(at);
+    MainMenu().PopUpMainMenu(at);
 }
 
 void wndMain::PopUpCharacterMenu(QPoint at)
 {
-    const auto menu = MapMainMenu::CharacterMenu(mClientSelector.get());
-    const QAction* chosen = menu->exec(at);
-    if (!chosen)
-        return;
-    const int index = chosen->data().toInt();
-    if (index < 0) {
-        btnNext_New_Action();
-        return;
-    }
-    const auto& characters = EnsureClientSelector().Clients();
-    if (index < characters.size())
-        FollowClient(characters.at(index));
+    MainMenu().PopUpCharacterMenu(at);
 }
 
 UOA_API& wndMain::UOA_API1() const
@@ -620,10 +633,10 @@ void wndMain::decideGoAvailable()
     // Asked on every tick; a link that is not active answers without asking UOAssist.
     const QString shard = link.GetShardName();
     if (FollowedIsEnhancedClient()) {
-        GoAvailable = true;
+        mGoAvailable = true;
         return;
     }
-    GoAvailable = link.isActive() && !link.currentCharacter.isEmpty() && link.GetUserID() >= 1 && !shard.isEmpty();
+    mGoAvailable = link.isActive() && !link.currentCharacter.isEmpty() && link.GetUserID() >= 1 && !shard.isEmpty();
 }
 
 void wndMain::tmrPoll_Action()
@@ -644,7 +657,7 @@ void wndMain::tmrHotkeys_Action()
         break;
     case HotKeys::Chord::NextCharacter:
         LogMessage(QStringLiteral("Next Character from HotKey"));
-        EnsureClientSelector().SelectNext();
+        NextCharacter();
         break;
     case HotKeys::Chord::None:
         break;
@@ -704,11 +717,6 @@ ClientSelect& wndMain::EnsureClientSelector()
     return *mClientSelector;
 }
 
-void wndMain::FollowClient(const std::shared_ptr<TrackedCharacter>& character)
-{
-    EnsureClientSelector().Follow(character);
-}
-
 bool wndMain::FollowedIsEnhancedClient() const
 {
     const auto followed = mClientSelector ? mClientSelector->Followed() : nullptr;
@@ -756,7 +764,7 @@ void wndMain::tmrClients_Action()
 
 void wndMain::btnNext_New_Action()
 {
-    EnsureClientSelector().SelectNext();
+    NextCharacter();
 }
 
 void wndMain::btnRefresh_New_Action()
@@ -766,10 +774,9 @@ void wndMain::btnRefresh_New_Action()
 
 // --- Position routing ----------------------------------------------------------------------
 
-void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const std::optional<MapPoint>& position,
-                             qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report)
 {
-    mRouting->CharacterMoved(character, position, facet, health, inBattle, dead);
+    mRouting->CharacterMoved(character, report);
 }
 
 std::shared_ptr<MapMembers> wndMain::LocalMemberFor(const TrackedCharacter* character) const
@@ -782,54 +789,36 @@ void wndMain::RefreshLocalCharacters()
     mRouting->RefreshLocalCharacters();
 }
 
-void wndMain::CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead)
+void wndMain::CharPosition_PositionChanged(const PositionReport& report)
 {
     // A reader that the selector does not list is not routed.
     if (!mClientSelector || !mClientSelector->Clients().contains(CharPosition))
         return;
-    CharacterMoved(CharPosition, MapPoint{x, y}, facet, health, inBattle, dead);
+    CharacterMoved(CharPosition, report);
 }
 
 void wndMain::CharPosition_NoClientFound() {}
 
-void wndMain::UOA_CorvandelPosChange(const std::optional<MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
-                                     bool dead)
+void wndMain::UOA_CorvandelPosChange(const PositionReport& report)
 {
     auto* link = qobject_cast<UOA_API*>(sender());
     if (!link)
         return;
-    CharacterMoved(link->shared_from_this(), position, facet, health, inBattle, dead);
+    CharacterMoved(link->shared_from_this(), report);
 }
 
 // --- Houses and boats ----------------------------------------------------------------------
 
 void wndMain::UOA_AddHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.AddHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.AddHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    if (houses.HasHouse(position))
-        return; // one building per X and Y, whatever the facet
-    houses.Buildings.append(UOBuilding(position, type, link.currentFacet()));
-    posChanged = true;
 }
 
 void wndMain::UOA_DeleteHouseBoat(UOA_API& link, const MapPoint& position, qint64 type)
 {
-    HouseStore& houses = cMap->Scene().Houses;
-    if (type >= HouseStore::FirstPieceType) {
-        houses.RemoveHousePiece(position, type, link.currentFacet());
+    if (cMap->Scene().Houses.DeleteHouseBoat(position, type, link.currentFacet()))
         posChanged = true;
-        return;
-    }
-    const qsizetype index = houses.HouseIndexAt(position);
-    if (index < 0)
-        return;
-    houses.Buildings.removeAt(index);
-    posChanged = true;
 }
 
 void wndMain::UOA_AddHouseBoat_Event(const MapPoint& position, qint64 type)

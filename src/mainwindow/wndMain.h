@@ -6,6 +6,7 @@
 #include "groupserver/ClientSocketHost.h"
 #include "mainwindow/HotKeys.h"
 #include "mapview/MapHost.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QWidget>
 
@@ -86,7 +87,7 @@ public:
     bool posChanged = true;
     /// Whether the travel menu can act now: the followed character comes from the Enhanced
     /// Client, or from a UOAssist link that knows its character, user and shard.
-    bool GoAvailable = false;
+    bool GoAvailable() const override { return mGoAvailable; }
     /// The hot keys' spacing: the ticks of the last panic and of the last next character.
     qint64 lastPanic() const { return mHotKeys.lastPanic; }
     qint64 lastNextChar() const { return mHotKeys.lastNextChar; }
@@ -105,6 +106,8 @@ public:
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
     /// the new state as "HasBorder".
     void ToggleBorder() override;
+    /// True while the window has its title bar.
+    bool HasBorder() const override;
     /// Stores the current IsOnTop as "OnTop".
     void ToggleTopmost();
     /// True while the window is to stay above all others.
@@ -134,8 +137,7 @@ public:
     /// The selector; null until first needed.
     ClientSelect* ClientSelector() const override { return mClientSelector.get(); }
     /// The selector, made and connected on first use.
-    ClientSelect& EnsureClientSelector();
-    void FollowClient(const std::shared_ptr<TrackedCharacter>& character);
+    ClientSelect& EnsureClientSelector() override;
     bool FollowedIsEnhancedClient() const override;
     /// The followed character's game window; 0 when none is followed.
     qint64 FollowedWindowHandle() const override;
@@ -145,14 +147,17 @@ public:
     // Position routing.
     /// Routes one report of one of the user's characters to its member record, and for the
     /// followed one to the own member, the trail, the map's facet and the group server.
-    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character,
-                        const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
-                        bool inBattle, bool dead);
+    void CharacterMoved(const std::shared_ptr<TrackedCharacter>& character, const PositionReport& report);
     std::shared_ptr<core::model::MapMembers> LocalMemberFor(const TrackedCharacter* character) const;
     void RefreshLocalCharacters();
     /// Connects the socket to the selected network when it names a server and the socket is
     /// not connected yet; the start sequence calls it once, 250 ms after it began.
     void ConnectToSelectedNetwork();
+    /// The group-server socket, for the menus.
+    ClientSocket* Socket() const override { return cSocket; }
+    /// Connects the socket to its Address and Port, through the program's way of connecting
+    /// (MainWindowServices).
+    void OpenConnection() override;
     /// The delay of that first connection.
     static constexpr int FirstConnectionDelayMs = 250;
 
@@ -190,10 +195,9 @@ public:
     void Event_Restored();
 
 public slots:
-    void CharPosition_PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead);
+    void CharPosition_PositionChanged(const PositionReport& report);
     void CharPosition_NoClientFound();
-    void UOA_CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health,
-                                bool inBattle, bool dead);
+    void UOA_CorvandelPosChange(const PositionReport& report);
     void UOA_AddHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void UOA_DeleteHouseBoat_Event(const core::model::MapPoint& position, qint64 type);
     void Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character);
@@ -248,6 +252,7 @@ private:
     std::unique_ptr<MapMainMenu> mMainMenu;
     HotKeys mHotKeys;
     mutable std::shared_ptr<UOA_API> mIdleUOA;
+    bool mGoAvailable = false;
     bool mIsReady = false;
     bool mIsOnTop = false;
     bool mIsMinimized = false;

@@ -17,6 +17,31 @@ qsizetype HouseStore::HouseIndexAt(MapPoint position) const
     return -1;
 }
 
+bool HouseStore::AddHouseBoat(MapPoint position, qint64 type, FacetID facet)
+{
+    if (type >= FirstPieceType) {
+        AddHousePiece(position, type, facet);
+        return true;
+    }
+    if (HasHouse(position))
+        return false; // one building per X and Y, whatever the facet
+    Buildings.append(UOBuilding(position, type, facet));
+    return true;
+}
+
+bool HouseStore::DeleteHouseBoat(MapPoint position, qint64 type, FacetID facet)
+{
+    if (type >= FirstPieceType) {
+        RemoveHousePiece(position, type, facet);
+        return true;
+    }
+    const qsizetype index = HouseIndexAt(position);
+    if (index < 0)
+        return false;
+    Buildings.removeAt(index);
+    return true;
+}
+
 void HouseStore::AddHousePiece(MapPoint position, qint64 id, FacetID facet)
 {
     if (!mHousePieces)

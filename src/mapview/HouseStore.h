@@ -12,8 +12,8 @@
 
 // The houses and boats the assistant reported, for the map to draw: whole buildings in the
 // order reported, and single house pieces by facet and tile. A tile counts as covered while it
-// holds a piece. Both only grow and shrink through the main window's reports and are never
-// saved.
+// holds a piece. Both only grow and shrink through the reports the main window hands on
+// (AddHouseBoat, DeleteHouseBoat) and are never saved.
 class HouseStore {
 public:
     /// The piece ids on one tile.
@@ -29,6 +29,16 @@ public:
     bool HasHouse(core::model::MapPoint position) const;
     /// The index in Buildings of the first building at the position's X and Y; -1 when none.
     qsizetype HouseIndexAt(core::model::MapPoint position) const;
+
+    /// One reported house or boat of `type` on `facet`: from FirstPieceType on a house piece,
+    /// below it a whole building, taken only where no building stands at the position's X and Y
+    /// on any facet. True when the map is to be drawn again: for every piece, for a building
+    /// only when it was taken.
+    bool AddHouseBoat(core::model::MapPoint position, qint64 type, core::model::FacetID facet);
+    /// One reported house or boat gone: a piece comes off its tile of `facet`; a building goes
+    /// from the first place at the position's X and Y. True when the map is to be drawn again:
+    /// for every piece, for a building only when there was one.
+    bool DeleteHouseBoat(core::model::MapPoint position, qint64 type, core::model::FacetID facet);
 
     /// Records piece `id` on the position's tile of `facet`; a piece recorded twice is kept once.
     void AddHousePiece(core::model::MapPoint position, qint64 id, core::model::FacetID facet);

@@ -16,6 +16,7 @@
 #include "mapview/MapHost.h"
 #include "mapview/MapContextMenu.h"
 #include "mapview/MapKeys.h"
+#include "mapview/MapLayerObserver.h"
 #include "mapview/MapMenuServices.h"
 #include "mapview/MapRecords.h"
 #include "mapview/MarkerCategories.h"
@@ -242,19 +243,14 @@ void MapCanvas::Repaint_(QPainter& g)
     if (mOptions.TrailEnabled)
         TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
+    MapLayerObserver& observer = platform::service<MapLayerObserver>();
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
             continue;
         layer->Paint(g, picture);
-        if (mLayerObserver)
-            mLayerObserver(layer->kind());
+        observer.LayerPainted(layer->kind());
     }
     log(QStringLiteral("Repaint Complete"));
-}
-
-void MapCanvas::setLayerObserver(std::function<void(MapLayer::Kind)> observer)
-{
-    mLayerObserver = std::move(observer);
 }
 
 void MapCanvas::placeView()
@@ -596,7 +592,7 @@ void MapCanvas::QuickAddMarker(const QString& name, MapPoint at, const QString& 
 {
     const MarkerCategories::Added added = categories().QuickAdd(name, at, icon, mFacet);
     if (!added.Stored) {
-        core::ui::ShowMessage(added.Problem);
+        core::ui::ShowMessage(added.Problem, this);
         return;
     }
     update();

@@ -85,10 +85,9 @@ public:
     /// Draws the map into `g`, a surface of `size`, unless the host is minimised or not yet
     /// ready.
     void Event_Paint(QPainter& g, QSize size);
-    /// Draws the whole picture into `g`: the facet picture and every layer over it.
+    /// Draws the whole picture into `g`: the facet picture and every layer over it, telling the
+    /// MapLayerObserver service of each layer drawn.
     void Repaint_(QPainter& g);
-    /// Called after each layer drawn by Repaint_; for watching the order of the layers.
-    void setLayerObserver(std::function<void(MapLayer::Kind)> observer);
     /// The back buffer of the last paint; null before the first.
     const QImage& BackBuffer() const { return mBackBuffer; }
 
@@ -333,7 +332,6 @@ private:
     std::vector<std::unique_ptr<MapLayer>> mLayers;
     MarkerLayer* mMarkerLayer = nullptr; // in mLayers
     MemberLayer* mMemberLayer = nullptr; // in mLayers
-    std::function<void(MapLayer::Kind)> mLayerObserver;
     QTimer* mGlideTimer = nullptr;
     PanicDisplay mPanic;
     QTimer* panicTimer = nullptr; // made on first use

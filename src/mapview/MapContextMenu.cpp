@@ -32,12 +32,46 @@ bool isInternal(const MapMarker& marker)
     return marker.Identifier.compare(InternalCategory, Qt::CaseInsensitive) == 0;
 }
 
-// Even numbers from `first` to `last`, each an entry of `menu` tagged `tag`.
-void addEvenNumbers(MapMenuEntry& menu, int first, int last, const QString& tag)
+// Even numbers from `first` to `last`, each an entry of `menu` tagged `tag` that sets that
+// style of `member`.
+void addEvenNumbers(MapMenuEntry& menu, int first, int last, const QString& tag, const Member& member)
 {
     for (int n = first; n <= last; n += 2)
-        menu.Add(QString::number(n), tag);
+        menu.Add(QString::number(n), tag).Subject = member;
 }
+
+// While a command runs, the member or marker its entry was built for lies under the pointer
+// (the commands and the marker windows they open read it there); afterwards what lay there
+// before comes back. An entry without a subject leaves the hover as it stands.
+class SubjectUnderPointer {
+public:
+    SubjectUnderPointer(MapInteraction& hands, const MapMenuEntry::SubjectValue& subject)
+        : mHands(hands), mMember(hands.PlayerOver), mMarker(hands.MarkerOver),
+          mActive(!std::holds_alternative<std::monostate>(subject))
+    {
+        if (const Member* member = std::get_if<Member>(&subject)) {
+            hands.PlayerOver = *member;
+        } else if (const Marker* marker = std::get_if<Marker>(&subject)) {
+            hands.PlayerOver = nullptr; // the marker menu is the one of no member
+            hands.MarkerOver = *marker;
+        }
+    }
+    ~SubjectUnderPointer()
+    {
+        if (!mActive)
+            return;
+        mHands.PlayerOver = std::move(mMember);
+        mHands.MarkerOver = std::move(mMarker);
+    }
+    SubjectUnderPointer(const SubjectUnderPointer&) = delete;
+    SubjectUnderPointer& operator=(const SubjectUnderPointer&) = delete;
+
+private:
+    MapInteraction& mHands;
+    Member mMember;
+    Marker mMarker;
+    bool mActive;
+};
 
 } // namespace
 
@@ -56,14 +90,15 @@ std::unique_ptr<MapMenuEntry> MapContextMenu::Build() const
 
 void MapContextMenu::memberMenu(MapMenuEntry& root) const
 {
-    root.Add(FollowPlayerText, mMap.Interaction().PlayerOver);
-    root.Add(MapMenuEntry::Separator);
+    const Member member = mMap.Interaction().PlayerOver;
+    root.Add(FollowPlayerText, member);
+    root.AddSeparator();
     MapMenuEntry& fonts = root.Add(QStringLiteral("Font Face"));
     for (const QString& font : core::ui::GetFontArray())
-        fonts.Add(font, FontTag);
-    addEvenNumbers(root.Add(QStringLiteral("Font Size")), 6, 72, SizeTag);
-    addEvenNumbers(root.Add(QStringLiteral("Health Bar Size")), 0, 50, HealthbarTag);
-    root.Add(ColorText);
+        fonts.Add(font, FontTag).Subject = member;
+    addEvenNumbers(root.Add(QStringLiteral("Font Size")), 6, 72, SizeTag, member);
+    addEvenNumbers(root.Add(QStringLiteral("Health Bar Size")), 0, 50, HealthbarTag, member);
+    root.Add(ColorText).Subject = member;
 }
 
 void MapContextMenu::markerMenu(MapMenuEntry& root) const
@@ -74,12 +109,16 @@ void MapContextMenu::markerMenu(MapMenuEntry& root) const
         root.Add(SetDestinationText, marker);
     if (destination)
         root.Add(ClearDestinationText);
-    root.Add(MapMenuEntry::Separator);
-    root.Add(EditMarkerText).Enabled = !isInternal(*marker);
-    root.Add(DeleteMarkerText).Enabled = marker != destination;
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
+    MapMenuEntry& edit = root.Add(EditMarkerText);
+    edit.Subject = marker;
+    edit.Enabled = !isInternal(*marker);
+    MapMenuEntry& remove = root.Add(DeleteMarkerText);
+    remove.Subject = marker;
+    remove.Enabled = marker != destination;
+    root.AddSeparator();
     root.Add(CopyCoordinatesText, MapPoint{marker->X, marker->Y});
-    root.Add(CreateLinkText);
+    root.Add(CreateLinkText).Subject = marker;
 }
 
 void MapContextMenu::mapMenu(MapMenuEntry& root) const
@@ -89,13 +128,13 @@ void MapContextMenu::mapMenu(MapMenuEntry& root) const
     root.Add(SetDestinationHereText);
     if (mMap.Scene().Destination)
         root.Add(ClearDestinationText);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(AddMarkerHereText);
     root.Add(CenterHereText, point);
     root.Add(CopyCoordinatesText, point);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     root.Add(ClearTemporaryText);
-    root.Add(MapMenuEntry::Separator);
+    root.AddSeparator();
     usersMenu(root.Add(QStringLiteral("Users")));
 }
 
@@ -114,7 +153,7 @@ void MapContextMenu::usersMenu(MapMenuEntry& users) const
     } else {
         users.Add(QStringLiteral("No Users Connected")).Enabled = false;
     }
-    users.Add(MapMenuEntry::Separator);
+    users.AddSeparator();
     users.Add(CenterOnCharacterText).Checked = mMap.CenterOnPlayer();
     users.Add(NextCharacterText);
 }
@@ -123,6 +162,7 @@ void MapContextMenu::Eval(const MapMenuEntry* entry)
 {
     if (!entry)
         return;
+    const SubjectUnderPointer subject(mMap.Interaction(), entry->Subject);
     if (!evalByTag(*entry))
         evalByText(*entry);
 }
@@ -172,7 +212,7 @@ void MapContextMenu::chooseMemberColor()
 {
     const Member member = mMap.Interaction().PlayerOver;
     if (!member)
-        return; // the pointer left the map while the menu was open
+        return; // an entry made without its member
     const auto chosen = mServices.ChooseColor(member->MemberColor().toQColor(), QStringLiteral("Select a Color"),
                                               mMap.window());
     if (chosen)

@@ -14,6 +14,10 @@ class MapMenuServices;
 // An entry is matched to its command by its tag first, then by its text: a member's entry of
 // the "Users" submenu and the entries of the style submenus carry texts from outside (member
 // and font names), which must never run the command whose text they happen to spell.
+//
+// The style, colour and marker commands act on the member or marker the menu was built for
+// (the entry's subject), not on what lies under the pointer when they run: showing the pop-up
+// can send the canvas a Leave, which forgets the hover.
 class MapContextMenu {
 public:
     MapContextMenu(MapCanvas& map, MapMenuServices& services) : mMap(map), mServices(services) {}

@@ -20,9 +20,14 @@ namespace MapRecords {
 
 std::optional<MemberPlace> memberPlace(const MapMembers* member)
 {
-    if (!member)
+    if (!member || !member->PositionKnown)
         return std::nullopt;
     return MemberPlace{tile(double(member->X), double(member->Y)), member->Facet};
+}
+
+std::shared_ptr<MapMembers> placed(const std::shared_ptr<MapMembers>& member)
+{
+    return member && member->PositionKnown ? member : nullptr;
 }
 
 std::optional<MarkerPlace> markerPlace(const MapMarker* marker)

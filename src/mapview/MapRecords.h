@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace core::model {
@@ -28,8 +29,10 @@ struct MarkerPlace {
 // read in this one place. A position is held to the range of a screen coordinate.
 namespace MapRecords {
 
-/// The member's place; nothing for a missing member.
+/// The member's place; nothing for a missing member or one whose position is not known.
 std::optional<MemberPlace> memberPlace(const core::model::MapMembers* member);
+/// The member when it has a place on the map, else null.
+std::shared_ptr<core::model::MapMembers> placed(const std::shared_ptr<core::model::MapMembers>& member);
 /// The marker's place; nothing for a missing marker.
 std::optional<MarkerPlace> markerPlace(const core::model::MapMarker* marker);
 /// True for a missing member and for one whose name is empty or only white space.

@@ -84,16 +84,19 @@ void MemberLayer::Paint(QPainter& g, const MapFrame& frame)
 void MemberLayer::DrawUserMarker(QPainter& g, const MapFrame& frame, const MemberPictures::Look& look,
                                  const std::shared_ptr<MapMembers>& member)
 {
+    const auto place = MapRecords::memberPlace(member.get());
+    if (!place)
+        return;
     const QImage picture = mPictures.DrawUser(member, look);
     if (picture.isNull())
         return;
-    const QPoint point = frame.View.XYFromCoords(MapRecords::memberPlace(member.get())->Position);
+    const QPoint point = frame.View.XYFromCoords(place->Position);
     MemberPlacement::Of(point, picture.size(), QSize(frame.Width, frame.Height), false).Draw(g, picture);
 }
 
 void OwnCharacterLayer::Paint(QPainter& g, const MapFrame& frame)
 {
-    const auto& own = frame.Scene.UserMember;
+    const auto own = MapRecords::placed(frame.Scene.UserMember);
     if (!frame.Scene.mySocket || !own)
         return;
     const QImage picture = mPictures.DrawUser(own, MemberPictures::Look::Of(frame));

@@ -8,6 +8,7 @@
 #include "core/settings/ValueText.h"
 #include "core/ui/Prompts.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/MarkerCategories.h"
 #include "startup/MarkerPackWriter.h"
 
@@ -97,7 +98,7 @@ void wndAddMarker::Event_Opening()
     if (hands.OnMap) {
         fldX->setText(QString::number(hands.MousePosition.X));
         fldY->setText(QString::number(hands.MousePosition.Y));
-    } else if (const auto& own = mMap.Scene().UserMember) {
+    } else if (const auto own = MapRecords::placed(mMap.Scene().UserMember)) {
         fldX->setText(QString::number(own->X));
         fldY->setText(QString::number(own->Y));
     }
@@ -164,16 +165,16 @@ void wndAddMarker::buttonOK_Pressed()
 {
     QListWidgetItem* icon = lstIcon->currentItem();
     if (!icon || !icon->isSelected())
-        return core::ui::ShowMessage(QStringLiteral("You must select an icon for the marker."));
+        return core::ui::ShowMessage(QStringLiteral("You must select an icon for the marker."), this);
     if (pmFacet->currentText().isEmpty())
-        return core::ui::ShowMessage(QStringLiteral("You must select a facet for the marker."));
+        return core::ui::ShowMessage(QStringLiteral("You must select a facet for the marker."), this);
     const QString category = pmIdentifier->currentText();
     if (category.isEmpty())
-        return core::ui::ShowMessage(QStringLiteral("You must select a category for the marker."));
+        return core::ui::ShowMessage(QStringLiteral("You must select a category for the marker."), this);
     if (!MarkerCategories::Storable(category))
-        return core::ui::ShowMessage(QStringLiteral("A category name cannot hold the character \"|\"."));
+        return core::ui::ShowMessage(QStringLiteral("A category name cannot hold the character \"|\"."), this);
     if (fldX->text().isEmpty() || fldY->text().isEmpty())
-        return core::ui::ShowMessage(QStringLiteral("You must define coordinates for the marker."));
+        return core::ui::ShowMessage(QStringLiteral("You must define coordinates for the marker."), this);
 
     const qint64 x = qint64(std::trunc(core::settings::Val(fldX->text())));
     const qint64 y = qint64(std::trunc(core::settings::Val(fldY->text())));
@@ -194,11 +195,11 @@ bool wndAddMarker::store(const std::shared_ptr<MapMarker>& marker)
     QString error;
     if (mMap.Interaction().isEdit && editMarker
         && !modGlobal::RemoveMarkerFromFileNew(editMarker->Identifier, editMarker, &error)) {
-        core::ui::ShowMessage(QStringLiteral("The marker could not be changed: ") + error);
+        core::ui::ShowMessage(QStringLiteral("The marker could not be changed: ") + error, this);
         return false;
     }
     if (!modGlobal::AddMarkerToFileNew(marker->Identifier, marker, &error)) {
-        core::ui::ShowMessage(QStringLiteral("The marker could not be stored: ") + error);
+        core::ui::ShowMessage(QStringLiteral("The marker could not be stored: ") + error, this);
         return false;
     }
     return true;

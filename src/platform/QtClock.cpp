@@ -16,6 +16,11 @@ public:
         using namespace std::chrono;
         return duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count();
     }
+    std::int64_t wallMicroseconds() const override
+    {
+        using namespace std::chrono;
+        return duration_cast<std::chrono::microseconds>(system_clock::now().time_since_epoch()).count();
+    }
 };
 
 } // namespace

@@ -150,10 +150,10 @@ bool AddMarkersToFileNew(const QString&, const QList<std::shared_ptr<MapMarker>>
 {
     const QString path = packPath(MarkerPackFile::UserPackName());
     if (path.isEmpty())
-        return fail(QStringLiteral("Could Add Marker to XML File: no resource folder"), error);
+        return fail(QStringLiteral("Could Not Add Marker to XML File: no resource folder"), error);
     if (markers.contains(nullptr))
         return fail(QStringLiteral("No marker to add."), error);
-    const QString failed = QStringLiteral("Could Add Marker to XML File: ") + path;
+    const QString failed = QStringLiteral("Could Not Add Marker to XML File: ") + path;
     if (!QFileInfo(MarkerPackFile::MarkersFolder()).isDir())
         return fail(failed + QStringLiteral(" (the Markers folder does not exist)"), error);
 
@@ -188,13 +188,13 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<MapM
     if (!marker)
         return fail(QStringLiteral("No marker to remove."), error);
     if (!marker->UserFile && !MarkerPackFile::IsPlainCategory(category))
-        return fail(QStringLiteral("Could Remove Marker from XML File: the category \"") + category
+        return fail(QStringLiteral("Could Not Remove Marker from XML File: the category \"") + category
                         + QStringLiteral("\" names no file in the Markers folder"),
                     error);
     const QString path =
         packPath(marker->UserFile ? MarkerPackFile::UserPackName() : category + QStringLiteral(".xml"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return fail(QStringLiteral("Could Remove Marker from XML File: ") + path + QStringLiteral(" (no such file)"),
+        return fail(QStringLiteral("Could Not Remove Marker from XML File: ") + path + QStringLiteral(" (no such file)"),
                     error);
 
     QDomDocument document;
@@ -209,7 +209,7 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<MapM
         root.removeChild(match);
 
     if (!writePack(path, document, &reason))
-        return fail(QStringLiteral("Could Remove Marker from XML File: ") + path + QStringLiteral(" (") + reason
+        return fail(QStringLiteral("Could Not Remove Marker from XML File: ") + path + QStringLiteral(" (") + reason
                         + QStringLiteral(")"),
                     error);
     // Only once the file no longer holds it, so that map and file stay in step.

@@ -126,7 +126,7 @@ void wndSplash::Event_Opening()
                              ? App::instance()->mySettings->GetText(core::settings::Keys::ResourcePath, App::DefaultResourcePath())
                              : App::DefaultResourcePath();
     if (!App::IsSupportedNativePath(path))
-        core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."));
+        core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."), this);
 }
 
 void wndSplash::tmrLoad_Action()
@@ -171,17 +171,17 @@ void wndSplash::showError()
     const QString message = mProgress->errorMessage();
     const QString quitting = QStringLiteral("Corvandel will now quit. If you wish to continue later, you may re-launch Corvandel.");
     if (!mProgress->errorResource()) {
-        core::ui::ShowMessage(message);
-    } else if (!core::ui::AskYesNo(message, QStringLiteral("Resource Error"), true)) {
-        core::ui::ShowMessage(quitting);
+        core::ui::ShowMessage(message, this);
+    } else if (!core::ui::AskYesNo(message, QStringLiteral("Resource Error"), true, false, this)) {
+        core::ui::ShowMessage(quitting, this);
     } else {
         const QString folder = core::ui::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
         if (folder.isEmpty()) {
-            core::ui::ShowMessage(quitting);
+            core::ui::ShowMessage(quitting, this);
         } else {
             if (AppSettings* store = App::instance()->mySettings.get())
                 store->SetValue(core::settings::Keys::ResourcePath, folder);
-            core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."));
+            core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."), this);
         }
     }
     close();

@@ -14,12 +14,12 @@ QString BrowserTrackedCharacter::CharacterName()
 
 qint64 BrowserTrackedCharacter::CharacterFacet()
 {
-    return Facet;
+    return Report.facet;
 }
 
 std::optional<MapPoint> BrowserTrackedCharacter::CharacterPosition()
 {
-    return MapPoint{X, Y};
+    return MapPoint{Report.x, Report.y};
 }
 
 void BrowserTrackedCharacter::StopTracking()

@@ -2,6 +2,7 @@
 
 #include "tracking/TrackedCharacter.h"
 #include "tracking/WebSocket.h"
+#include "tracking/records/PositionReport.h"
 
 // One connection of the loopback position API, and at the same time one tracked own character
 // (TrackingSource::Browser): a server-role WebSocket that accepts only the path "/position".
@@ -19,9 +20,8 @@ public:
     /// message.
     quint32 Serial = 0;
     QString Name;
-    int X = 0;
-    int Y = 0;
-    qint64 Facet = 0;
+    /// The last report accepted: its tile and facet answer for the character.
+    PositionReport Report;
     /// Microseconds of the platform clock: when the connection was made, then when its last
     /// message was accepted.
     double LastSampleAt = 0;

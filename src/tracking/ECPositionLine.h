@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tracking/records/PositionReport.h"
+
 #include <QString>
-#include <QtGlobal>
 
 #include <optional>
 
@@ -12,13 +13,7 @@
 //   legacy:    facet, x, y[, health, in battle, dead].
 // Numbers are read leniently (no number reads as 0) and truncated toward zero; the flags are
 // true above 0.
-struct ECPositionLine {
-    qint64 x = 0;
-    qint64 y = 0;
-    qint64 facet = 0;
-    qint64 health = 0;
-    bool inBattle = false;
-    bool dead = false;
+struct ECPositionLine : PositionReport {
     std::optional<QString> name; // only a version-2 line names the character
 
     /// The position the line holds; none for an empty line, one of fewer than 3 fields, or a

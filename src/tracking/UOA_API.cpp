@@ -176,7 +176,12 @@ std::optional<int> UOA_API::pollingPass()
 void UOA_API::raisePositionEvents(const std::optional<MapPoint>& position)
 {
     emit PositionChanged(position, currentFacet());
-    emit CorvandelPosChange(position, currentFacet(), currentHP, false, isDead());
+    PositionReport report{0, 0, currentFacet(), currentHP, false, isDead(), position.has_value()};
+    if (position) {
+        report.x = position->X;
+        report.y = position->Y;
+    }
+    emit CorvandelPosChange(report);
 }
 
 bool UOA_API::isDead() const

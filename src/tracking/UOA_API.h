@@ -4,6 +4,7 @@
 #include "tracking/CooperativeThread.h"
 #include "tracking/TrackedCharacter.h"
 #include "tracking/UOA_Response.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QString>
 
@@ -103,8 +104,8 @@ signals:
     void Logout(qint64 value);
     void MacroFinished();
     void MagerySkillChange(double level);
-    void CorvandelPosChange(const std::optional<core::model::MapPoint>& position, qint64 facet, qint64 health, bool inBattle,
-                            bool dead);
+    /// The character's report; not located while the coordinates are not known yet.
+    void CorvandelPosChange(const PositionReport& report);
     void PositionChanged(const std::optional<core::model::MapPoint>& position, qint64 facet);
     void PowerHourStart();
     void ResourceUpdate(qint64 a, qint64 b);

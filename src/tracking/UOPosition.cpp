@@ -121,17 +121,12 @@ void UOPosition::ReadLogFile(const QString& file)
     if (!line || (line->x == 0 && line->y == 0))
         return;
     const QString name = line->name.value_or(mName);
-    if (line->x == mX && line->y == mY && line->facet == mFacet && line->health == mHealth
-        && line->inBattle == mInBattle && line->dead == mIsDead && name.compare(mName, Qt::CaseInsensitive) == 0)
+    const PositionReport& report = *line;
+    if (report == mReport && name.compare(mName, Qt::CaseInsensitive) == 0)
         return;
-    mX = line->x;
-    mY = line->y;
-    mFacet = line->facet;
-    mHealth = line->health;
-    mInBattle = line->inBattle;
-    mIsDead = line->dead;
+    mReport = report;
     mName = name;
-    emit PositionChanged(mX, mY, mFacet, mHealth, mInBattle, mIsDead);
+    emit PositionChanged(mReport);
 }
 
 void UOPosition::ECWindows(QStringList& names, QList<qint64>& handles)
@@ -170,7 +165,7 @@ qint64 UOPosition::WindowHandle()
 
 bool UOPosition::IsPresent()
 {
-    if (mX == 0 && mY == 0)
+    if (mReport.x == 0 && mReport.y == 0)
         return false;
     QStringList names;
     QList<qint64> handles;

@@ -2,6 +2,7 @@
 
 #include "tracking/CooperativeThread.h"
 #include "tracking/TrackedCharacter.h"
+#include "tracking/records/PositionReport.h"
 
 #include <QList>
 #include <QString>
@@ -33,8 +34,11 @@ public:
 
     // TrackedCharacter
     QString CharacterName() override;
-    qint64 CharacterFacet() override { return mFacet; }
-    std::optional<core::model::MapPoint> CharacterPosition() override { return core::model::MapPoint{mX, mY}; }
+    qint64 CharacterFacet() override { return mReport.facet; }
+    std::optional<core::model::MapPoint> CharacterPosition() override
+    {
+        return core::model::MapPoint{mReport.x, mReport.y};
+    }
     bool IsEnhancedClient() override { return true; }
     void StopTracking() override { Stop(); }
     qint64 WindowHandle() override;
@@ -50,7 +54,7 @@ public:
 
 signals:
     void NoClientFound();
-    void PositionChanged(qint64 x, qint64 y, qint64 facet, qint64 health, bool inBattle, bool dead);
+    void PositionChanged(const PositionReport& report);
 
 protected:
     std::optional<int> Step() override;
@@ -68,12 +72,7 @@ private:
 
     std::function<QString()> mFindECFolder;
     bool blnStop = false;
-    qint64 mX = 0;
-    qint64 mY = 0;
-    qint64 mFacet = 0;
-    qint64 mHealth = 0;
-    bool mInBattle = false;
-    bool mIsDead = false;
+    PositionReport mReport; // the last line's
     QString mName;
     QString mLogsFolder;                 // empty: none
     std::int64_t mLogsFolderCheckedAt = 0; // microseconds; 0: never

@@ -1,5 +1,7 @@
 #include "updates/VersionChecker.h"
 
+#include "core/ui/Prompts.h"
+
 VersionChecker::VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo)
     : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo)
 {
@@ -12,7 +14,14 @@ QString VersionChecker::DefaultServiceAddress()
 
 void VersionChecker::CheckForNewVersion(bool silent)
 {
-    // The silent start-up check asks nothing yet: the updater is not part of this build.
+    // The updater is not part of this build: nothing is asked. The silent start-up check says
+    // nothing; a check the user asked for is told why it found nothing.
     if (silent)
         return;
+    core::ui::ShowMessage(QStringLiteral("Couldn't check for updates: ") + NotAvailableReason());
+}
+
+QString VersionChecker::NotAvailableReason()
+{
+    return QStringLiteral("this build has no update service.");
 }

@@ -1,9 +1,12 @@
+#include "FakeClientFolderPrompt.h"
 #include "GameFolderFixture.h"
 #include "ModalScript.h"
 
+#include "gamefiles/ConverterThreads.h"
 #include "gamefiles/UOMapConverter.h"
 #include "gamefiles/modFacets.h"
 #include "gamefiles/wndMapBuild.h"
+#include "platform/Services.h"
 #include "startup/wndSplash.h"
 
 #include <QCheckBox>
@@ -17,12 +20,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <system_error>
 #include <thread>
 
 using namespace core::app;
 
 namespace {
+
+// The converter's thread, made by the test's call.
+class FakeConverterThreads final : public ConverterThreads {
+public:
+    using Maker = std::function<std::thread(std::function<void()>)>;
+    explicit FakeConverterThreads(Maker make) : mMake(std::move(make)) {}
+    std::thread Start(std::function<void()> body) override { return mMake(std::move(body)); }
+
+private:
+    Maker mMake;
+};
 
 class wndMapBuildTest : public GameFolderTest {
 protected:
@@ -130,7 +145,7 @@ TEST_F(wndMapBuildTest, CancelWhileDrawingWaitsForTheConverter)
     // The converter's thread is held at its start until the cancel was pressed, so a busy
     // machine cannot let it draw both small facets before the press arrives.
     std::atomic<bool> released = false;
-    UOMapConverter::SetThreadMaker([&released](std::function<void()> body) {
+    platform::ScopedService<ConverterThreads, FakeConverterThreads> threads([&released](std::function<void()> body) {
         return std::thread([&released, body = std::move(body)] {
             while (!released)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -143,9 +158,7 @@ TEST_F(wndMapBuildTest, CancelWhileDrawingWaitsForTheConverter)
     EXPECT_EQ(control<QLabel>("lblStatus")->text(), "Cancelling...");
     EXPECT_FALSE(control<QPushButton>("btnCancel")->isEnabled());
     released = true;
-    const bool closed = closes();
-    UOMapConverter::SetThreadMaker({});
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closes());
     EXPECT_TRUE(splashShown());
     EXPECT_EQ(settings().GetText("MapSource_1", ""), ""); // at most what came before the cancel
 }
@@ -183,16 +196,14 @@ TEST_F(wndMapBuildTest, FailedFacetsAreListedInOneBoxAtTheEnd)
 
 TEST_F(wndMapBuildTest, AConverterWithoutAThreadEndsAsAFailedRun)
 {
-    UOMapConverter::SetThreadMaker([](std::function<void()>) -> std::thread {
+    platform::ScopedService<ConverterThreads, FakeConverterThreads> threads([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
     ModalScript dialogs;
     dialogs.press("OK");
     build({0, 1});
     control<QPushButton>("btnStart")->click();
-    const bool closed = closes();
-    UOMapConverter::SetThreadMaker({});
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closes());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "Some maps could not be drawn:\n\nThe map converter could not start.");
     EXPECT_TRUE(profile.logMessages().contains("Map build failed: The map converter could not start."));
@@ -288,7 +299,7 @@ TEST_F(StartupMapCheckTest, WithoutAClientFolderTheExistingImagesAreUsed)
     settings().SetValue("UOClassicPath", QString());
     QDir(classic()).removeRecursively();
     int asked = 0;
-    modFacets::SetClientFolderPrompt([&] { ++asked; return false; });
+    platform::ScopedService<ClientFolderPrompt, FakeClientFolderPrompt> prompt([&] { ++asked; return false; });
     modFacets::CheckMapsAtStartup();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(profile.logMessages().contains("No Ultima Online folder; using the existing map images."));
@@ -309,7 +320,7 @@ TEST_F(StartupMapCheckTest, AQuitOnTheLostResourceFolderEndsTheCheck)
         if (!clientKnown)
             settings().SetValue("UOClassicPath", QString());
         int asked = 0;
-        modFacets::SetClientFolderPrompt([&] { ++asked; return false; });
+        platform::ScopedService<ClientFolderPrompt, FakeClientFolderPrompt> prompt([&] { ++asked; return false; });
         ModalScript dialogs;
         dialogs.press("OK").cancelFolder().press("No");
 

@@ -34,6 +34,11 @@ struct Moved {
     bool dead;
 };
 
+Moved moved(const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& r)
+{
+    return {character, MapPoint{r.x, r.y}, r.facet, int(r.health), r.inBattle, r.dead};
+}
+
 QString sample(quint32 serial, int x, int y, int facet = 0, const QString& name = QString())
 {
     QJsonObject character{{"serial", double(serial)}, {"x", x}, {"y", y}, {"facet", facet}};
@@ -105,8 +110,9 @@ protected:
     QStringList selectorEvents;
     QList<Moved> moves;
     BrowserBridge bridge{[this] { return &selector; },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health,
-            bool inBattle, bool dead) { moves.append({character, position, facet, health, inBattle, dead}); }};
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& r) {
+            moves.append(moved(character, r));
+        }};
 };
 
 TEST_F(BrowserBridgeTest, EveryRowOfTheMessageTableFromAQtClient)
@@ -265,7 +271,7 @@ TEST_F(BrowserBridgeTest, StopClosesEveryConnectionAndIgnoresLaterMessages)
 
 TEST_F(BrowserBridgeTest, AFailureOfTheRoutingClosesWithInvalidPosition)
 {
-    BrowserBridge failing([this] { return &selector; }, [](const std::shared_ptr<BrowserTrackedCharacter>&, MapPoint, qint64, int, bool, bool) {
+    BrowserBridge failing([this] { return &selector; }, [](const std::shared_ptr<BrowserTrackedCharacter>&, const PositionReport&) {
         throw IOException(QStringLiteral("The routing failed."));
     });
     failing.setPort(0);
@@ -342,8 +348,9 @@ TEST_F(BrowserBridgeTest, FeederRetriesUntilTheBridgeListens)
     ASSERT_TRUE(feeder.waitForStarted(5000));
     QTest::qWait(1500);
     BrowserBridge late([this] { return &selector; },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, MapPoint position, qint64 facet, int health, bool war,
-            bool dead) { moves.append({character, position, facet, health, war, dead}); });
+        [this](const std::shared_ptr<BrowserTrackedCharacter>& character, const PositionReport& r) {
+            moves.append(moved(character, r));
+        });
     late.setPort(port);
     late.StartBrowserBridge();
     ASSERT_TRUE(late.IsRunning());

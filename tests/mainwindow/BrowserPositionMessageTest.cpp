@@ -20,7 +20,7 @@ TEST(BrowserPositionMessage, EveryRowOfTheMessageTable)
         EXPECT_EQ(reading.closeCode, c.code);
         EXPECT_EQ(reading.closeReason, c.reason);
         const BrowserPositionMessage& m = reading.message;
-        expectPositionFields(c.expect, m.serial, m.name, m.x, m.y, m.facet, m.health, m.warMode, m.dead);
+        expectPositionFields(c.expect, m.serial, m.name, m.x, m.y, m.facet, m.health, m.inBattle, m.dead);
     }
 }
 

@@ -13,14 +13,66 @@
 #include <QLineEdit>
 #include "startup/MarkerPackWriter.h"
 
+#include "core/model/MapMembers.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 using core::app::App;
 using namespace core::model;
 
 namespace {
+
+// Picks an entry of the real pop-up as the keyboard does, the arrow keys down to each text of
+// `path` and Right into a submenu or Return on the entry, once a Leave has reached the map as
+// showing a pop-up can send one (under X without a window manager).
+class PopUpPicker : public QObject {
+public:
+    PopUpPicker(QWidget& map, QStringList path) : mMap(map), mPath(std::move(path))
+    {
+        connect(&mTimer, &QTimer::timeout, this, &PopUpPicker::poll);
+        mTimer.start(5);
+    }
+    bool picked() const { return mPath.isEmpty(); }
+
+private:
+    void poll()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu == mHandled || mPath.isEmpty())
+            return;
+        mHandled = menu;
+        if (!mLeft) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&mMap, &leave);
+            mLeft = true;
+        }
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == mPath.first())
+                wanted = action;
+        if (!wanted) {
+            ADD_FAILURE() << "no entry " << mPath.first().toStdString();
+            menu->close();
+            return;
+        }
+        mPath.removeFirst();
+        for (qsizetype i = 0; i < menu->actions().size() && menu->activeAction() != wanted; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, wanted->menu() ? Qt::Key_Right : Qt::Key_Return);
+    }
+
+    QWidget& mMap;
+    QStringList mPath;
+    QTimer mTimer;
+    QPointer<QMenu> mHandled;
+    bool mLeft = false;
+};
 
 class ContextMenuServicesTest : public ProfileTest {
 protected:
@@ -67,6 +119,51 @@ TEST_F(ContextMenuServicesTest, TheMainWindowsMapDeletesThroughThePackWriter)
     map().Interaction().MarkerOver = corpse;
     run("Delete Marker");
     EXPECT_TRUE(App::instance()->Markers.contains(corpse));
+}
+
+// The commands act on the marker or member the menu was built for, though the Leave that the
+// pop-up brought made the map forget what lay under the pointer.
+TEST_F(ContextMenuServicesTest, AnEntryPickedInTheRealPopUpActsOnWhatTheMenuWasBuiltFor)
+{
+    auto camp = std::make_shared<MapMarker>(10, 20, MarkerFacet::Felucca, "OTHER", "Camp", "Camps", App::instance()->Icons);
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("Camps", camp));
+
+    map().Interaction().MarkerOver = camp;
+    ModalScript script;
+    QString edited;
+    script.then([&](QWidget* dialog) {
+        if (auto* adding = qobject_cast<wndAddMarker*>(dialog))
+            edited = adding->fldDesc->text();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    {
+        PopUpPicker picker(map(), {"Edit Marker"});
+        map().ShowMenu(0, 0);
+        EXPECT_TRUE(picker.picked());
+    }
+    EXPECT_EQ(edited, "Camp");
+    EXPECT_EQ(map().Interaction().MarkerOver, nullptr) << "the Leave reached the map";
+
+    map().Interaction().MarkerOver = camp;
+    {
+        PopUpPicker picker(map(), {"Delete Marker"});
+        map().ShowMenu(0, 0);
+        EXPECT_TRUE(picker.picked());
+    }
+    EXPECT_FALSE(userPack().contains("Camp"));
+    EXPECT_FALSE(App::instance()->Markers.contains(camp));
+
+    auto alice = std::make_shared<MapMembers>("Alice|100,100,0,100,0,0", App::instance()->mySettings.get());
+    ASSERT_EQ(alice->HealthbarSize, 10);
+    map().Interaction().PlayerOver = alice;
+    {
+        PopUpPicker picker(map(), {"Health Bar Size", "0"});
+        map().ShowMenu(0, 0);
+        EXPECT_TRUE(picker.picked());
+    }
+    EXPECT_EQ(alice->HealthbarSize, 0);
+    EXPECT_EQ(App::instance()->mySettings->GetText("Alice_hbsize", "absent"), "0");
+    EXPECT_EQ(map().Interaction().PlayerOver, nullptr);
 }
 
 TEST_F(ContextMenuServicesTest, TheMarkerWindowsOpenOverTheMainWindow)

@@ -1,8 +1,8 @@
-// Pictures of the main window on the sample world for a person to look at: the route from the
-// own character to a destination chosen by a double press on a town marker, and the houses of
-// a UOAssist link's reports. Runs only when CORVANDEL_SCREENSHOT_DIR names a folder for the
-// pictures (under a real display, for example xvfb-run with QT_QPA_PLATFORM=xcb): it draws the
-// sample game's Felucca and its route grid first, which takes a while.
+// The main window on the sample world: the route from the own character to a destination
+// chosen by a double press on a town marker, and the houses of a UOAssist link's reports. Each
+// first draws the sample game's Felucca and its route grid. When CORVANDEL_SCREENSHOT_DIR names
+// a folder, the pictures are also saved there for a person to look at (under a real display,
+// for example xvfb-run with QT_QPA_PLATFORM=xcb).
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -44,9 +44,8 @@ protected:
     void SetUp() override
     {
         shots = qEnvironmentVariable("CORVANDEL_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            GTEST_SKIP() << "set CORVANDEL_SCREENSHOT_DIR to make the pictures";
-        QDir().mkpath(shots);
+        if (!shots.isEmpty())
+            QDir().mkpath(shots);
         profile.useResourceFolder();
         store = &profile.loadSettings();
         store->SetValue("CenterOnPlayer", false);
@@ -87,6 +86,7 @@ protected:
         member->X = own.X;
         member->Y = own.Y;
         member->Facet = 0;
+        member->PositionKnown = true; // as a source's report would
         window->cMap->setFacet(0);
         window->cMap->update();
         QTest::qWait(200);
@@ -101,8 +101,11 @@ protected:
         return nullptr;
     }
 
+    /// Saves the screen as `name` when pictures were asked for.
     void save(const QString& name)
     {
+        if (shots.isEmpty())
+            return;
         QTest::qWait(300);
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name));
     }

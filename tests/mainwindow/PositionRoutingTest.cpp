@@ -12,6 +12,7 @@
 #include "core/settings/AppSettings.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/tools/MapOverlayControls.h"
 #include "tracking/ClientSelect.h"
 #include "tracking/UOA_API.h"
 #include "tracking/UOPosition.h"
@@ -55,7 +56,7 @@ protected:
     void report(const std::shared_ptr<FakeTrackedCharacter>& character, qint64 x, qint64 y, qint64 facet = 1,
                 qint64 health = 100, bool inBattle = false, bool dead = false)
     {
-        window->CharacterMoved(character, MapPoint{x, y}, facet, health, inBattle, dead);
+        window->CharacterMoved(character, PositionReport{x, y, facet, health, inBattle, dead});
     }
 
     QStringList markerDescriptions() const
@@ -95,6 +96,33 @@ TEST_F(PositionRoutingTest, TheFollowedCharacterMovesTheOwnMemberAndShowsItsFace
     EXPECT_TRUE(window->posChanged);
     // Ann's own record follows as well.
     EXPECT_EQ(window->LocalMemberFor(ann.get())->X, 1500);
+}
+
+// Until a source reports, the own character stands nowhere: no coordinates, no centring, no
+// trail. The first report places it, also on the very tile of the record's stand-in, and is
+// no move.
+TEST_F(PositionRoutingTest, TheOwnCharacterHasNoPlaceUntilTheFirstReport)
+{
+    store->SetValue("TrailEnabled", true);
+    const auto& controls = static_cast<const MapOverlayControls&>(map->Overlay_());
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->PositionKnown);
+    EXPECT_EQ(controls.CoordinateLabels().first(), QString(QChar(0x2014)));
+    map->setCenterOnPlayer(true);
+    const QPoint before(map->View().OffsetX, map->View().OffsetY);
+    map->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QPoint(map->View().OffsetX, map->View().OffsetY), before) << "nothing to centre on";
+
+    const auto ann = list("Ann");
+    window->posChanged = false;
+    report(ann, 1323, 1624, 1);
+    EXPECT_TRUE(own->PositionKnown);
+    EXPECT_TRUE(window->posChanged);
+    EXPECT_TRUE(trail().isEmpty());
+    EXPECT_NE(controls.CoordinateLabels().first(), QString(QChar(0x2014)));
+    report(ann, 1324, 1624, 1);
+    EXPECT_EQ(trail(), (QList<MapPoint>{{1324, 1624}}));
 }
 
 TEST_F(PositionRoutingTest, AReportThatChangesNothingLeavesTheMapAlone)
@@ -276,10 +304,10 @@ TEST_F(PositionRoutingTest, FollowingNoneOnlyForgetsTheName)
 
 TEST_F(PositionRoutingTest, TheEnhancedClientReaderIsRoutedOnlyWhileListed)
 {
-    emit window->CharPosition->PositionChanged(900, 900, 0, 100, false, false);
+    emit window->CharPosition->PositionChanged(PositionReport{900, 900, 0, 100, false, false});
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{1323, 1624}));
     window->EnsureClientSelector().AddBrowserCharacter(window->CharPosition);
-    emit window->CharPosition->PositionChanged(900, 901, 0, 100, false, false);
+    emit window->CharPosition->PositionChanged(PositionReport{900, 901, 0, 100, false, false});
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{900, 901}));
 }
 
@@ -290,12 +318,12 @@ TEST_F(PositionRoutingTest, AUOAssistLinkReportsWhileItIsListed)
     window->Clients_ClientAdded(&selector, link);
     const auto record = window->LocalMemberFor(link.get());
     ASSERT_NE(record, nullptr);
-    emit link->CorvandelPosChange(MapPoint{640, 480}, 2, 70, false, false);
+    emit link->CorvandelPosChange(PositionReport{640, 480, 2, 70, false, false});
     EXPECT_EQ((MapPoint{record->X, record->Y}), (MapPoint{640, 480}));
     EXPECT_EQ(record->HP, 70);
     window->Clients_ClientRemoved(&selector, link);
     EXPECT_EQ(window->LocalMemberFor(link.get()), nullptr);
-    emit link->CorvandelPosChange(MapPoint{1, 1}, 2, 70, false, false); // no longer heard
+    emit link->CorvandelPosChange(PositionReport{1, 1, 2, 70, false, false}); // no longer heard
     EXPECT_EQ(record->X, 640);
 }
 
@@ -311,7 +339,7 @@ TEST_F(PositionRoutingTest, AReportWithoutAPositionIsDropped)
 {
     const auto ann = list("Ann", MapPoint{100, 200});
     window->posChanged = false;
-    window->CharacterMoved(ann, std::nullopt, 0, 100, false, false);
+    window->CharacterMoved(ann, PositionReport{0, 0, 0, 100, false, false, false});
     EXPECT_FALSE(window->posChanged);
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{100, 200}));
 }

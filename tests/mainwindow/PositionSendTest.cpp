@@ -1,8 +1,9 @@
-// The own position as the group server receives it from the main window: the program's group
-// server runs as the peer, the start sequence connects to it, and the program's clock stands
-// still until a test moves it.
+// The own position and the chat as the group server receives them from the main window: the
+// program's group server runs as the peer, the start sequence connects to it, and the
+// program's clock stands still until a test moves it.
 #include "FakeTrackedCharacter.h"
 #include "GroupServerPeer.h"
+#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -11,12 +12,15 @@
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ServerCommand.h"
 #include "groupserver/records/ServerInfo.h"
+#include "groupserver/wndChat.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/wndMain.h"
 #include "platform/fake/FakeClock.h"
 #include "tracking/ClientSelect.h"
 
+#include <QLineEdit>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace core::app;
 using namespace core::model;
@@ -33,7 +37,7 @@ protected:
         App::instance()->SelectedNetwork =
             std::make_shared<ServerInfo>(QString(), "Demo", "127.0.0.1", server.port(), "demo");
         // This start really connects, to the server of the test.
-        MainWindowServices::Current().OpenConnection = {};
+        platform::service<MainWindowServices>().OpenConnection = {};
         window = wndMain::instance();
         bool loggedIn = false;
         QObject::connect(window->cSocket, &MessageSocket::ReceivedMessage, [&loggedIn](qint32 command, const QByteArray&) {
@@ -46,11 +50,15 @@ protected:
         ann->facet = 1;
         window->EnsureClientSelector().AddBrowserCharacter(ann);
     }
-    void TearDown() override { delete wndMain::existing(); }
+    void TearDown() override
+    {
+        delete wndChat::existing();
+        delete wndMain::existing();
+    }
 
     void report(qint64 x, qint64 y, qint64 health = 100, bool inBattle = false, bool dead = false)
     {
-        window->CharacterMoved(ann, MapPoint{x, y}, 1, health, inBattle, dead);
+        window->CharacterMoved(ann, PositionReport{x, y, 1, health, inBattle, dead});
     }
 
     QStringList sent() const
@@ -110,7 +118,7 @@ TEST_F(PositionSendTest, AReportThatChangesNothingSendsNothing)
     // Another character's move is not the own one.
     auto bob = makeCharacter("Bob");
     window->EnsureClientSelector().AddBrowserCharacter(bob);
-    window->CharacterMoved(bob, MapPoint{10, 10}, 0, 100, false, false);
+    window->CharacterMoved(bob, PositionReport{10, 10, 0, 100, false, false});
     settle();
     EXPECT_EQ(sent().size(), 1);
 }
@@ -186,6 +194,34 @@ TEST_F(PositionSendTest, ActivePollingOffOrNoLinkSendsNoKeepAlive)
     window->tmrPoll_Action();
     settle();
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// The server's message is the main window's box, shown over it.
+TEST_F(PositionSendTest, AServerMessageOpensOverTheMainWindow)
+{
+    window->setGeometry(20, 20, 600, 400);
+    MessageBoxAnswer answer(Qt::Key_Return);
+    server.command("message " + GroupServerPeer::arg("Maintenance at noon"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(answer.seen.first().text, "Message from server:\nMaintenance at noon");
+    EXPECT_EQ(answer.seen.first().window, window);
+    EXPECT_TRUE(answer.seen.first().overWindow);
+}
+
+// The chat window sends through the main window's link: a line typed and sent with Return
+// reaches the server as a chat message, and another member's line arrives in the window.
+TEST_F(PositionSendTest, TheChatWindowTalksThroughTheMainWindowsLink)
+{
+    wndChat& chat = *wndChat::instance();
+    QTest::keyClicks(chat.txtSend, "Hello group");
+    QTest::keyClick(chat.txtSend, Qt::Key_Return);
+    ASSERT_TRUE(server.waitForReceived(ServerCommand::Chat, 1));
+    EXPECT_TRUE(server.received(ServerCommand::Chat).first().contains("Hello group"));
+    EXPECT_TRUE(chat.ChatView->document()->toPlainText().contains("Me: Hello group"));
+
+    server.command("chat " + GroupServerPeer::arg("Bob") + " " + GroupServerPeer::arg("Hello Wanderer"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return chat.ChatView->document()->toPlainText().contains("Bob: Hello Wanderer"); }, 5000));
 }
 
 } // namespace

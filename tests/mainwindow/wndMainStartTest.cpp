@@ -8,6 +8,7 @@
 #include "groupserver/ClientSocket.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/BrowserBridge.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "menus/MapMainMenu.h"
@@ -20,6 +21,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTcpServer>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +71,34 @@ TEST_F(wndMainStartTest, TheSequenceRunsItsStepsInOrder)
         if (steps.contains(line))
             seen << line;
     EXPECT_EQ(seen, steps);
+}
+
+// Another program holds the bridge's port: the start goes on, and the window says why pages
+// and tools cannot report positions, once, over itself.
+TEST_F(wndMainStartTest, ABridgePortHeldByAnotherProgramIsToldInTheWindow)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    platform::service<MainWindowServices>().BridgePort = other.serverPort();
+    wndMain& window = start();
+    EXPECT_TRUE(window.IsReady());
+    QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first()->isVisible());
+    EXPECT_TRUE(boxes.first()->text().contains(QString("127.0.0.1 port %1").arg(other.serverPort())))
+        << boxes.first()->text().toStdString();
+    window.setIsReady(true);
+    EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1);
+
+    boxes.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
+}
+
+TEST_F(wndMainStartTest, AFreeBridgePortShowsNoNotice)
+{
+    wndMain& window = start();
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
 }
 
 TEST_F(wndMainStartTest, TheWindowShowsItselfWithTheOwnMemberAndTheSocket)

@@ -1,3 +1,4 @@
+#include "FakeLayerObserver.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
 
@@ -42,9 +43,8 @@ protected:
     static int layersPainted(MapCanvas& map)
     {
         int painted = 0;
-        map.setLayerObserver([&](MapLayer::Kind) { ++painted; });
+        platform::ScopedService<MapLayerObserver, FakeLayerObserver> observer([&](MapLayer::Kind) { ++painted; });
         map.grab();
-        map.setLayerObserver({});
         return painted;
     }
 

@@ -81,15 +81,15 @@ TEST_F(wndMainTimersTest, TheTravelMenuIsAvailableForAnEnhancedClientOnly)
 {
     wndMain& w = start();
     w.tmrUpdate_Action();
-    EXPECT_FALSE(w.GoAvailable) << "the idle link knows no character";
+    EXPECT_FALSE(w.GoAvailable()) << "the idle link knows no character";
     addCharacter("Ann");
     w.tmrUpdate_Action();
-    EXPECT_FALSE(w.GoAvailable) << "a loopback character is no game client";
+    EXPECT_FALSE(w.GoAvailable()) << "a loopback character is no game client";
     auto enhanced = addCharacter("Bea", true);
     EXPECT_FALSE(w.MainMenuTitles().contains("Go"));
     w.FollowClient(enhanced);
     w.tmrUpdate_Action();
-    EXPECT_TRUE(w.GoAvailable);
+    EXPECT_TRUE(w.GoAvailable());
     EXPECT_EQ(w.MainMenuTitles(), QStringList({"File", "Find", "Markers", "View", "Go"}));
 }
 
@@ -121,13 +121,13 @@ TEST_F(wndMainTimersTest, ForAUOAssistLinkTheUserAndTheShardMustBeKnown)
         uoa.setUserId(c.userId);
         uoa.setShard(c.shard);
         w.tmrUpdate_Action();
-        EXPECT_EQ(w.GoAvailable, c.available) << c.userId << " " << c.shard;
+        EXPECT_EQ(w.GoAvailable(), c.available) << c.userId << " " << c.shard;
     }
     link->currentCharacter.clear();
     uoa.setUserId(7);
     uoa.setShard("Shard One");
     w.tmrUpdate_Action();
-    EXPECT_FALSE(w.GoAvailable) << "no character name";
+    EXPECT_FALSE(w.GoAvailable()) << "no character name";
     w.EnsureClientSelector().StopAll();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeLayerObserver.h"
 #include "MapPointPrinting.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
@@ -89,10 +90,10 @@ protected:
     {
         settle();
         int paints = 0;
-        canvas().setLayerObserver([&](MapLayer::Kind kind) { paints += kind == MapLayer::Kind::FacetPicture; });
+        platform::ScopedService<MapLayerObserver, FakeLayerObserver> observer(
+            [&](MapLayer::Kind kind) { paints += kind == MapLayer::Kind::FacetPicture; });
         action();
         settle();
-        canvas().setLayerObserver({});
         return paints;
     }
 

@@ -1,3 +1,4 @@
+#include "FakeLayerObserver.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
 
@@ -53,9 +54,8 @@ protected:
     static QList<Kind> layersPainted(MapCanvas& canvas)
     {
         QList<Kind> painted;
-        canvas.setLayerObserver([&](Kind kind) { painted << kind; });
+        platform::ScopedService<MapLayerObserver, FakeLayerObserver> observer([&](Kind kind) { painted << kind; });
         paint(canvas);
-        canvas.setLayerObserver({});
         return painted;
     }
 

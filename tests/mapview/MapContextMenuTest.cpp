@@ -322,11 +322,23 @@ TEST_F(MapContextMenuTest, StyleCommandsChangeTheMemberUnderThePointerAndStoreIt
     EXPECT_EQ(alice->MemberFont(), font);
     EXPECT_EQ(stored("Alice_font"), font);
 
-    // The pointer left the map while the menu was open: the command finds no member.
-    const auto root = canvas().Menu_Build();
-    hands().PlayerOver = nullptr;
-    canvas().Menu_Eval(root->Child("Health Bar Size")->Child("50"));
-    EXPECT_EQ(alice->HealthbarSize, 0);
+    // The pointer left the map, or moved on to another member, while the menu was open: the
+    // command styles the member the menu was built for, and the hover stays as it is.
+    const auto bob = member("Bob|120,100,0,100,0,0");
+    for (const auto& under : {std::shared_ptr<MapMembers>(), bob}) {
+        SCOPED_TRACE(under ? "moved on" : "left");
+        hands().PlayerOver = alice;
+        const auto root = canvas().Menu_Build();
+        hands().PlayerOver = under;
+        alice->HealthbarSize = 0;
+        canvas().Menu_Eval(root->Child("Health Bar Size")->Child("50"));
+        canvas().Menu_Eval(root->Child("Font Size")->Child("8"));
+        EXPECT_EQ(alice->HealthbarSize, 50);
+        EXPECT_EQ(stored("Alice_hbsize"), "50");
+        EXPECT_EQ(alice->MemberFontSize(), 8);
+        EXPECT_EQ(hands().PlayerOver, under);
+    }
+    EXPECT_EQ(bob->HealthbarSize, 10) << "the member under the pointer is not styled";
 }
 
 TEST_F(MapContextMenuTest, TheColourDialogStartsAtTheMembersColourAndCancelKeepsIt)
@@ -344,10 +356,17 @@ TEST_F(MapContextMenuTest, TheColourDialogStartsAtTheMembersColourAndCancelKeeps
     EXPECT_EQ(alice->MemberColor(), core::settings::Colour(200, 100, 50));
     EXPECT_EQ(stored("Alice_color"), core::settings::Colour(200, 100, 50).toText());
 
+    // The pointer left the map while the menu was open: the member it was built for.
     const auto root = canvas().Menu_Build();
     hands().PlayerOver = nullptr;
+    services->colourAnswer = QColor(9, 8, 7);
     canvas().Menu_Eval(root->Child("Color..."));
-    EXPECT_EQ(services->colourQuestions, 2) << "no member, no question";
+    EXPECT_EQ(services->colourQuestions, 3);
+    EXPECT_EQ(alice->MemberColor(), core::settings::Colour(9, 8, 7));
+
+    const MapMenuEntry bare("Color...", {});
+    canvas().Menu_Eval(&bare);
+    EXPECT_EQ(services->colourQuestions, 3) << "an entry of no member, and none under the pointer: no question";
 }
 
 TEST_F(MapContextMenuTest, MarkerCommandsActOnTheMarkerUnderThePointer)
@@ -380,12 +399,25 @@ TEST_F(MapContextMenuTest, MarkerCommandsActOnTheMarkerUnderThePointer)
     EXPECT_EQ(canvas().Scene().Destination, nullptr);
     EXPECT_EQ(services->calls(), 3) << "each entry ran its own command once";
 
-    // The marker went from under the pointer while the menu was open.
+    // The marker went from under the pointer while the menu was open: each command acts on
+    // the marker the menu was built for, the windows find it under the pointer, and the
+    // hover is given back as the pointer left it.
     const auto root = canvas().Menu_Build();
     hands().MarkerOver = nullptr;
+    std::shared_ptr<MapMarker> edited;
+    services->onAddMarker = [&](MapCanvas& map) { edited = map.Interaction().MarkerOver; };
     canvas().Menu_Eval(root->Child("Edit Marker"));
+    EXPECT_EQ(edited, shop);
     canvas().Menu_Eval(root->Child("Delete Marker"));
-    EXPECT_EQ(services->calls(), 3);
+    ASSERT_EQ(services->removed.size(), 2);
+    EXPECT_EQ(services->removed[1].second, shop);
+    canvas().Menu_Eval(root->Child("Create HTML Link"));
+    EXPECT_EQ(services->calls(), 6);
+    EXPECT_EQ(hands().MarkerOver, nullptr);
+
+    const MapMenuEntry bare("Delete Marker", {});
+    canvas().Menu_Eval(&bare);
+    EXPECT_EQ(services->removed.size(), 2) << "an entry of no marker, and none under the pointer";
 }
 
 TEST_F(MapContextMenuTest, AddMarkerHereOpensTheWindowInSpotModeOnlyWhileItIsOpen)

@@ -144,7 +144,10 @@ TEST_F(MarkerCategoriesTest, QuickAddThatCannotWriteShowsWhyAndAddsNothing)
     MessageBoxAnswer answer;
     canvas().QuickAddMarker("Entrance", MapPoint{10, 10}, "");
     ASSERT_EQ(answer.seen.size(), 1);
-    EXPECT_TRUE(answer.seen.first().text.startsWith("Could Add Marker to XML File: ")) << answer.seen.first().text.toStdString();
+    const QString& told = answer.seen.first().text;
+    EXPECT_TRUE(told.startsWith("Could Not Add Marker to XML File: ")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("(the Markers folder does not exist)")) << told.toStdString();
+    EXPECT_EQ(answer.seen.first().window, canvas().window()) << "the map's window owns the notice";
     EXPECT_TRUE(App::instance()->Markers.isEmpty());
     EXPECT_FALSE(App::instance()->HasID("My Markers"));
     EXPECT_FALSE(canvas().IsVisible("My Markers"));

@@ -284,6 +284,26 @@ TEST_F(MemberLayerTest, OwnMemberIsDrawnOnlyWhileTheMapHoldsTheSocket)
     canvas().Scene().mySocket = nullptr;
 }
 
+TEST_F(MemberLayerTest, AMemberWhosePositionIsNotKnownIsNotDrawn)
+{
+    placeView(QPoint(0, 0));
+    ClientSocket socket;
+    canvas().Scene().mySocket = &socket;
+    const auto own = member("Ann|100,75,0,100,0,0");
+    const auto local = member("Cid|50,40,0,100,0,0");
+    own->PositionKnown = false;
+    local->PositionKnown = false;
+    canvas().Scene().UserMember = own;
+    canvas().Scene().LocalCharacters = {local};
+    EXPECT_EQ(count(paint(), memberGreen), 0);
+    EXPECT_EQ(canvas().PlayerFromXY(QPoint(50, 40)), nullptr);
+
+    own->PositionKnown = true;
+    local->PositionKnown = true;
+    EXPECT_GT(count(paint(), memberGreen), 0);
+    canvas().Scene().mySocket = nullptr;
+}
+
 TEST_F(MemberLayerTest, LoadSettingsDropsTheMemberPictures)
 {
     ClientSocket socket;

@@ -186,9 +186,16 @@ TEST_F(MarkerWindowsTest, TheAddMarkerWindowFillsItselfForItsOpener)
         EXPECT_EQ(dialog.pmIdentifier->count(), 2);
         EXPECT_EQ(dialog.pmIdentifier->itemText(0), "Banks");
     }
-    // The own character's place.
+    // The own character's place, once a source has reported one.
     canvas().Interaction().OnMap = false;
     canvas().Scene().UserMember = member("Me|1500,1600,0,100,0,0");
+    canvas().Scene().UserMember->PositionKnown = false;
+    {
+        wndAddMarker dialog(canvas());
+        EXPECT_TRUE(dialog.fldX->text().isEmpty());
+        EXPECT_TRUE(dialog.fldY->text().isEmpty());
+    }
+    canvas().Scene().UserMember->PositionKnown = true;
     wndAddMarker dialog(canvas());
     EXPECT_EQ(dialog.fldX->text(), "1500");
     EXPECT_EQ(dialog.fldY->text(), "1600");
@@ -255,12 +262,18 @@ TEST_F(MarkerWindowsTest, OkRefusesWhatCannotMakeAMarkerAndKeepsTheDialogOpen)
         SCOPED_TRACE(c.message);
         MessageBoxAnswer answer(Qt::Key_Return);
         const auto dialog = spotDialog("Spot");
+        // Placed away from the middle of the screen, where a box of no window would open.
+        dialog->move(20, 20);
+        dialog->show();
         c.spoil(*dialog);
         dialog->buttonOK->click();
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         ASSERT_EQ(answer.seen.size(), QString(c.message).isEmpty() ? 0 : 1);
-        if (!answer.seen.isEmpty())
+        if (!answer.seen.isEmpty()) {
             EXPECT_EQ(answer.seen[0].text, c.message);
+            EXPECT_EQ(answer.seen[0].window, dialog.get()) << "the dialog's own box";
+            EXPECT_TRUE(answer.seen[0].overWindow);
+        }
         EXPECT_TRUE(App::instance()->Markers.isEmpty());
     }
 }

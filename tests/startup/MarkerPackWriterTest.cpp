@@ -138,10 +138,17 @@ TEST_F(MarkerPackWriterTest, UnreadablePackIsNeverOverwritten)
     EXPECT_TRUE(profile.logMessages().join('\n').contains("Could not load Marker XML File: "));
 }
 
+// A failure says that the marker was not added or removed, and why.
 TEST_F(MarkerPackWriterTest, NoMarkersFolderWritesNothing)
 {
     QDir(markers()).removeRecursively();
-    EXPECT_FALSE(modGlobal::AddMarkerToFileNew("", marker("Lost")));
+    QString error;
+    EXPECT_FALSE(modGlobal::AddMarkerToFileNew("", marker("Lost"), &error));
+    EXPECT_EQ(error, "Could Not Add Marker to XML File: " + pack("user.xml") + " (the Markers folder does not exist)");
+    auto own = marker("Lost");
+    own->UserFile = true;
+    EXPECT_FALSE(modGlobal::RemoveMarkerFromFileNew("", own, &error));
+    EXPECT_EQ(error, "Could Not Remove Marker from XML File: " + pack("user.xml") + " (no such file)");
     EXPECT_FALSE(QFileInfo::exists(markers()));
     EXPECT_TRUE(App::instance()->Markers.isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/MapHost.h"
+#include "tracking/ClientSelect.h"
 #include "tracking/UOA_API.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ public:
     qint64 FollowedWindowHandle() const override { return followedWindow; }
     bool FollowedIsEnhancedClient() const override { return followedEnhanced; }
     UOA_API& UOA_API1() const override { return *link; }
+    ClientSelect& EnsureClientSelector() override { return selector; }
+
+    ClientSelect selector;
 
     qint64 followedWindow = 0;
     bool followedEnhanced = false;

@@ -18,6 +18,8 @@ void MessageBoxAnswer::answer()
         return;
     Seen s{box->windowTitle(), box->text(), box->icon(),
            box->defaultButton() ? box->defaultButton()->text() : QString()};
+    s.window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    s.overWindow = s.window && s.window->frameGeometry().contains(box->frameGeometry().center());
     seen.append(s);
     QTest::keyClick(box, Qt::Key(mKey));
 }

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -16,6 +17,10 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString defaultButton;
+        /// The window the box belongs to (its parent's window); null for a box of no window.
+        QPointer<QWidget> window;
+        /// The box's middle lies within that window's frame.
+        bool overWindow = false;
     };
     QList<Seen> seen;
 

@@ -30,20 +30,14 @@ TestProfile::TestProfile()
     mFolders->temporaryPath = temporary().toStdString();
     mFolders->desktopPath = dir.filePath(QStringLiteral("Desktop")).toStdString();
     mFolders->applicationsPath = dir.filePath(QStringLiteral("Applications")).toStdString();
-    // A start without a game client asks for its folder; here nobody gives one, unless a test
-    // puts the real question back.
-    modFacets::SetClientFolderPrompt([] { return false; });
-    MainWindowServices& services = MainWindowServices::Current();
-    services.BridgePort = 0;
-    services.OpenConnection = [this](ClientSocket& socket) {
+    mMainWindowServices->BridgePort = 0;
+    mMainWindowServices->OpenConnection = [this](ClientSocket& socket) {
         mOpenedConnections << socket.Address + QLatin1Char(':') + QString::number(socket.Port);
     };
 }
 
 TestProfile::~TestProfile()
 {
-    modFacets::SetClientFolderPrompt({});
-    MainWindowServices::Current() = MainWindowServices();
     resetApplicationState();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeClientFolderPrompt.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
 #include "platform/fake/FakeCommandLine.h"
@@ -27,7 +29,8 @@ class AppSettings;
 // temporary folders below one temporary directory, a resource folder, and fakes for the
 // keyboard, the system facts, the command line (no arguments), the desktop and the sound.
 // The start-up check's question for the game client's folder is answered "none given"
-// (modFacets::SetClientFolderPrompt) unless a test puts the real one back.
+// (a FakeClientFolderPrompt) unless a test installs another answer. The main window's services
+// are its own: the bridge takes any free port and connections are recorded, not made.
 // On destruction the application object's shared state is put back as a new run would find it.
 class TestProfile {
 public:
@@ -74,6 +77,8 @@ private:
     platform::ScopedService<platform::CommandLine, platform::FakeCommandLine> mCommandLine;
     platform::ScopedService<platform::DesktopServices, platform::FakeDesktopServices> mDesktopServices;
     platform::ScopedService<platform::SoundPlayer, platform::FakeSoundPlayer> mSoundPlayer;
+    platform::ScopedService<ClientFolderPrompt, FakeClientFolderPrompt> mClientFolderPrompt;
+    platform::ScopedService<MainWindowServices> mMainWindowServices;
     QStringList mOpenedConnections;
 };
 

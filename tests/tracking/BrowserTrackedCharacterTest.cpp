@@ -19,9 +19,9 @@ TEST(BrowserTrackedCharacter, AnswersFromItsFields)
     EXPECT_FALSE(character.IsEnhancedClient());
     EXPECT_EQ(character.WindowHandle(), 0);
     character.Name = QStringLiteral("Mira");
-    character.X = 1400;
-    character.Y = 1650;
-    character.Facet = 2;
+    character.Report.x = 1400;
+    character.Report.y = 1650;
+    character.Report.facet = 2;
     EXPECT_EQ(character.CharacterName(), "Mira");
     EXPECT_EQ(character.CharacterPosition(), (MapPoint{1400, 1650}));
     EXPECT_EQ(character.CharacterFacet(), 2);

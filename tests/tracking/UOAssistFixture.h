@@ -26,10 +26,10 @@ public:
     void watch(UOA_API& link)
     {
         QObject::connect(&link, &UOA_API::CorvandelPosChange,
-                         [this](const std::optional<core::model::MapPoint>& p, qint64 facet, qint64 health, bool, bool dead) {
-                             QString text = p ? QStringLiteral("%1,%2").arg(p->X).arg(p->Y) : QStringLiteral("none");
-                             text += QStringLiteral(" f%1 h%2").arg(facet).arg(health);
-                             if (dead)
+                         [this](const PositionReport& r) {
+                             QString text = r.located ? QStringLiteral("%1,%2").arg(r.x).arg(r.y) : QStringLiteral("none");
+                             text += QStringLiteral(" f%1 h%2").arg(r.facet).arg(r.health);
+                             if (r.dead)
                                  text += QStringLiteral(" dead");
                              reports << text;
                          });

@@ -32,9 +32,9 @@ protected:
             return ecFolder;
         });
         QObject::connect(reader.get(), &UOPosition::PositionChanged,
-                         [this](qint64 x, qint64 y, qint64 facet, qint64 health, bool battle, bool dead) {
-                             reports << QStringLiteral("%1,%2 f%3 h%4%5%6").arg(x).arg(y).arg(facet).arg(health)
-                                            .arg(battle ? " battle" : "").arg(dead ? " dead" : "");
+                         [this](const PositionReport& r) {
+                             reports << QStringLiteral("%1,%2 f%3 h%4%5%6").arg(r.x).arg(r.y).arg(r.facet).arg(r.health)
+                                            .arg(r.inBattle ? " battle" : "").arg(r.dead ? " dead" : "");
                          });
     }
 

@@ -18,6 +18,10 @@ constexpr int StageCode = StageFinal;
 inline QString ShortVersion() { return QStringLiteral("3.0.5"); }
 inline QString Description() { return QStringLiteral("Player tracking application for Ultima Online"); }
 inline QString ProductName() { return QStringLiteral("Corvandel"); }
+// The pages the File menu opens in the browser.
+inline QString DiscordAddress() { return QStringLiteral("https://discord.corvandel.example/invite"); }
+inline QString WebSiteAddress() { return QStringLiteral("https://www.corvandel.example/"); }
+inline QString DonateAddress() { return QStringLiteral("https://www.corvandel.example/donate"); }
 
 /// "3.0.4 (BUILD 162)", as the debug log's first line has it.
 inline QString LongText()

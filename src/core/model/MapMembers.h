@@ -42,6 +42,9 @@ public:
     QString Username;
     qint64 X = 0;
     qint64 Y = 0;
+    /// False while no source has reported where the character stands (the user's own member
+    /// before the first report): X and Y hold no place then, and the map draws none.
+    bool PositionKnown = true;
 
 private:
     void loadStyle();

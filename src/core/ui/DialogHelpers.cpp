@@ -1,6 +1,7 @@
 #include "core/ui/DialogHelpers.h"
 
 #include "core/app/Version.h"
+#include "core/ui/Prompts.h"
 
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -12,17 +13,22 @@ using namespace core::app;
 
 namespace core::ui {
 
-bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault)
+bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault, QWidget* over)
 {
-    QMessageBox box(stopIcon ? QMessageBox::Critical : QMessageBox::Question,
-                    title.isEmpty() ? Version::ProductName() : title, question);
-    box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
-    box.setDefaultButton(noByDefault ? no : yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    auto* box = new QMessageBox(stopIcon ? QMessageBox::Critical : QMessageBox::Question,
+                                title.isEmpty() ? Version::ProductName() : title, question, QMessageBox::NoButton,
+                                over ? over->window() : nullptr);
+    box->setWindowModality(Qt::ApplicationModal);
+    QPushButton* yes = box->addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
+    QPushButton* no = box->addButton(QStringLiteral("No"), QMessageBox::RejectRole);
+    box->setDefaultButton(noByDefault ? no : yes);
+    box->setEscapeButton(no);
+    bool yesPressed = false;
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [&yesPressed, yes](QAbstractButton* button) {
+        yesPressed = button == yes;
+    });
+    RunOwnedBox(box);
+    return yesPressed;
 }
 
 QStringList FontArrayFrom(const QStringList& families)

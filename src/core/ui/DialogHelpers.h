@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace core::ui {
 
 // The program's one yes-or-no question and the list of installed fonts for the font menus.
@@ -10,8 +12,10 @@ namespace core::ui {
 
 /// Asks `question` modally, titled `title` ("Corvandel" when empty), with the stop icon when
 /// `stopIcon` is set and the question icon otherwise. True for Yes; No, Escape and closing
-/// the dialog answer false. Return presses Yes, or No when `noByDefault` is set.
-bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault = false);
+/// the dialog answer false. Return presses Yes, or No when `noByDefault` is set. A window's
+/// question names the window as `over` and opens over it.
+bool AskYesNo(const QString& question, const QString& title, bool stopIcon, bool noByDefault = false,
+              QWidget* over = nullptr);
 
 /// The names of the installed fonts, sorted, without the vertical "@" variants.
 QStringList GetFontArray();

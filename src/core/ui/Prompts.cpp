@@ -5,17 +5,29 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace core::app;
 
 namespace core::ui {
 
-void ShowMessage(const QString& message)
+int RunOwnedBox(QMessageBox* box)
 {
-    QMessageBox box(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok);
+    const QPointer<QMessageBox> guard(box);
+    const int answer = box->exec();
+    if (!guard)
+        return -1;
+    delete guard.data();
+    return answer;
+}
+
+void ShowMessage(const QString& message, QWidget* over)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok,
+                                over ? over->window() : nullptr);
     // Notices carry texts from outside (a server's message, a file's name): never markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    RunOwnedBox(box);
 }
 
 QString SelectFolder(const QString& title, const QString& preset)

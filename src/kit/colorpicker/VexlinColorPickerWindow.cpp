@@ -193,7 +193,7 @@ void VexlinColorPickerWindow::buildLists()
         list->setScrollbarHorizontal(false);
         list->setAutoHideScrollBars(true);
         list->setTabStop(false);
-        list->setFocusPolicy(Qt::NoFocus);
+        list->setAllowFocus(false);
         list->setAllowFocusRing(false);
         list->HoverEffect = VexlinListbox::HoverEffects::Highlight;
         list->setSelectionType(0);
@@ -312,7 +312,10 @@ void VexlinColorPickerWindow::btnClose_Pressed(int index)
 {
     const QString caption = btnClose[index]->text();
     if (caption.compare(Strings::ButtonOK(), Qt::CaseInsensitive) == 0) {
-        RecentColors.insert(0, VexlinColorPicker1->HexValue());
+        // Return reaches OK with the typed text not yet read; a black preview that never
+        // changed has no hex text of its own yet, so the colour's is recorded.
+        fldHex_FocusLost();
+        RecentColors.insert(0, VexlinColors::toHex(VexlinColorPicker1->ColorValue()));
         KillDupesRecent();
         SaveRecentColors();
         LoadColors();
@@ -352,6 +355,11 @@ bool VexlinColorPickerWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == fldHex && event->type() == QEvent::FocusOut)
         fldHex_FocusLost();
+    if (watched == fldHex && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            fldHex_FocusLost(); // then on to the default button
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -15,13 +15,13 @@ void ListRows::check(qint64 index) const
 ListRow& ListRows::row(qint64 index)
 {
     check(index);
-    return mRows[size_t(index)];
+    return *mRows[size_t(index)];
 }
 
 const ListRow& ListRows::row(qint64 index) const
 {
     check(index);
-    return mRows[size_t(index)];
+    return *mRows[size_t(index)];
 }
 
 static void checkColumn(qint64 column)
@@ -60,10 +60,9 @@ qint64 ListRows::insert(qint64 index, ListRow newRow)
         throw OutOfBoundsException(QStringLiteral("Row %1 is outside the list of %2 rows").arg(index).arg(count()));
     if (newRow.selected)
         ++mSelected;
-    if (index == count())
-        mRows.push_back(std::move(newRow));
-    else
-        mRows.insert(mRows.begin() + index, std::move(newRow));
+    auto owned = std::make_unique<ListRow>(std::move(newRow));
+    mRows.insert(mRows.begin() + index, owned.get());
+    owned.release();
     return index;
 }
 
@@ -71,7 +70,7 @@ qint64 ListRows::subtreeEnd(qint64 index) const
 {
     const int depth = row(index).depth;
     qint64 end = index + 1;
-    while (end < count() && mRows[size_t(end)].depth > depth)
+    while (end < count() && mRows[size_t(end)]->depth > depth)
         ++end;
     return end;
 }
@@ -80,7 +79,7 @@ qint64 ListRows::parentOf(qint64 index) const
 {
     const int depth = row(index).depth;
     for (qint64 i = index - 1; i >= 0; --i)
-        if (mRows[size_t(i)].depth < depth)
+        if (mRows[size_t(i)]->depth < depth)
             return i;
     return -1;
 }
@@ -89,24 +88,31 @@ void ListRows::remove(qint64 index)
 {
     const qint64 end = subtreeEnd(index);
     for (qint64 i = index; i < end; ++i)
-        if (mRows[size_t(i)].selected)
+        if (mRows[size_t(i)]->selected)
             --mSelected;
-    mRows.erase(mRows.begin() + index, mRows.begin() + end);
+    erase(index, end);
 }
 
 qint64 ListRows::removeChildren(qint64 index)
 {
     const qint64 end = subtreeEnd(index);
     for (qint64 i = index + 1; i < end; ++i)
-        if (mRows[size_t(i)].selected)
+        if (mRows[size_t(i)]->selected)
             --mSelected;
-    mRows.erase(mRows.begin() + index + 1, mRows.begin() + end);
+    erase(index + 1, end);
     return end - index - 1;
+}
+
+void ListRows::erase(qint64 begin, qint64 end)
+{
+    for (qint64 i = begin; i < end; ++i)
+        delete mRows[size_t(i)];
+    mRows.erase(mRows.begin() + begin, mRows.begin() + end);
 }
 
 void ListRows::clear()
 {
-    mRows.clear();
+    erase(0, count());
     mSelected = 0;
 }
 
@@ -115,7 +121,7 @@ qint64 ListRows::firstSelected() const
     if (mSelected == 0)
         return -1;
     for (size_t i = 0; i < mRows.size(); ++i)
-        if (mRows[i].selected)
+        if (mRows[i]->selected)
             return qint64(i);
     return -1;
 }
@@ -133,21 +139,21 @@ void ListRows::clearSelection()
 {
     if (mSelected == 0)
         return;
-    for (ListRow& r : mRows)
-        r.selected = false;
+    for (ListRow* r : mRows)
+        r->selected = false;
     mSelected = 0;
 }
 
 bool ListRows::flat() const
 {
-    return std::all_of(mRows.begin(), mRows.end(), [](const ListRow& r) { return r.depth == 0; });
+    return std::all_of(mRows.begin(), mRows.end(), [](const ListRow* r) { return r->depth == 0; });
 }
 
 void ListRows::reorder(const std::vector<qint64>& order)
 {
-    std::vector<ListRow> sorted;
+    std::vector<ListRow*> sorted;
     sorted.reserve(mRows.size());
     for (qint64 i : order)
-        sorted.push_back(std::move(mRows[size_t(i)]));
+        sorted.push_back(mRows[size_t(i)]);
     mRows = std::move(sorted);
 }

@@ -37,6 +37,8 @@ struct ListRow {
     bool folder = false;
     bool expanded = false;
     bool selected = false;
+    /// Made from the list's initial text, and replaced when that text changes.
+    bool fromInitialValue = false;
 };
 
 // The rows of the kit's inner list, flat, in the order shown: a folder's rows follow it with a
@@ -46,6 +48,11 @@ class ListRows {
 public:
     /// Largest number of columns a row keeps cells for.
     static constexpr int kMaxColumns = 256;
+
+    ListRows() = default;
+    ListRows(const ListRows&) = delete;
+    ListRows& operator=(const ListRows&) = delete;
+    ~ListRows() { clear(); }
 
     qint64 count() const { return qint64(mRows.size()); }
     qint64 lastIndex() const { return count() - 1; }
@@ -84,13 +91,18 @@ public:
 
 private:
     void check(qint64 index) const;
+    /// Deletes the rows from `begin` up to (not including) `end` and takes them out.
+    void erase(qint64 begin, qint64 end);
     template <class Less>
     void sortRange(qint64 begin, qint64 end, int depth, const Less& less, std::vector<qint64>& order) const;
     bool flat() const;
     /// Puts the rows in `order` (old indexes, each once).
     void reorder(const std::vector<qint64>& order);
 
-    std::vector<ListRow> mRows;
+    // Owned by plain pointer: a row put in the middle moves pointers, copied as bytes, not
+    // rows, so a list that opens its folders from the bottom up (thousands of rows below each
+    // folder) stays quick. Each row is deleted where it leaves (erase, and the destructor).
+    std::vector<ListRow*> mRows;
     qint64 mSelected = 0;
 };
 
@@ -101,7 +113,7 @@ void ListRows::sortRange(qint64 begin, qint64 end, int depth, const Less& less, 
     std::vector<std::pair<qint64, qint64>> blocks;
     for (qint64 i = begin; i < end;) {
         qint64 j = i + 1;
-        while (j < end && mRows[size_t(j)].depth > depth)
+        while (j < end && mRows[size_t(j)]->depth > depth)
             ++j;
         blocks.emplace_back(i, j);
         i = j;
@@ -110,7 +122,7 @@ void ListRows::sortRange(qint64 begin, qint64 end, int depth, const Less& less, 
     for (const auto& [first, last] : blocks) {
         order.push_back(first);
         if (last > first + 1)
-            sortRange(first + 1, last, mRows[size_t(first)].depth + 1, less, order);
+            sortRange(first + 1, last, mRows[size_t(first)]->depth + 1, less, order);
     }
 }
 
@@ -126,7 +138,7 @@ void ListRows::sort(const Less& less)
             order.push_back(qint64(i));
         std::stable_sort(order.begin(), order.end(), less);
     } else {
-        sortRange(0, count(), mRows.front().depth, less, order);
+        sortRange(0, count(), mRows.front()->depth, less, order);
     }
     reorder(order);
 }

@@ -70,6 +70,7 @@ void VexlinListbox::wireBody()
     n.CellFocusLost = [this](qint64 r, qint64 c) { CellLostFocus(r, c); };
     n.CellTextChanged = [this](qint64 r, qint64 c) { CellTextChange(r, c); };
     n.SelectionChanged = [this] { lbBody_SelectionChanged(); };
+    n.SelectionMoved = [this] { lbBody_SelectionMoved(); };
     n.RowCollapsed = [this](qint64 r) { lbBody_RowCollapsed(r); };
     n.ConstructContextualMenu = [this](QMenu& base, int x, int y) { return ConstructContextualMenu(base, x, y); };
     n.ContextualMenuItemSelected = [this](QAction* item) { return ContextualMenuItemSelected(item); };
@@ -404,6 +405,14 @@ void VexlinListbox::lbBody_SelectionChanged()
     internal_LastSelectedRowIndex = mBody->SelectedRowIndex();
     internal_LastSelectedRowCount = mBody->SelectedRowCount();
     Change();
+}
+
+// The same row is still selected: no Change, but the next selection is measured against the
+// row's new place, so that choosing whatever row now lies at its old index is reported.
+void VexlinListbox::lbBody_SelectionMoved()
+{
+    internal_LastSelectedRowIndex = mBody->SelectedRowIndex();
+    internal_LastSelectedRowCount = mBody->SelectedRowCount();
 }
 
 void VexlinListbox::lbBody_RowExpanded(qint64 row)

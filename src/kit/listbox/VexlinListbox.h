@@ -204,6 +204,8 @@ public:
     void setHierarchical(bool on) { mBody->setAllowExpandableRows(on); }
     bool TabStop() const { return mBody->AllowTabStop(); }
     void setTabStop(bool on) { mBody->setAllowTabStop(on); }
+    bool AllowFocus() const { return mBody->AllowFocus(); }
+    void setAllowFocus(bool on) { mBody->setAllowFocus(on); }
     bool AllowFocusRing() const { return mBody->AllowFocusRing(); }
     void setAllowFocusRing(bool on) { mBody->setAllowFocusRing(on); }
     QString InitialValue() const { return mBody->InitialValue(); }
@@ -460,6 +462,7 @@ private:
     void lbBody_CellAction(qint64 row, qint64 column);
     void lbBody_CellFocusReceived(qint64 row, qint64 column);
     void lbBody_SelectionChanged();
+    void lbBody_SelectionMoved();
     void lbBody_RowCollapsed(qint64 row);
     bool lbBody_DragEnter(const QMimeData& item, Qt::DropAction action);
     void lbBody_DragExit(const QMimeData* item, Qt::DropAction action);

@@ -226,7 +226,7 @@ QImage VexlinListbox::internal_DrawHeader(qint64 c)
             else if (HoverEffect == HoverEffects::None)
                 g.setDrawingColor(background);
             else
-                g.setDrawingColor(immersive ? Immersive::LightListAccentLow() : Windows::BackgroundMenuHighlight());
+                g.setDrawingColor(ListTheme::rowColours().hover); // the hover row's fill: the look's text reads on it
             g.FillRectangle(0, 0, W, H);
         }
     }

@@ -54,18 +54,20 @@ lbBody::~lbBody() = default;
 
 qint64 lbBody::addRow(ListRow row)
 {
-    qint64 index;
-    if (!mExpanding.empty()) {
-        auto& [next, depth] = mExpanding.back();
-        row.depth = depth;
-        index = mRows.insert(next, std::move(row));
-        ++next;
-    } else {
-        index = mRows.insert(mRows.count(), std::move(row));
+    if (mExpanding.empty()) {
+        // At the end: no selected row moves.
+        mLastAdded = mRows.insert(mRows.count(), std::move(row));
+        rowsChanged();
+        return mLastAdded;
     }
-    mLastAdded = index;
+    const SelectionMark before = selectionMark();
+    auto& [next, depth] = mExpanding.back();
+    row.depth = depth;
+    mLastAdded = mRows.insert(next, std::move(row));
+    ++next;
     rowsChanged();
-    return index;
+    reportSelectionSince(before);
+    return mLastAdded;
 }
 
 void lbBody::AddRow(const QStringList& texts)
@@ -92,8 +94,10 @@ void lbBody::AddRowAt(qint64 index, const QString& text, qint64 indent)
     row.cells.resize(1);
     row.cells[0].text = text;
     row.depth = int(std::max<qint64>(0, indent));
+    const SelectionMark before = selectionMark();
     mLastAdded = mRows.insert(index, std::move(row));
     rowsChanged();
+    reportSelectionSince(before);
 }
 
 void lbBody::AddExpandableRowAt(qint64 index, const QString& text, qint64 indent)
@@ -103,19 +107,20 @@ void lbBody::AddExpandableRowAt(qint64 index, const QString& text, qint64 indent
     row.cells[0].text = text;
     row.folder = true;
     row.depth = int(std::max<qint64>(0, indent));
+    const SelectionMark before = selectionMark();
     mLastAdded = mRows.insert(index, std::move(row));
     rowsChanged();
+    reportSelectionSince(before);
 }
 
 void lbBody::RemoveRowAt(qint64 index)
 {
-    const qint64 before = mRows.selectedCount();
+    const SelectionMark before = selectionMark();
     if (mEditor && mEditRow >= index)
         commitEditor(false);
     mRows.remove(index);
     rowsChanged();
-    if (mRows.selectedCount() != before)
-        selectionChanged();
+    reportSelectionSince(before);
 }
 
 void lbBody::RemoveAllRows()
@@ -264,14 +269,13 @@ void lbBody::setRowExpandedAt(qint64 row, bool expanded)
         }
         mExpanding.pop_back();
     } else {
-        const qint64 selectedBefore = mRows.selectedCount();
+        const SelectionMark before = selectionMark();
         if (mEditor && mEditRow > row)
             commitEditor(false);
         mRows.removeChildren(row);
         if (notify.RowCollapsed)
             notify.RowCollapsed(row);
-        if (mRows.selectedCount() != selectedBefore)
-            selectionChanged();
+        reportSelectionSince(before);
     }
     rowsChanged();
 }
@@ -320,6 +324,15 @@ void lbBody::selectionChanged()
         notify.SelectionChanged();
 }
 
+void lbBody::reportSelectionSince(SelectionMark before)
+{
+    const SelectionMark now = selectionMark();
+    if (now.count != before.count)
+        selectionChanged();
+    else if (now.first != before.first && notify.SelectionMoved)
+        notify.SelectionMoved();
+}
+
 QString lbBody::SelectedRowText() const
 {
     const qint64 row = SelectedRowIndex();
@@ -341,25 +354,41 @@ void lbBody::setAllowExpandableRows(bool on)
 
 void lbBody::setAllowTabStop(bool on)
 {
-    setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    mTabStop = on;
+    applyFocusPolicy();
+}
+
+void lbBody::setAllowFocus(bool on)
+{
+    mAllowFocus = on;
+    applyFocusPolicy();
+}
+
+void lbBody::applyFocusPolicy()
+{
+    setFocusPolicy(!mAllowFocus ? Qt::NoFocus : mTabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void lbBody::setInitialValue(const QString& text)
 {
     mInitialValue = text;
-    if (mOpened)
-        applyInitialValue();
+    applyInitialValue();
 }
 
+// The rows of the text before give way to those of the new one; rows the host added stay.
 void lbBody::applyInitialValue()
 {
+    for (qint64 r = mRows.lastIndex(); r >= 0; --r)
+        if (mRows.row(r).fromInitialValue)
+            RemoveRowAt(r);
     if (mInitialValue.isEmpty())
         return;
-    RemoveAllRows();
     QString text = mInitialValue;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
         AddRow(line.split(QLatin1Char('\t')));
+        mRows.row(mLastAdded).fromInitialValue = true;
+    }
 }
 
 // ---- columns ----------------------------------------------------------------------------
@@ -470,6 +499,7 @@ void lbBody::Sort()
         return;
     if (mEditor)
         commitEditor(true);
+    const SelectionMark before = selectionMark();
     auto compare = [&](qint64 a, qint64 b) -> qint64 {
         qint64 result = 0;
         if (notify.RowComparison && notify.RowComparison(a, b, column, result))
@@ -481,6 +511,7 @@ void lbBody::Sort()
     else
         mRows.sort([&](qint64 a, qint64 b) { return compare(b, a) < 0; });
     viewport()->update();
+    reportSelectionSince(before);
 }
 
 void lbBody::PressHeader(qint64 column)
@@ -843,7 +874,6 @@ void lbBody::showEvent(QShowEvent* event)
     if (mOpened)
         return;
     mOpened = true;
-    applyInitialValue();
     if (notify.Opening)
         notify.Opening();
     updateScrollBars();
@@ -981,7 +1011,8 @@ void lbBody::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (mEditor)
         commitEditor(true);
-    setFocus(Qt::MouseFocusReason);
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
     mPressed = true;
     mPressPoint = at;
     mPressRow = -1;
@@ -1296,7 +1327,7 @@ void lbBody::dropEvent(QDropEvent* event)
         std::vector<ListRow> block;
         for (qint64 i = from; i < end; ++i)
             block.push_back(std::move(mRows.row(i)));
-        const qint64 selectedBefore = mRows.selectedCount();
+        const SelectionMark before = selectionMark();
         mRows.remove(from);
         if (to > from)
             to -= end - from;
@@ -1307,8 +1338,7 @@ void lbBody::dropEvent(QDropEvent* event)
             if (selected)
                 mRows.setSelected(at, true);
         }
-        if (mRows.selectedCount() != selectedBefore)
-            selectionChanged();
+        reportSelectionSince(before);
         rowsChanged();
         return;
     }

@@ -49,6 +49,9 @@ public:
         std::function<void(qint64 row, qint64 column)> CellFocusLost;
         std::function<void(qint64 row, qint64 column)> CellTextChanged;
         std::function<void()> SelectionChanged;
+        /// The same rows stay selected, but rows sorted, added or removed before them moved
+        /// the first one to another index.
+        std::function<void()> SelectionMoved;
         std::function<void(qint64 row)> RowCollapsed;
         std::function<bool(QMenu& base, int x, int y)> ConstructContextualMenu;
         std::function<bool(QAction* item)> ContextualMenuItemSelected;
@@ -145,14 +148,18 @@ public:
     bool AllowExpandableRows() const { return mHierarchical; }
     void setAllowExpandableRows(bool on);
     QString InitialValue() const { return mInitialValue; }
-    /// One row per line, cells separated by tabs; the rows are made when the list opens, or at
-    /// once when it is open already.
+    /// One row per line, cells separated by tabs, made at once in place of the rows of the text
+    /// set before; rows added otherwise stay.
     void setInitialValue(const QString& text);
     /// The first cell of the selected row; writing sets it (nothing without a selection).
     QString SelectedRowText() const;
     void setSelectedRowText(const QString& text);
-    bool AllowTabStop() const { return focusPolicy() != Qt::NoFocus; }
+    bool AllowTabStop() const { return mTabStop; }
+    /// Whether Tab reaches the list; a click still gives it the focus while it takes any.
     void setAllowTabStop(bool on);
+    bool AllowFocus() const { return mAllowFocus; }
+    /// Off: the list takes the focus neither by a click nor by Tab.
+    void setAllowFocus(bool on);
     bool AllowFocusRing() const { return mFocusRing; }
     void setAllowFocusRing(bool on) { mFocusRing = on; viewport()->update(); }
     bool HasHeader() const { return false; }
@@ -317,12 +324,22 @@ private:
     QRect cellRect(qint64 row, qint64 column) const;
     void selectByClick(qint64 row, Qt::KeyboardModifiers modifiers);
     void selectionChanged();
+    /// The selection as it was before rows moved: the first selected row and the count.
+    struct SelectionMark {
+        qint64 first;
+        qint64 count;
+    };
+    SelectionMark selectionMark() const { return {mRows.firstSelected(), mRows.selectedCount()}; }
+    /// Tells what became of the selection since `before`: changed when rows left it, moved
+    /// when only its index did.
+    void reportSelectionSince(SelectionMark before);
     void moveSelection(int step);
     void ensureRowVisible(qint64 row);
     void commitEditor(bool keep);
     void startRowDrag(qint64 row);
     void dropPlace(int y, qint64& row, qint64& parentRow, int& location) const;
     void applyInitialValue();
+    void applyFocusPolicy();
 
     ListRows mRows;
     std::vector<std::unique_ptr<ListColumn>> mColumns;
@@ -351,6 +368,8 @@ private:
     bool mLayoutPending = false;
     bool mSyncingScrollBars = false;
     bool mFocusRing = true;
+    bool mTabStop = true;
+    bool mAllowFocus = true;
     bool mOpened = false;
     // The press that may start a row drag and the MouseDown answer that decides whether drags
     // and releases are reported.

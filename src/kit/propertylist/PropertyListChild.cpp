@@ -25,8 +25,13 @@ void PropertyListChild::setValueBoolean(bool on)
 
 qint64 PropertyListChild::ValueInteger() const
 {
-    // The C locale reads signs, fractions and exponents; "inf" and "nan" read but are no
-    // number here, which TruncateToInteger answers with 0.
+    // A whole number is read exactly: through a double, one above 2^53 would change. Else the
+    // C locale reads signs, fractions and exponents; "inf" and "nan" read but are no number
+    // here, which TruncateToInteger answers with 0.
+    bool exact = false;
+    const qint64 integer = QLocale::c().toLongLong(Value.trimmed(), &exact);
+    if (exact)
+        return integer;
     bool whole = false;
     const double number = QLocale::c().toDouble(Value.trimmed(), &whole);
     return whole ? TruncateToInteger(number) : 0;

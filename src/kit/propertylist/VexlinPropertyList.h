@@ -31,6 +31,11 @@
 // The list takes the list box's events itself: those it handles and those it consumes never
 // reach a host. Its own thirteen events are in `events` (which hides the list box's); an unset
 // one is not raised, and one with a Boolean answer counts as False.
+//
+// ToJSON/FromJSON and ToXML/FromXML save and restore the records (PropertyListJson,
+// PropertyListXml). Two losses belong to the forms and stay: the JSON form writes a Password
+// child's value in clear, and a "," or "|" inside a list item's text or tag does not survive the
+// XML form's "ListItems" attribute.
 class VexlinPropertyList : public VexlinListbox, public VexlinUpdateInterface {
     Q_OBJECT
 public:
@@ -90,6 +95,17 @@ public:
     void LockUpdate();
     void UnlockUpdate();
     bool IsLocked() const { return mIsLocked; }
+    // ---- the exchange forms (they raise no event of the list's) ----
+    /// Every header and child as JSON, indented four blanks a level or compact.
+    virtual QString ToJSON(bool prettyPrint) const;
+    /// Replaces the content with the JSON document's and reloads; raises InvalidArgumentException
+    /// (text that is not JSON before anything changes; one that is no array after emptying).
+    virtual void FromJSON(const QString& json);
+    /// Every header and child as XML; raises XmlException for a name or text XML cannot hold.
+    virtual QString ToXML() const;
+    /// Replaces the headers with the XML document's and reloads; malformed text changes nothing.
+    virtual void FromXML(const QString& xml);
+
     /// Appends a header's folder row.
     void AddHeader(const PropertyListHeaderPtr& header);
     /// Appends a child's row; while a header row opens, under it.

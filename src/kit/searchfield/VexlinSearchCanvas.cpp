@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +304,8 @@ bool VexlinSearchCanvas::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (watched == mWindow && event->type() == QEvent::Close)
+        closeAsked();
+    else if (watched == mWindow && event->type() == QEvent::Hide && mCloseAsked)
         closing();
     return Vexlinor::BaseCanvas::eventFilter(watched, event);
 }
@@ -417,8 +420,23 @@ void VexlinSearchCanvas::Event_MouseUp(int x, int y)
         mField->setText(QString());
 }
 
+// The window hears of a close before it decides on it; an accepted close hides the window
+// before control returns to the event loop, a refused one leaves it open and the box on duty.
+void VexlinSearchCanvas::closeAsked()
+{
+    mCloseAsked = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!mCloseAsked)
+            return;
+        mCloseAsked = false;
+        if (mWindow && !mWindow->isVisible())
+            closing(); // closed while hidden: no hiding follows
+    });
+}
+
 void VexlinSearchCanvas::closing()
 {
+    mCloseAsked = false;
     if (mClosed)
         return;
     mClosed = true;

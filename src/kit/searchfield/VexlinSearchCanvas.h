@@ -29,7 +29,7 @@ public:
         std::function<void(const QString& text)> DoSearch;
         /// The clear button was clicked; True keeps the field's text.
         std::function<bool()> ClearClicked;
-        /// The box's window is closing; the field has been let go.
+        /// The box's window closed (a close it refused does not count); the field has been let go.
         std::function<void()> Close;
     };
     Events events;
@@ -99,6 +99,7 @@ protected:
 
 private:
     void detach();
+    void closeAsked();
     void closing();
     core::settings::Colour glyphColour() const;
     void matchFieldColours();
@@ -109,6 +110,7 @@ private:
     bool mListening = false;
     bool mCompleting = false;
     bool mClosed = false;
+    bool mCloseAsked = false;
     qint64 LastKeyPress = 0;
     bool mAutoComplete = false;
     qint64 mAutoCompleteMode = 0;

@@ -5,6 +5,7 @@
 #include "core/model/MapMembers.h"
 #include "core/settings/AppSettings.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/MapHost.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapControlKeys.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -140,7 +142,9 @@ bool MapOverlayControls::MouseUp(int x, int y)
     mPressed.clear();
     if (HitTest(x, y).compare(pressed, Qt::CaseInsensitive) == 0)
         Perform(pressed);
-    mTipFor.clear();
+    // The control may have changed its tooltip (or gone); the next move sets it again,
+    // whatever lies under the pointer then.
+    mTipFor.reset();
     return true;
 }
 
@@ -153,20 +157,29 @@ bool MapOverlayControls::MouseMove(int x, int y)
     if (!map)
         return false;
     map->setCursor(mHover.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (mHover != mTipFor) {
-        mTipFor = mHover;
-        map->setToolTip(TooltipFor(mHover));
-    }
+    if (mTipFor != mHover)
+        setMapTooltip(*map, mHover);
     return mHover != previous;
 }
 
 void MapOverlayControls::MouseExit()
 {
     mHover.clear();
-    mTipFor.clear();
+    mTipFor.reset();
     if (MapCanvas* map = Map())
-        map->setToolTip(QString());
+        setMapTooltip(*map, QString());
     StartHide();
+}
+
+void MapOverlayControls::setMapTooltip(MapCanvas& map, const QString& action)
+{
+    mTipFor = action;
+    const QString tip = TooltipFor(action);
+    // A tip on show keeps its text while the pointer stays on the canvas: it goes, and the
+    // next one shows what is under the pointer then.
+    if (QToolTip::isVisible() && QToolTip::text() != tip)
+        QToolTip::hideText();
+    map.setToolTip(tip);
 }
 
 QString MapOverlayControls::TooltipFor(const QString& action) const
@@ -261,7 +274,7 @@ void MapOverlayControls::Perform(const QString& action)
     const bool hasRect = rect != mHit.cend();
     const QPoint below = hasRect ? screenBelow(*rect) : map->mapToGlobal(QPoint());
     MapScene& scene = map->Scene();
-    const auto own = scene.UserMember;
+    const auto own = MapRecords::placed(scene.UserMember);
     MapHost* host = map->Host();
     if (id == QLatin1String("character")) {
         if (host)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class MapCanvas;
 class MapCategoryFilter;
@@ -152,6 +153,8 @@ private:
     MapCanvas* Map() const { return mMap.data(); }
     /// Asks the map for a repaint at the next opportunity.
     void RefreshMap();
+    /// Gives the canvas the tooltip of `action` (none for the empty text).
+    void setMapTooltip(MapCanvas& map, const QString& action);
     /// The screen point of the bottom-left corner of `r`, a rectangle of the canvas.
     QPoint screenBelow(QRect r) const;
     bool levelFits(QPainter& g, int width, int height) const;
@@ -180,7 +183,9 @@ private:
     QHash<QString, QRect> mHit; // the clickable rectangle of every action of the last picture
     QString mHover;
     QString mPressed;
-    QString mTipFor;
+    /// The action whose tooltip the canvas carries; none when the canvas's tooltip must be set
+    /// at the next move whatever it holds.
+    std::optional<QString> mTipFor;
     std::unique_ptr<MapQuickAdd> mQuickAdd;
     std::unique_ptr<MapSearch> mSearch;
     std::unique_ptr<MapCategoryFilter> mFilter;

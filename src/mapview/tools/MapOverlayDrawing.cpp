@@ -9,6 +9,7 @@
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/tools/MapCategoryFilter.h"
 #include "mapview/tools/MapSearch.h"
 
@@ -89,7 +90,7 @@ void MapOverlayControls::paintTopRow(QPainter& g, MapCanvas& map, int h)
     DrawPill(g, 8 + PillWidth(g, menu, true) + 6, 8, h, mShown, CharacterLabels(), {QStringLiteral("character")}, dot,
              true, {}, {});
 
-    const auto& own = map.Scene().UserMember;
+    const auto own = MapRecords::placed(map.Scene().UserMember);
     if (own && own->Facet != map.Facet()) {
         const QString ownFacet = modFacets::DisplayName(own->Facet);
         if (mLevel == 0)

@@ -6,6 +6,7 @@
 #include "core/model/MapMembers.h"
 #include "gamefiles/modFacets.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/MapRecords.h"
 #include "mapview/MapHost.h"
 #include "mapview/tools/MapSearch.h"
 #include "platform/Clock.h"
@@ -183,7 +184,7 @@ QStringList MapOverlayControls::CoordinateLabels() const
     if (!map)
         return {QStringLiteral("\u2014")};
     QStringList labels;
-    const auto& own = map->Scene().UserMember;
+    const auto own = MapRecords::placed(map->Scene().UserMember);
     labels << (own ? FormatCoordinates(own->X, own->Y, own->Facet) : QStringLiteral("\u2014"));
     const MapInteraction& hands = map->Interaction();
     if (mLevel == 0 && hands.MousePositionKnown && mShown > 0)

@@ -17,11 +17,13 @@ public:
     bool openUrl(const std::string& url) override
     {
         openedUrls.push_back(url);
-        return true;
+        return browserOpens;
     }
 
     std::vector<std::string> openedFolders;
     std::vector<std::string> openedUrls;
+    /// What openUrl answers: false as when no browser opened.
+    bool browserOpens = true;
 };
 
 } // namespace platform

@@ -1,6 +1,11 @@
 #include "core/ui/DialogHelpers.h"
+#include "core/ui/Prompts.h"
 
 #include "MessageBoxAnswer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,33 @@ TEST(AskYesNoTest, KeysAnswerAndTheBoxShowsTitleAndIcon)
         EXPECT_EQ(answer.seen[0].icon, c.icon);
         EXPECT_EQ(answer.seen[0].defaultButton, "Yes");
     }
+}
+
+// A window's box is its window's, also when asked from a control inside it; should the window
+// go while the box is open, the box goes with it and the question reads as No.
+TEST(AskYesNoTest, AWindowsBoxBelongsToItAndGoesWithIt)
+{
+    auto* window = new QWidget;
+    auto* field = new QLineEdit(window);
+    window->show();
+    {
+        MessageBoxAnswer answer(Qt::Key_Return);
+        EXPECT_TRUE(core::ui::AskYesNo("Go on?", "", false, false, field));
+        core::ui::ShowMessage("Done.", field);
+        ASSERT_EQ(answer.seen.size(), 2);
+        EXPECT_EQ(answer.seen[0].window, window);
+        EXPECT_EQ(answer.seen[1].window, window);
+    }
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() && window) {
+            delete window;
+            window = nullptr;
+        }
+    });
+    closer.start(5);
+    EXPECT_FALSE(core::ui::AskYesNo("Still there?", "", false, false, field));
+    EXPECT_EQ(window, nullptr);
 }
 
 TEST(FontArrayTest, SkipsVerticalVariantsAndSorts)

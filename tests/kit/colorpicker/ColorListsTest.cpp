@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,22 @@ TEST_F(ColorListsTest, TheNamedAndSystemListsAndTheirClicks)
     EXPECT_EQ(system->Cell(6, 1), "Background Scroll Bar");
     EXPECT_EQ(system->Cell(27, 1), "Text Window Title");
     EXPECT_EQ(system->CellTag(1, 0).value<Colour>(), VexlinColors::SystemAware::BackgroundControl());
+}
+
+TEST_F(ColorListsTest, TheNamedAndSystemListsTakeNoFocus)
+{
+    VexlinColorPickerWindow* w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (int page : {1, 2}) {
+        VexlinListbox* list = page == 1 ? w->lstNamed : w->lstSys;
+        w->PagePanel1->setCurrentIndex(page);
+        w->fldHex->setFocus();
+        lbBody* body = list->lbBody_();
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(60, 45));
+        EXPECT_EQ(list->ListIndex(), 1) << page;
+        EXPECT_TRUE(w->fldHex->hasFocus()) << page;
+    }
 }
 
 TEST(SpacedNameTest, EveryWordStartsOnACapital)

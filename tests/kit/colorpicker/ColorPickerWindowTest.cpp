@@ -12,6 +12,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +209,44 @@ TEST_F(SelectorTest, CancelLeavesADeferredCallerAndOKHandsTheColourOver)
     EXPECT_EQ(second->ColorValue(), Colour(9, 9, 9));
     EXPECT_EQ(w->RecentColors, QStringList({"#090909"}));
     EXPECT_EQ(VexlinColorPickerWindow::existing(), w); // hidden, not gone
+}
+
+// OK reads the hex field first, whether Return or a press reached it; what it records is the
+// hex of the colour handed over, black included.
+TEST_F(SelectorTest, OKTakesTheTypedHexAndRecordsTheColourItHandsOver)
+{
+    struct Case {
+        const char* what;
+        Colour from;
+        const char* typed; // null: the colour is left as it came
+        std::function<void(VexlinColorPickerWindow*)> ok;
+        Colour handed;
+        const char* recorded;
+    };
+    auto key = [](Qt::Key k) { return [k](VexlinColorPickerWindow* w) { QTest::keyClick(w->fldHex, k); }; };
+    auto press = [](VexlinColorPickerWindow* w) { w->btnClose[0]->click(); };
+    const Case cases[] = {
+        {"Return in the field", Colour(1, 2, 3), "#FF0000", key(Qt::Key_Return), Colour(255, 0, 0), "#FF0000"},
+        {"Enter in the field", Colour(1, 2, 3), "#00FF0080", key(Qt::Key_Enter), Colour(0, 255, 0, 128), "#00FF0080"},
+        {"OK pressed", Colour(1, 2, 3), "#0000FF", press, Colour(0, 0, 255), "#0000FF"},
+        {"black never changed", Colour(0, 0, 0), nullptr, press, Colour(0, 0, 0), "#000000"},
+    };
+    for (const Case& c : cases) {
+        delete VexlinColorPickerWindow::existing();
+        QFile::remove(recentFile(profile));
+        VexlinColorPicker swatch(&host);
+        swatch.setRealTime(false);
+        swatch.setColorValue(c.from);
+        VexlinColorPickerWindow* w = open(&swatch);
+        if (c.typed) {
+            w->fldHex->setFocus();
+            w->fldHex->setText(QString::fromLatin1(c.typed));
+        }
+        c.ok(w);
+        EXPECT_FALSE(w->isVisible()) << c.what;
+        EXPECT_EQ(swatch.ColorValue(), c.handed) << c.what;
+        EXPECT_EQ(w->RecentColors.value(0), c.recorded) << c.what;
+    }
 }
 
 TEST_F(SelectorTest, ASecondSwatchTakesTheWindowOver)

@@ -1,3 +1,4 @@
+#include "kit/colors/VexlinColorsWindows.h"
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/listbox/cnvHeader.h"
 
@@ -181,6 +182,27 @@ TEST_F(HeaderTest, ChevronAndMenuBoxes)
     EXPECT_FALSE(inked(pic, 0, W - 39));
     list.ColumnSortDirection(1, 0);
     EXPECT_FALSE(inked(list.internal_DrawHeader(1), W - 38, W - 30)) << "no direction: no chevron";
+}
+
+// The hovered heading takes the hover row's fill of each look, so its text stays readable.
+TEST_F(HeaderTest, TheHoveredHeadingTakesTheLooksHoverFill)
+{
+    using Look = ListTestTheme::Look;
+    struct Case {
+        Look look;
+        std::function<Colour()> fill;
+    };
+    const Case cases[] = {
+        {Look::Light, [this] { return colours.immersive("LightListAccentLow"); }},
+        {Look::Dark, [this] { return colours.immersive("DarkListAccentLow"); }},
+        {Look::Classic, [] { return VexlinColors::Windows::BackgroundMenuHighlight(); }},
+    };
+    list.internal_OverHeader = true;
+    list.internal_HoverCol = 1;
+    for (const Case& c : cases) {
+        colours.use(c.look);
+        EXPECT_EQ(pixel(list.internal_DrawHeader(1), 3, 3), c.fill()) << int(c.look);
+    }
 }
 
 // The pointer on the header strip, through Qt's own events.
@@ -390,6 +412,44 @@ TEST_F(HeaderTest, ChangeComesOnlyWhenIndexOrCountChange)
     list.Selected(0, true);
     list.Selected(1, true);
     EXPECT_EQ(changes, 4);
+}
+
+// Rows that move under the selection keep it; the next choice of another row is a change.
+TEST_F(HeaderTest, ChangeFollowsTheSelectedRowWhereRowsMoveIt)
+{
+    struct Case {
+        const char* what;
+        qint64 selected;
+        std::function<void(VexlinListbox&)> move;
+        qint64 choose; // a row other than the one selected before the move
+    };
+    const Case cases[] = {
+        {"sorting", 0,
+         [](VexlinListbox& l) {
+             l.setSortedColumn(0);
+             l.ColumnSortDirection(0, 1);
+             l.Sort();
+         },
+         0},
+        {"a row inserted before", 0, [](VexlinListbox& l) { l.InsertRow(0, "x", 0); }, 0},
+        {"a row removed before", 1, [](VexlinListbox& l) { l.RemoveRow(0); }, 1},
+    };
+    for (const Case& c : cases) {
+        list.DeleteAllRows();
+        for (const char* t : {"c", "a", "b"})
+            list.AddRow(t);
+        list.setListIndex(c.selected);
+        const QString before = list.Cell(c.selected, 0);
+        int changes = 0;
+        list.events.Change = [&] { ++changes; };
+        c.move(list);
+        EXPECT_EQ(list.Cell(list.ListIndex(), 0), before) << c.what;
+        EXPECT_EQ(changes, 0) << c.what << ": the same row stays selected";
+        ASSERT_NE(list.Cell(c.choose, 0), before) << c.what;
+        list.setListIndex(c.choose);
+        EXPECT_EQ(changes, 1) << c.what;
+        list.events.Change = nullptr;
+    }
 }
 
 TEST_F(HeaderTest, OneDragEnterAcrossHeaderAndList)

@@ -102,6 +102,28 @@ TEST_F(ListRowsTest, InitialValueGivesItsFirstLineToTheHeadings)
     EXPECT_EQ(list.InitialValue(), QStringLiteral("B\r\nC"));
 }
 
+TEST(ListInitialValueTest, TheInitialTextNeverTakesTheHostsRows)
+{
+    ListTestTheme colours;
+    colours.scriptAll();
+    VexlinListbox list;
+    auto column0 = [&] {
+        QStringList texts;
+        for (qint64 r = 0; r < list.ListCount(); ++r)
+            texts << list.Cell(r, 0);
+        return texts;
+    };
+    list.AddRow("host 1");
+    list.setInitialValue(QStringLiteral("Name\nBritain\nYew"));
+    list.AddRow("host 2");
+    EXPECT_EQ(column0(), QStringList({"host 1", "Britain", "Yew", "host 2"})) << "made when set";
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(column0(), QStringList({"host 1", "Britain", "Yew", "host 2"})) << "opening changes nothing";
+    list.setInitialValue(QStringLiteral("Name\nMoonglow"));
+    EXPECT_EQ(column0(), QStringList({"host 1", "host 2", "Moonglow"})) << "a new text replaces only its own rows";
+}
+
 TEST_F(ListRowsTest, RowsAddedWhileAFolderOpensGoUnderIt)
 {
     list.setHierarchical(true);
@@ -278,3 +300,50 @@ TEST_F(ListEditTest, CellKeyDownCanKeepAKey)
 }
 
 } // namespace
+
+// A click on a row gives the list the focus only where its policy lets a click take it.
+TEST(ListFocusTest, AClickFollowsTheListsFocusPolicy)
+{
+    ListTestTheme colours;
+    colours.scriptAll();
+    QWidget window;
+    window.resize(320, 200);
+    QLineEdit other(&window);
+    auto* list = new VexlinListbox(&window);
+    list->setGeometry(0, 30, 300, 160);
+    list->AddRow("a");
+    list->AddRow("b");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    lbBody& body = *list->lbBody_();
+    const QPoint row1 = body.viewport()->mapFrom(&body, QPoint(20, body.RowHeight() + 3));
+    for (const auto& [policy, takes] : {std::pair{Qt::NoFocus, false}, std::pair{Qt::ClickFocus, true},
+                                        std::pair{Qt::StrongFocus, true}}) {
+        other.setFocus();
+        body.setFocusPolicy(policy);
+        list->setListIndex(0);
+        QTest::mouseClick(body.viewport(), Qt::LeftButton, {}, row1);
+        EXPECT_EQ(list->ListIndex(), 1) << policy << ": the click selects all the same";
+        EXPECT_EQ(body.hasFocus(), takes) << policy;
+        EXPECT_EQ(other.hasFocus(), !takes) << policy;
+    }
+}
+
+// The list box's two focus settings, and what they leave to the inner list.
+TEST(ListFocusTest, TabStopAndAllowFocusMakeThePolicy)
+{
+    VexlinListbox list;
+    struct Case {
+        bool allowFocus, tabStop;
+        Qt::FocusPolicy policy;
+    };
+    for (const Case& c : {Case{true, true, Qt::StrongFocus}, Case{true, false, Qt::ClickFocus},
+                          Case{false, true, Qt::NoFocus}, Case{false, false, Qt::NoFocus}}) {
+        list.setAllowFocus(c.allowFocus);
+        list.setTabStop(c.tabStop);
+        EXPECT_EQ(list.lbBody_()->focusPolicy(), c.policy) << c.allowFocus << c.tabStop;
+        EXPECT_EQ(list.TabStop(), c.tabStop) << "reads back as written";
+        EXPECT_EQ(list.AllowFocus(), c.allowFocus);
+    }
+}

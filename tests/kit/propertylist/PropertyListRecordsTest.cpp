@@ -25,6 +25,7 @@ TEST(PropertyListChildTest, TheTypedViewsReadValueAsText)
         {"True", true, 0}, {"true", true, 0}, {"TRUE", true, 0}, {"1", false, 1}, {"Yes", false, 0},
         {"", false, 0},    {"42", false, 42}, {"12.9", false, 12}, {"-3.7", false, -3}, {"abc", false, 0},
         {" 7 ", false, 7}, {"7 apples", false, 0}, {"inf", false, 0},
+        {"9007199254740993", false, 9007199254740993}, {"-9223372036854775808", false, INT64_MIN},
     };
     for (const Case& c : cases) {
         const PropertyListChild p = child(QString::fromLatin1(c.value));

@@ -3,6 +3,7 @@
 #include "../listbox/ListTestTheme.h"
 #include "TestProfile.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -242,6 +243,49 @@ TEST_F(SearchTypingTest, ClosingTheWindowLetsGoAndReportsIt)
     EXPECT_EQ(closes, 1);
     QTest::keyClicks(field, "bri");
     EXPECT_EQ(field->text(), QStringLiteral("bri"));
+}
+
+} // namespace
+
+namespace {
+
+// A window that may refuse to close, as one with unsaved work does.
+class RefusingWindow : public QWidget {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuse); }
+};
+
+TEST(SearchCloseTest, ARefusedCloseKeepsTheFieldCompleting)
+{
+    ListTestTheme colours;
+    RefusingWindow window;
+    window.resize(400, 100);
+    auto* box = new VexlinSearchCanvas(&window);
+    box->setGeometry(10, 13, 297, 32);
+    auto* field = new QLineEdit(&window);
+    box->AutoCompleteValues = {"Britain"};
+    box->setAutoComplete(true);
+    int closes = 0;
+    box->events.Close = [&] { ++closes; };
+    box->setField(field);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_FALSE(window.close());
+    QTest::qWait(5);
+    EXPECT_EQ(closes, 0);
+    QTest::keyClicks(field, "bri");
+    EXPECT_EQ(field->text(), QStringLiteral("Britain")) << "still completed";
+
+    window.refuse = false;
+    field->clear();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(closes, 1);
+    QTest::keyClicks(field, "bri");
+    EXPECT_EQ(field->text(), QStringLiteral("bri")) << "let go";
 }
 
 } // namespace

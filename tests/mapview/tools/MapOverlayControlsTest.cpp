@@ -1,5 +1,6 @@
 #include "MapToolsFixture.h"
 
+#include "FakeWindowHost.h"
 #include "FakeTrackedCharacter.h"
 
 #include "core/model/MapMembers.h"
@@ -235,19 +236,44 @@ TEST_F(MapOverlayControlsTest, TooltipsAndActions)
     EXPECT_FALSE(canvas().CenterOnPlayer());
 }
 
+// A tooltip is the one of the control under the pointer, or none: also after a click on a
+// control has run its action, and after a move straight from one control to another.
+TEST_F(MapOverlayControlsTest, TheTooltipIsTheOneOfWhatLiesUnderThePointer)
+{
+    MapOverlayControls& layer = shownAt(QSize(1200, 800));
+    const auto inside = [&](const char* action) {
+        const QRect r = layer.HitRectangles().value(action);
+        return r.center();
+    };
+    const QPoint bare(600, 400);
+    ASSERT_FALSE(layer.Covers(bare.x(), bare.y()));
+    for (const char* action : {"center", "zoomreset", "zoomin"}) {
+        SCOPED_TRACE(action);
+        canvas().repaint(); // the controls of the picture now
+        const QPoint on = inside(action);
+        layer.MouseMove(on.x(), on.y());
+        EXPECT_EQ(canvas().toolTip(), layer.TooltipFor(action));
+        ASSERT_TRUE(layer.MouseDown(on.x(), on.y()));
+        ASSERT_TRUE(layer.MouseUp(on.x(), on.y()));
+        layer.MouseMove(bare.x(), bare.y());
+        EXPECT_EQ(canvas().toolTip(), QString()) << "nothing under the pointer";
+    }
+    canvas().repaint();
+    const QPoint in = inside("zoomin");
+    const QPoint out = inside("zoomout");
+    layer.MouseMove(in.x(), in.y());
+    layer.MouseMove(out.x(), out.y());
+    EXPECT_EQ(canvas().toolTip(), "Zoom out");
+    layer.MouseExit();
+    EXPECT_EQ(canvas().toolTip(), QString());
+}
+
 // The main window as the controls see it: its client selector and the menus they pop up.
-class FakeHost final : public MapHost {
+class FakeHost final : public FakeWindowHost {
 public:
-    bool isMinimized() const override { return false; }
-    bool IsReady() const override { return true; }
-    void ToggleBorder() override {}
-    bool IsOnTop() const override { return false; }
-    void setIsOnTop(bool) override {}
-    ClientSelect* ClientSelector() const override { return selector.get(); }
     void PopUpMainMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("main"), at); }
     void PopUpCharacterMenu(QPoint at) override { popups << std::make_pair(QStringLiteral("character"), at); }
 
-    std::unique_ptr<ClientSelect> selector;
     QList<std::pair<QString, QPoint>> popups;
 
     UOA_API& UOA_API1() const override { return *idleLink; }

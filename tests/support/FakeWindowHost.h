@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TestProfile.h"
+
+#include "core/settings/AppSettings.h"
+#include "groupserver/ClientSocket.h"
+#include "mapview/MapHost.h"
+#include "tracking/ClientSelect.h"
+#include "tracking/UOA_API.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+// The window that holds the map, as the map's controls and menus see it: its client selector
+// (made on first need unless a test gives one), its socket (never connected unless a test
+// connects it), whether "Go" is offered, the connections it was asked to open, each with the
+// settings file as it stood at that moment, and an idle UOAssist link.
+class FakeWindowHost : public MapHost {
+public:
+    bool isMinimized() const override { return false; }
+    bool IsReady() const override { return true; }
+    void ToggleBorder() override {}
+    bool IsOnTop() const override { return false; }
+    void setIsOnTop(bool) override {}
+    ClientSelect* ClientSelector() const override { return selector.get(); }
+    ClientSelect& EnsureClientSelector() override
+    {
+        if (!selector)
+            selector = std::make_unique<ClientSelect>();
+        return *selector;
+    }
+    bool GoAvailable() const override { return goAvailable; }
+    ClientSocket* Socket() const override { return &socket; }
+    void OpenConnection() override
+    {
+        opened << socket.Address + QLatin1Char(':') + QString::number(socket.Port);
+        settingsAtConnection << QString::fromUtf8(readFile(core::settings::AppSettings::SettingsFilePath()));
+        disconnectingAtConnection << socket.IsDisconnecting;
+    }
+
+    /// The UOAssist link typing asks for a game window: an idle one, which knows none.
+    UOA_API& UOA_API1() const override { return *link; }
+
+    mutable ClientSocket socket;
+    std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
+    std::unique_ptr<ClientSelect> selector;
+    bool goAvailable = false;
+    QStringList opened;
+    QStringList settingsAtConnection;
+    QList<bool> disconnectingAtConnection;
+};
