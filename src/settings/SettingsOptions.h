@@ -3,12 +3,12 @@
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingOption.h"
 #include "gamefiles/GameFileKeys.h"
+#include "mapview/MapDisplayOptions.h"
 #include "mapview/MapKeys.h"
 #include "startup/StartupKeys.h"
 
 // The options the settings window loads and saves, with the defaults it records when the store
-// holds none. Where the map reads the same key first (the trail's end colour), its default is
-// the one recorded and this one never matters.
+// holds none; where the map reads the same option, the window uses the map's.
 namespace SettingsOptions {
 
 using core::settings::ColourSetting;
@@ -58,8 +58,9 @@ inline constexpr ColourSetting GridColor{Keys::GridColor, 100, 200, 100, 200};
 inline constexpr ColourSetting GuardColor{Keys::GuardColor, 255, 0, 0, 255};
 inline constexpr ColourSetting ServerColor{Keys::ServerColor, 25, 150, 150, 255};
 inline constexpr ColourSetting SosColor{Keys::SosColor, 200, 200, 200, 255};
-inline constexpr ColourSetting TrailColor{MapKeys::Trail, 245, 185, 65, 255};
-inline constexpr ColourSetting TrailEndColor{MapKeys::TrailEnd, 245, 185, 65, 0};
+// The trail's colours are the map's: solid at the character, clear at the oldest end.
+inline constexpr ColourSetting TrailColor = MapColours::Trail;
+inline constexpr ColourSetting TrailEndColor = MapColours::TrailEnd;
 inline constexpr ColourSetting MarkerBackgroundColor{MapKeys::MarkerBackgroundColor, 0, 0, 0, 155};
 inline constexpr ColourSetting MarkerForegroundColor{MapKeys::MarkerForegroundColor, 255, 255, 255, 0};
 

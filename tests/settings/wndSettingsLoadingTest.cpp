@@ -77,8 +77,8 @@ TEST_F(SettingsWindowTest, EmptyStoreShowsAndRecordsTheDefaultsWithoutWriting)
         {"guard_red", w.gcpGuard, "255,0,0,255"},
         {"server_red", w.gcpServer, "25,150,150,255"},
         {"sos_red", w.gcpSOS, "200,200,200,255"},
-        {"trail_alpha", w.gcpTrail, "245,185,65,255"},
-        {"trailend_alpha", w.gcpTrailEnd, "245,185,65,0"},
+        {"trail_alpha", w.gcpTrail, "245,185,65,0"},
+        {"trailend_alpha", w.gcpTrailEnd, "245,185,65,255"},
         {"MarkerBackgroundColor_alpha", w.markerBackgroundColor, "0,0,0,155"},
         {"MarkerForegroundColor_red", w.markerForegroundColor,
          "255,255,255,0"},
@@ -100,7 +100,7 @@ TEST_F(SettingsWindowTest, StoredValuesReachTheirControls)
     const QList<std::pair<const char*, const char*>> values = {
         {"DisplayName", "Aelwyn"}, {"ChatFlash", "False"}, {"UOAssistNotify", "true"}, {"ZoomDelta", "25.0"},
         {"MaxTrail", "0"}, {"MarkerSize", "abc"}, {"ScaleMarkers", "False"}, {"ScaleMarkersHover", "False"},
-        {"IdleColor_red", "300"}, {"IdleColor_green", "-4"}, {"WindowAlpha", "55"}, {"trailend_alpha", "255"},
+        {"IdleColor_red", "300"}, {"IdleColor_green", "-4"}, {"WindowAlpha", "55"}, {"trailend_alpha", "9"},
     };
     for (const auto& [key, value] : values)
         settings->SetValue(key, QString(value));
@@ -115,7 +115,7 @@ TEST_F(SettingsWindowTest, StoredValuesReachTheirControls)
     // A channel out of range is held at the nearer end instead of wrapping (300 would be 44).
     EXPECT_EQ(w.gcpIdle->ColorValue(), Colour(255, 0, 0, 0));
     EXPECT_EQ(w.sldWindow->value(), 55);
-    EXPECT_EQ(w.gcpTrailEnd->ColorValue().alpha(), 255);
+    EXPECT_EQ(w.gcpTrailEnd->ColorValue().alpha(), 9);
 }
 
 TEST_F(SettingsWindowTest, WindowFrameAndPages)
