@@ -2,11 +2,12 @@
 #             group server and a walking character beside it
 # make test   build, then run every test (offscreen)
 # make bench  build, then run the benchmarks and print their figures
+# make test-asan  build under AddressSanitizer and LeakSanitizer in build-asan, then run every test
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO := $(abspath $(BUILD))/demo
 
-.PHONY: all deps configure build demo run test bench clean
+.PHONY: all deps configure build demo run test test-asan bench clean
 
 all: build
 
@@ -21,6 +22,15 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 120
+
+# A build of its own, so that the sanitizers' build and the plain one never mix.
+ASAN_BUILD ?= build-asan
+test-asan:
+	@bash tools/install-deps.sh "$(ASAN_BUILD)"
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANDEL_SANITIZE=ON \
+		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -6,7 +6,7 @@
 // Beside them, the lookup of the marker under the pointer among 20,000 drawn markers.
 // BM_RepaintLayers does the same with a full map: 50 members, a 50-point trail and 20 overlays
 // (a translucent grid every 32 tiles among them) over the flat picture at zoom 0.25, 1 and 4,
-// in translucent colours; BM_PanicFlashRebuild builds the panic flash picture of a 1920 by 1080
+// in translucent colours, with the view at rest and moving by a tile on every picture; BM_PanicFlashRebuild builds the panic flash picture of a 1920 by 1080
 // map at a new transparency.
 #include "CanvasBenchSetup.h"
 
@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 using namespace core::app;
 using namespace core::settings;
@@ -96,13 +98,17 @@ void addMarkers(MapCanvas& canvas, int count)
 
 // Times each Repaint of `canvas` and, beside it, the bare drawing of `span` of `picture` into
 // the same buffer; the iteration's time is the Repaint's, the counters give both and their ratio.
-void timeAgainstBare(benchmark::State& state, MapCanvas& canvas, const QImage& picture, const PictureSpan& span)
+// `beforeEach` runs before each Repaint, untimed.
+void timeAgainstBare(benchmark::State& state, MapCanvas& canvas, const QImage& picture, const PictureSpan& span,
+                     const std::function<void()>& beforeEach = {})
 {
     QImage buffer(kBuffer, QImage::Format_RGB32);
     double repaintSeconds = 0;
     double bareSeconds = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
+        if (beforeEach)
+            beforeEach();
         clock.start();
         {
             QPainter g(&buffer);
@@ -227,6 +233,7 @@ void populate(MapCanvas& canvas, ClientSocket& socket, core::model::MapPoint cen
 void BM_RepaintLayers(benchmark::State& state)
 {
     const double zoom = double(state.range(0)) / 100.0;
+    const bool moving = state.range(1) != 0;
     MapCanvas& canvas = *scene->canvas;
     App::instance()->mySettings->SetValue(QStringLiteral("TrailEnabled"), true);
     canvas.LoadSettings();
@@ -238,15 +245,24 @@ void BM_RepaintLayers(benchmark::State& state)
     populate(canvas, socket, centre);
     const PictureSpan span = canvas.View().VisiblePicture(scene->flat.size(), kBuffer.width(), kBuffer.height());
 
-    timeAgainstBare(state, canvas, scene->flat, span);
-    state.SetLabel(QStringLiteral("flat at zoom %1 with 50 members, a 50-point trail and 20 overlays; bound: ratio <= 2")
+    // A map at rest repaints from the facet picture and overlays it kept; a view that moves
+    // on every picture (the own character walking, the view centred on it) draws them each time.
+    int step = 0;
+    const auto move = [&] { canvas.Scene().UserMember->X = centre.X + (step++ % 2); };
+    timeAgainstBare(state, canvas, scene->flat, span, moving ? std::function<void()>(move) : std::function<void()>());
+    state.SetLabel(QStringLiteral("flat at zoom %1 with 50 members, a 50-point trail and 20 overlays, %2; bound: ratio <= 2")
                        .arg(zoom)
+                       .arg(moving ? "the view moving" : "at rest")
                        .toStdString());
     canvas.Scene().mySocket = nullptr;
     canvas.Scene().MovementTrail.clear();
     App::instance()->AllOverlays.clear();
 }
-BENCHMARK(BM_RepaintLayers)->ArgNames({"zoom%"})->Args({25})->Args({100})->Args({400})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLayers)
+    ->ArgNames({"zoom%", "moving"})
+    ->ArgsProduct({{25, 100, 400}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PanicFlashRebuild(benchmark::State& state)
 {

@@ -21,6 +21,7 @@ QTextCharFormat spanFormat(const QString& colour, bool bold)
 // A line break inside a text stays inside its line rather than starting a new paragraph.
 QString oneParagraph(QString text)
 {
+    text = ChatLine::Shown(text);
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -28,6 +29,16 @@ QString oneParagraph(QString text)
 }
 
 } // namespace
+
+QString ChatLine::Shown(const QString& text)
+{
+    if (text.size() <= MostShownCharacters)
+        return text;
+    qsizetype keep = MostShownCharacters - 1;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // the cut would split a character in two
+    return text.left(keep) + QChar(0x2026);
+}
 
 ChatLine ChatLine::Make(const QString& sender, const QString& text, bool own)
 {

@@ -13,6 +13,12 @@ struct ChatLine {
     QString usernameColor; // "#090" for the user's own lines, "#900" for others
     QString message;
 
+    /// The most characters of a name or a text the page shows: laying out one endless line
+    /// would hold the window for minutes. The rest is cut and an ellipsis ("…") shown instead.
+    static constexpr qsizetype MostShownCharacters = 4000;
+    /// `text` as the page shows it: at most MostShownCharacters, never half a character.
+    static QString Shown(const QString& text);
+
     /// The line for a text from `sender` now; own lines are shown under "Me".
     static ChatLine Make(const QString& sender, const QString& text, bool own);
 

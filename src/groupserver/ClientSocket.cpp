@@ -245,6 +245,14 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
     MarkMessage();
 }
 
+QString ClientSocket::ReplacementKey(qint32 command, const QByteArray& payload) const
+{
+    if (command != ServerCommand::Members)
+        return {};
+    // Names compare without regard to letter case, as FindMember finds them.
+    return nameOf(QString::fromUtf8(payload)).toCaseFolded();
+}
+
 void ClientSocket::answerNetwork()
 {
     const ServerInfo* network = selectedNetwork();

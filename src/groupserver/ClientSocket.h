@@ -70,6 +70,10 @@ public:
     void Event_Error(qint64 code) override;
     void Event_ReceivedMessage(qint32 command, const QByteArray& payload) override;
 
+protected:
+    /// A member's newer record stands for its older one: the key is the member's name.
+    QString ReplacementKey(qint32 command, const QByteArray& payload) const override;
+
 private:
     void answerNetwork();
     void answerPassword(const QString& answer);

@@ -37,7 +37,7 @@ void MessageSocket::Connect()
 {
     if (mLinkOpen)
         Disconnect();
-    mQueue.clear();
+    clearQueue();
     mReader.clear();
     mPendingError.reset();
     mLinkOpen = true;
@@ -51,8 +51,13 @@ void MessageSocket::Connect()
         return;
     }
     mSocket = new QTcpSocket(this);
+    // Beyond this the socket leaves the bytes to the system, which stalls the peer's sending.
+    mSocket->setReadBufferSize(ReadChunkBytes);
     connect(mSocket, &QTcpSocket::connected, this, &MessageSocket::socketConnected);
-    connect(mSocket, &QTcpSocket::readyRead, this, &MessageSocket::socketReadable);
+    // Queued, so that a handler's message box, which runs inside this slot, does not run
+    // inside the socket's readyRead: the socket emits no readyRead within its own, and the
+    // frames that come meanwhile could not be taken (and replaced) while they wait.
+    connect(mSocket, &QTcpSocket::readyRead, this, &MessageSocket::socketReadable, Qt::QueuedConnection);
     connect(mSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { socketFailed(e); });
     connect(mSocket, &QTcpSocket::disconnected, this, &MessageSocket::socketClosed);
     mSocket->connectToHost(Address, quint16(Port));
@@ -60,7 +65,7 @@ void MessageSocket::Connect()
 
 void MessageSocket::Disconnect()
 {
-    mQueue.clear();
+    clearQueue();
     if (mLinkOpen)
         endLink(LinkLost);
 }
@@ -93,6 +98,11 @@ void MessageSocket::Flush()
         mSocket->flush();
 }
 
+qint64 MessageSocket::WaitingBytes() const
+{
+    return mQueuedBytes + mReader.pending() + (mSocket ? mSocket->bytesAvailable() : 0);
+}
+
 void MessageSocket::socketConnected()
 {
     Event_Connected();
@@ -112,26 +122,26 @@ void MessageSocket::socketReadable()
 void MessageSocket::socketFailed(int socketError)
 {
     // Bytes the peer sent before it went are still its messages.
-    const bool whole = takeFrames();
+    const bool whole = takeFrames(true);
     endLink(whole ? errorCode(QAbstractSocket::SocketError(socketError)) : LinkLost);
 }
 
 void MessageSocket::socketClosed()
 {
-    takeFrames();
+    takeFrames(true);
     endLink(LinkLost);
 }
 
-bool MessageSocket::takeFrames()
+bool MessageSocket::takeFrames(bool all)
 {
-    if (!mSocket)
+    if (!mSocket || (!all && mDelivering && mQueuedBytes >= MostWaitingBytes))
         return true;
     mReader.append(mSocket->readAll());
     MessageFrame::Message message;
     for (;;) {
         switch (mReader.next(message)) {
         case MessageFrame::Reader::Result::Message:
-            mQueue.push_back(std::move(message));
+            queue(std::move(message));
             break;
         case MessageFrame::Reader::Result::NeedMore:
             return true;
@@ -152,8 +162,7 @@ void MessageSocket::deliver()
     } done{mDelivering};
     for (;;) {
         while (!mQueue.empty()) {
-            MessageFrame::Message message = std::move(mQueue.front());
-            mQueue.pop_front();
+            const MessageFrame::Message message = unqueue();
             Event_ReceivedMessage(message.command, message.payload);
             emit ReceivedMessage(message.command, message.payload);
         }
@@ -170,6 +179,47 @@ void MessageSocket::deliver()
         Event_Error(code);
         emit Error(code);
     }
+}
+
+namespace {
+
+// What a waiting frame counts for beyond its payload: its place in the queue and its key.
+constexpr qint64 kWaitingOverhead = 64;
+
+} // namespace
+
+void MessageSocket::queue(MessageFrame::Message&& message)
+{
+    // Only frames that wait for a handler are replaced; outside one each frame is handed on.
+    QString key = mDelivering ? ReplacementKey(message.command, message.payload) : QString();
+    if (!key.isEmpty()) {
+        if (const auto older = mQueuedByKey.find(key); older != mQueuedByKey.end()) {
+            mQueuedBytes -= older.value()->message.payload.size() + kWaitingOverhead;
+            mQueue.erase(older.value());
+            mQueuedByKey.erase(older);
+        }
+    }
+    mQueuedBytes += message.payload.size() + kWaitingOverhead;
+    mQueue.push_back({std::move(message), key});
+    if (!key.isEmpty())
+        mQueuedByKey.insert(key, std::prev(mQueue.end()));
+}
+
+MessageFrame::Message MessageSocket::unqueue()
+{
+    Waiting first = std::move(mQueue.front());
+    mQueue.pop_front();
+    if (!first.key.isEmpty())
+        mQueuedByKey.remove(first.key);
+    mQueuedBytes -= first.message.payload.size() + kWaitingOverhead;
+    return std::move(first.message);
+}
+
+void MessageSocket::clearQueue()
+{
+    mQueue.clear();
+    mQueuedByKey.clear();
+    mQueuedBytes = 0;
 }
 
 void MessageSocket::endLink(qint64 code)

@@ -2,11 +2,12 @@
 
 #include "groupserver/MessageFrame.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-#include <deque>
+#include <list>
 #include <optional>
 
 class QTcpSocket;
@@ -18,6 +19,11 @@ class QTcpSocket;
 // of one runs (and a modal message box it shows runs its own event loop), later frames wait
 // in a queue. The end of a link, whatever ended it, is reported exactly once through Error,
 // after the frames that came before it.
+//
+// Whatever the peer sends, what waits stays bounded: while a handler runs, a waiting frame
+// that a newer one replaces (ReplacementKey) is dropped, and once MostWaitingBytes wait the
+// socket takes nothing more from the link until they have been handed on, so the peer's
+// sending stalls instead.
 class MessageSocket : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +52,15 @@ public:
     /// Pushes written bytes out at once.
     void Flush();
 
+    /// Beyond this many bytes of frames waiting for a handler to return, nothing more is read.
+    static constexpr qint64 MostWaitingBytes = 1024 * 1024;
+    /// The most bytes the link itself holds before they are taken as frames.
+    static constexpr qint64 ReadChunkBytes = 64 * 1024;
+    /// Bytes received and not yet handed on: the waiting frames (with a small allowance per
+    /// frame), a frame still arriving, and what the link holds. At most MostWaitingBytes +
+    /// ReadChunkBytes + one largest frame (MessageFrame::MaximumSize) + ReadChunkBytes.
+    qint64 WaitingBytes() const;
+
 signals:
     void Connected();
     void Error(qint64 code);
@@ -56,14 +71,21 @@ protected:
     virtual void Event_Connected() {}
     virtual void Event_Error(qint64 code) {}
     virtual void Event_ReceivedMessage(qint32 command, const QByteArray& payload) {}
+    /// Frames of one non-empty key stand for each other: while a handler runs, a newer one
+    /// replaces the one waiting, in the newer one's place in the order. None by default.
+    virtual QString ReplacementKey(qint32 command, const QByteArray& payload) const { return {}; }
 
 private:
     void socketConnected();
     void socketReadable();
     void socketFailed(int socketError);
     void socketClosed();
-    /// Moves the socket's bytes into frames; false once the stream proved malformed.
-    bool takeFrames();
+    /// Moves the socket's bytes into frames; false once the stream proved malformed. While
+    /// a handler runs and MostWaitingBytes wait, the bytes stay on the link unless `all`.
+    bool takeFrames(bool all = false);
+    void queue(MessageFrame::Message&& message);
+    MessageFrame::Message unqueue();
+    void clearQueue();
     /// Hands queued frames on, then a pending end of the link; never re-entered.
     void deliver();
     /// Ends the link whose end is not reported yet: keeps `code` for Error, lets the socket go.
@@ -72,7 +94,13 @@ private:
 
     QTcpSocket* mSocket = nullptr;
     MessageFrame::Reader mReader;
-    std::deque<MessageFrame::Message> mQueue;
+    struct Waiting {
+        MessageFrame::Message message;
+        QString key; // empty: replaced by none
+    };
+    std::list<Waiting> mQueue;
+    QHash<QString, std::list<Waiting>::iterator> mQueuedByKey;
+    qint64 mQueuedBytes = 0;
     bool mLinkOpen = false;   // a link or an attempt whose end is not reported yet
     bool mDelivering = false;
     std::optional<qint64> mPendingError;

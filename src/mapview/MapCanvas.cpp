@@ -243,11 +243,19 @@ void MapCanvas::Repaint_(QPainter& g)
     if (mOptions.TrailEnabled)
         TrailLayer::Trim(mScene.MovementTrail, mOptions.MaxTrailDistance);
     const MapFrame picture = frame(width, height);
+    // The facet picture and the overlays come from the kept copy while nothing they are drawn
+    // from changed.
+    const QByteArray baseKey = BasePicture::KeyOf(picture);
+    const bool baseKept = mBasePicture.Draw(g, baseKey);
     MapLayerObserver& observer = platform::service<MapLayerObserver>();
     for (const auto& layer : mLayers) {
         if (!layer->Shown(picture))
             continue;
-        layer->Paint(g, picture);
+        const bool base = layer->kind() == MapLayer::Kind::FacetPicture || layer->kind() == MapLayer::Kind::Overlays;
+        if (!(base && baseKept))
+            layer->Paint(g, picture);
+        if (layer->kind() == MapLayer::Kind::Overlays && !baseKept)
+            mBasePicture.Offer(g, baseKey);
         observer.LayerPainted(layer->kind());
     }
     log(QStringLiteral("Repaint Complete"));

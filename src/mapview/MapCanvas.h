@@ -3,6 +3,7 @@
 #include "core/model/MapPoint.h"
 #include "core/model/MarkerFacet.h"
 #include "core/settings/Colour.h"
+#include "mapview/BasePicture.h"
 #include "mapview/DestinationRoute.h"
 #include "core/settings/TextDictionary.h"
 #include "mapview/MapControlLayer.h"
@@ -324,6 +325,7 @@ private:
     QImage RotatedPic;
     QImage FacetMap;
     QImage mBackBuffer;
+    BasePicture mBasePicture; // the facet picture with the overlays, while they stay the same
     bool FirstCenter = false;
     bool mCenterOnPlayer = false;
     bool mViewRestored = false;

@@ -55,8 +55,9 @@ QImage PanicLayer::BuildFlash(int width, int height, int opacity)
         auto* row = reinterpret_cast<quint32*>(flash.scanLine(y));
         const int fromTopOrBottom = std::min(y, height - 1 - y);
         const int edge = std::min<int>(fromTopOrBottom, kFrameWidth + 1);
-        // Left and right of the row's middle run, the distance to the side edge counts.
-        for (int x = 0; x < std::min(edge, width); ++x) {
+        // Left and right of the row's middle run, the distance to the side edge counts; in a
+        // picture narrower than the frame the two sides meet in the middle.
+        for (int x = 0; x < std::min(edge, (width + 1) / 2); ++x) {
             row[x] = at(x);
             row[width - 1 - x] = at(x);
         }

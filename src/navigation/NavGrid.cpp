@@ -18,15 +18,6 @@ bool readSection(QFile& stream, qint64 size, QByteArray& into)
     return size == 0 || stream.read(into.data(), size) == size;
 }
 
-bool readUInt32(QFile& stream, quint32& value)
-{
-    char bytes[4];
-    if (stream.read(bytes, 4) != 4)
-        return false;
-    value = qFromLittleEndian<quint32>(bytes);
-    return true;
-}
-
 } // namespace
 
 bool NavGrid::Load(const QString& file)
@@ -45,46 +36,21 @@ bool NavGrid::readFile(const QString& file)
     QFile stream(file);
     if (!stream.open(QIODevice::ReadOnly))
         return false;
-    const qint64 fileSize = stream.size();
-
-    char header[NavGridFile::HeaderSize + 8];
-    if (stream.read(header, sizeof header) != qint64(sizeof header) || !NavGridFile::IsCurrentHeader(header))
+    // The staleness check takes a file by the same reading: what is refused here is rebuilt.
+    std::optional<NavGridFile::Layout> layout = NavGridFile::ReadLayout(stream);
+    if (!layout)
         return false;
-    const qint64 width = qFromLittleEndian<quint32>(header + 6);
-    const qint64 height = qFromLittleEndian<quint32>(header + 10);
-    if (width < 8 || height < 8 || width > kMaxSide || height > kMaxSide || width % 8 != 0 || height % 8 != 0)
+    Width = layout->width;
+    Height = layout->height;
+    CellsWide = Width / 8;
+    CellsHigh = Height / 8;
+    BlockOffsets = std::move(layout->offsets);
+    if (!stream.seek(NavGridFile::TilesAt) || !readSection(stream, 2 * Width * Height, Tiles)
+        || !stream.seek(NavGridFile::RecordsAt(Width, Height)) || !readSection(stream, 4 * layout->records, Extras))
         return false;
-    const qint64 blocks = (width / 8) * (height / 8);
-    // Every section but the records has a size fixed by the header: a shorter file is refused
-    // before anything is allocated for it.
-    if (fileSize < NavGridFile::FileSize(width, height, 0))
-        return false;
-
-    Width = width;
-    Height = height;
-    CellsWide = width / 8;
-    CellsHigh = height / 8;
-    quint32 storedBlocks = 0, records = 0;
-    if (!readSection(stream, 2 * width * height, Tiles) || !readUInt32(stream, storedBlocks) || storedBlocks != blocks
-        || !readSection(stream, 4 * (blocks + 1), BlockOffsets) || !readUInt32(stream, records)
-        || fileSize != NavGridFile::FileSize(width, height, records))
-        return false;
-    if (!readSection(stream, 4 * qint64(records), Extras))
-        return false;
-    if (records == 0)
+    if (layout->records == 0)
         Extras = QByteArray(4, '\0');
-    if (!readSection(stream, blocks, Cells))
-        return false;
-
-    // The search reads a block's records by these offsets: they must stay inside the records.
-    quint32 previous = 0;
-    for (qint64 b = 0; b <= blocks; ++b) {
-        const quint32 offset = qFromLittleEndian<quint32>(BlockOffsets.constData() + 4 * b);
-        if (offset < previous || offset > records)
-            return false;
-        previous = offset;
-    }
-    return true;
+    return readSection(stream, layout->blocks, Cells);
 }
 
 bool NavGrid::IsWalkable(qint64 x, qint64 y) const
@@ -96,6 +62,10 @@ void NavGrid::FindExtras(qint64 x, qint64 y, qint64& first, qint64& count) const
 {
     first = -1;
     count = 0;
+    // The last partial column or row of a grid whose sides are no multiple of 8 lies in no
+    // block: its tiles have no records.
+    if (x / 8 >= Width / 8 || y / 8 >= Height / 8)
+        return;
     const qint64 block = (x / 8) * (Height / 8) + y / 8;
     const char* offsets = BlockOffsets.constData() + 4 * block;
     const qint64 end = qFromLittleEndian<quint32>(offsets + 4);

@@ -62,11 +62,11 @@ public:
     QByteArray Extras;
     QByteArray Cells;
 
-    /// Reads a grid file into this grid. False when the file cannot be opened or read, its
-    /// magic or version differs, its sizes do not match its header exactly (width and height
-    /// multiples of 8 up to kMaxSide, the block count, record offsets that never decrease and
-    /// stay within the record count, the exact file size), or memory runs out. Never throws;
-    /// after false the fields are not to be used.
+    /// Reads a grid file into this grid. False when the file cannot be opened or read, or
+    /// NavGridFile::ReadLayout refuses it (magic, version, width and height from 1 to
+    /// kMaxSide, the block count, record offsets that never decrease and stay within the
+    /// record count, a file shorter than its sections), or memory runs out. Bytes after the
+    /// cell bytes are not read. Never throws; after false the fields are not to be used.
     bool Load(const QString& file);
 
     /// True when (x, y) lies on the grid and has at least one standing level.
@@ -90,9 +90,11 @@ public:
     /// The margin around the ends of a box search; the wider one is tried when a leg fails.
     static constexpr qint64 kMargin = 24;
     static constexpr qint64 kWideMargin = 72;
-    /// A leg whose ends lie farther apart than this on an axis (after skipped waypoints) fails
-    /// without a search, so that its box stays bounded.
-    static constexpr qint64 kLegReach = 256;
+    /// The most nodes (8 per tile of its box, on the grid) a leg may search: a box that would
+    /// hold more, as after many skipped waypoints, is not searched, so that a leg's memory and
+    /// work stay bounded whatever its length. About 9 bytes of working buffers per node.
+    static constexpr qint64 kMostLegNodes = 4 * 1024 * 1024;
+    qint64 MostLegNodes = kMostLegNodes;
 
     /// How many threads FindPath may use for the legs of a long route (the calling thread and
     /// helpers, never more than the processors): legs whose start is known beforehand are
@@ -178,6 +180,8 @@ private:
     qint64 searchBox(BoxScratch& scratch, qint64 fromX, qint64 fromY, qint64& level, qint64 toX, qint64 toY,
                      qint64 minX, qint64 minY, qint64 maxX, qint64 maxY, qint32* scores, qint32* predecessors);
     void searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint to, Leg& leg);
+    /// The nodes of the box minX..maxX x minY..maxY once clamped to the grid.
+    qint64 boxNodes(qint64 minX, qint64 minY, qint64 maxX, qint64 maxY) const;
     void searchLegsAhead(const QList<QPoint>& starts, const QList<QPoint>& waypoints, std::vector<Leg>& legs);
 
     // Working buffers of the searches, kept from one search to the next.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 using core::app::IOException;
 
@@ -33,15 +34,59 @@ bool NavGridFile::IsCurrentHeader(const char* header)
     return qstrnicmp(header, Magic, 4) == 0 && qFromLittleEndian<quint16>(header + 4) == CurrentVersion;
 }
 
-bool NavGridFile::HasCurrentHeader(const QString& file)
+bool NavGridFile::IsCurrent(const QString& file)
 {
     if (file.isEmpty())
         return false;
     QFile stream(file);
-    if (!stream.open(QIODevice::ReadOnly))
-        return false;
-    char header[HeaderSize];
-    return stream.read(header, HeaderSize) == HeaderSize && IsCurrentHeader(header);
+    return stream.open(QIODevice::ReadOnly) && ReadLayout(stream).has_value();
+}
+
+qint64 NavGridFile::RecordsAt(qint64 width, qint64 height)
+{
+    return FileSize(width, height, 0) - (width / 8) * (height / 8);
+}
+
+std::optional<NavGridFile::Layout> NavGridFile::ReadLayout(QFile& stream)
+{
+    try {
+        const qint64 fileSize = stream.size();
+        char header[HeaderBytes];
+        if (!stream.seek(0) || stream.read(header, HeaderBytes) != HeaderBytes || !IsCurrentHeader(header))
+            return std::nullopt;
+        Layout layout;
+        layout.width = qFromLittleEndian<quint32>(header + 6);
+        layout.height = qFromLittleEndian<quint32>(header + 10);
+        if (layout.width < 1 || layout.height < 1 || layout.width > NavGrid::kMaxSide || layout.height > NavGrid::kMaxSide)
+            return std::nullopt;
+        layout.blocks = (layout.width / 8) * (layout.height / 8);
+        // Every section but the records has a size fixed by the header: a shorter file is
+        // refused before anything is read for it.
+        if (fileSize < FileSize(layout.width, layout.height, 0))
+            return std::nullopt;
+        char count[4];
+        if (!stream.seek(TilesAt + 2 * layout.width * layout.height) || stream.read(count, 4) != 4
+            || qFromLittleEndian<quint32>(count) != quint64(layout.blocks))
+            return std::nullopt;
+        const qint64 offsetBytes = 4 * (layout.blocks + 1);
+        layout.offsets = stream.read(offsetBytes);
+        if (layout.offsets.size() != offsetBytes || stream.read(count, 4) != 4)
+            return std::nullopt;
+        layout.records = qFromLittleEndian<quint32>(count);
+        if (fileSize < FileSize(layout.width, layout.height, layout.records))
+            return std::nullopt;
+        // The search reads a block's records by these offsets: they must stay inside the records.
+        quint32 previous = 0;
+        for (qint64 b = 0; b <= layout.blocks; ++b) {
+            const quint32 offset = qFromLittleEndian<quint32>(layout.offsets.constData() + 4 * b);
+            if (offset < previous || offset > layout.records)
+                return std::nullopt;
+            previous = offset;
+        }
+        return layout;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 qint64 NavGridFile::FileSize(qint64 width, qint64 height, qint64 records)

@@ -3,22 +3,28 @@
 #include "core/settings/SafeFile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class NavGrid;
 
 // A facet's route-grid file in the Maps folder: the facet's file-name word + ".nav". All
 // integers little-endian, the sections one after the other:
 //
-//   "ZVNV", version (16-bit, 3), width W and height H (32-bit, multiples of 8),
+//   "ZVNV", version (16-bit, 3), width W and height H (32-bit; the builder writes multiples
+//   of 8, the reader also takes others, whose last partial cells have no cell byte),
 //   the tile words (2 x W x H bytes, row-major),
 //   the block count B = (W / 8) x (H / 8) (32-bit) and B + 1 block offsets (32-bit record
 //   indexes, blocks numbered column by column; the last is the record count E),
 //   E (32-bit) and the E extra level records (4 bytes each, in block order),
-//   the B cell bytes (row-major).
+//   the B cell bytes (row-major); nothing after them is read.
 //
-// NavGrid describes the fields. The staleness check reads only the first six bytes.
+// NavGrid describes the fields. The staleness check and NavGrid::Load judge a file by the same
+// reading of its layout (ReadLayout), so a file the loader refuses counts as stale and is
+// built again.
 class NavGridFile {
 public:
     static constexpr char Magic[] = "ZVNV";
@@ -28,11 +34,29 @@ public:
     /// The file's name for a facet's file-name word: word + ".nav".
     static QString FileName(const QString& word);
 
-    /// True when `file` exists, can be read and opens with the magic (letter case ignored) and
-    /// the current version. A file too short for the header, or one that cannot be read, fails.
-    static bool HasCurrentHeader(const QString& file);
-    /// The same test of the first HeaderSize bytes of a file.
+    /// True when `file` exists and ReadLayout takes it: the loader reads it.
+    static bool IsCurrent(const QString& file);
+    /// The test of the magic (letter case ignored) and the current version in the first
+    /// HeaderSize bytes of a file.
     static bool IsCurrentHeader(const char* header);
+
+    /// What a file's header says and its section sizes, once they agree.
+    struct Layout {
+        qint64 width = 0;
+        qint64 height = 0;
+        qint64 blocks = 0;   // (width / 8) x (height / 8)
+        qint64 records = 0;  // extra level records
+        QByteArray offsets;  // the block offset table, as stored
+    };
+    /// Reads the header, the block count, the block offsets and the record count of an open
+    /// file: none unless the magic and version are current, the width and height lie in 1 to
+    /// NavGrid::kMaxSide, the block count is (W / 8) x (H / 8), the offsets never decrease
+    /// and stay within the records, and the file is at least as long as its sections. Never
+    /// throws; reads only these fields.
+    static std::optional<Layout> ReadLayout(QFile& stream);
+    /// Where the sections of a layout begin.
+    static constexpr qint64 TilesAt = 14;
+    static qint64 RecordsAt(qint64 width, qint64 height);
 
     /// The size of a file of a W x H grid with `records` extra level records.
     static qint64 FileSize(qint64 width, qint64 height, qint64 records);

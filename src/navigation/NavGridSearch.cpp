@@ -135,15 +135,15 @@ void NavGrid::searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint t
 {
     leg.path.clear();
     leg.endLevel = level;
-    // After skipped waypoints the next one lies farther off; beyond kLegReach the leg fails
-    // rather than searching an ever larger box.
-    if (std::abs(to.x() - from.x()) > kLegReach || std::abs(to.y() - from.y()) > kLegReach)
-        return;
     for (const qint64 margin : {kMargin, kWideMargin}) {
+        const qint64 minX = std::min(from.x(), to.x()) - margin, minY = std::min(from.y(), to.y()) - margin;
+        const qint64 maxX = std::max(from.x(), to.x()) + margin, maxY = std::max(from.y(), to.y()) + margin;
+        // After skipped waypoints the next one lies farther off: a box beyond the bound is
+        // not searched, and a wider one would be larger still.
+        if (boxNodes(minX, minY, maxX, maxY) > MostLegNodes)
+            return;
         qint64 reached = level;
-        leg.path = boxPath(scratch, from.x(), from.y(), reached, to.x(), to.y(), std::min(from.x(), to.x()) - margin,
-                           std::min(from.y(), to.y()) - margin, std::max(from.x(), to.x()) + margin,
-                           std::max(from.y(), to.y()) + margin);
+        leg.path = boxPath(scratch, from.x(), from.y(), reached, to.x(), to.y(), minX, minY, maxX, maxY);
         if (!leg.path.isEmpty()) {
             leg.endLevel = reached;
             return;
@@ -151,6 +151,13 @@ void NavGrid::searchLeg(BoxScratch& scratch, QPoint from, qint64 level, QPoint t
         if (cancelled())
             return;
     }
+}
+
+qint64 NavGrid::boxNodes(qint64 minX, qint64 minY, qint64 maxX, qint64 maxY) const
+{
+    const qint64 wide = std::min(Width - 1, maxX) - std::max<qint64>(0, minX) + 1;
+    const qint64 high = std::min(Height - 1, maxY) - std::max<qint64>(0, minY) + 1;
+    return wide < 1 || high < 1 ? 0 : wide * high * kLevels;
 }
 
 void NavGrid::searchLegsAhead(const QList<QPoint>& starts, const QList<QPoint>& waypoints, std::vector<Leg>& legs)
@@ -374,7 +381,10 @@ QList<qint64> NavGrid::CoarsePath(qint64 fromX, qint64 fromY, qint64 toX, qint64
     const qint64 goal = (toY / 8) * CellsWide + toX / 8;
     const qint64 goalX = toX / 8, goalY = toY / 8;
     const qint64 cells = CellsWide * CellsHigh;
-    if (start < 0 || start >= cells || goal < 0 || goal >= cells)
+    // An end off the cells (also in the last partial column or row of a grid whose sides
+    // are no multiple of 8) has no cell to start from.
+    const auto onCells = [this](qint64 x, qint64 y) { return x >= 0 && y >= 0 && x / 8 < CellsWide && y / 8 < CellsHigh; };
+    if (!onCells(fromX, fromY) || !onCells(toX, toY))
         return {};
     if (qint64(mCoarse.size()) != cells)
         findCellMoves();

@@ -10,7 +10,7 @@ QString NavRouteGridStep::FileName(const QString& word) const
 
 bool NavRouteGridStep::IsCurrent(const QString& file) const
 {
-    return NavGridFile::HasCurrentHeader(file);
+    return NavGridFile::IsCurrent(file);
 }
 
 bool NavRouteGridStep::Build(const QByteArray& map, const QByteArray& staticIndex, const QByteArray& statics,

@@ -12,6 +12,18 @@ std::int64_t now()
     return platform::service<platform::Clock>().microseconds();
 }
 
+// The application's hold on the owner of a running thread.
+class RunningThreadHold : public QObject {
+public:
+    RunningThreadHold(std::shared_ptr<void> owner, QObject* application) : QObject(application), mOwner(std::move(owner))
+    {
+        setObjectName(QStringLiteral("running thread hold"));
+    }
+
+private:
+    std::shared_ptr<void> mOwner;
+};
+
 } // namespace
 
 CooperativeThread::CooperativeThread(QObject* parent) : QObject(parent)
@@ -70,15 +82,21 @@ void CooperativeThread::sleepFor(int milliseconds)
     mTimer.start(std::max(0, milliseconds));
 }
 
-// The owner's last reference may be the thread's own: it is let go from the event loop, after
-// the step that ended the thread has returned.
+void CooperativeThread::KeepAliveWhileRunning(std::shared_ptr<void> owner)
+{
+    if (mKeepAlive)
+        mKeepAlive->deleteLater();
+    QCoreApplication* app = QCoreApplication::instance();
+    mKeepAlive = app && owner ? new RunningThreadHold(std::move(owner), app) : nullptr;
+}
+
+// The hold may be the owner's last reference: it is let go from the event loop, after the step
+// that ended the thread has returned.
 void CooperativeThread::ended()
 {
     mRunning = false;
     mTimer.stop();
-    if (!mKeepAlive)
-        return;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [owner = std::move(mKeepAlive)] {}, Qt::QueuedConnection);
-    mKeepAlive.reset();
+    if (mKeepAlive)
+        mKeepAlive->deleteLater();
+    mKeepAlive = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 // moves a FakeClock and calls Resume.
 //
 // While it runs, a thread may keep its own owner alive (KeepAliveWhileRunning), as a running
-// thread is kept by the framework; that reference is let go after the thread has ended.
+// thread is kept by the framework: the application object holds that reference, never the
+// thread itself, so a thread still running at the end of the run is let go with the
+// application rather than holding itself for ever. It is let go after the thread has ended.
 class CooperativeThread : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +38,9 @@ protected:
     virtual std::optional<int> Step() = 0;
     /// Ends the thread at once: no further step runs.
     void Kill();
-    /// Holds `owner` until the thread ends (set it in Start's caller, before or after Start).
-    void KeepAliveWhileRunning(std::shared_ptr<void> owner) { mKeepAlive = std::move(owner); }
+    /// Has the application hold `owner` until the thread ends (set it in Start's caller,
+    /// before or after Start). Without an application object nothing holds it.
+    void KeepAliveWhileRunning(std::shared_ptr<void> owner);
 
 private:
     void sleepFor(int milliseconds);
@@ -46,5 +50,5 @@ private:
     bool mRunning = false;
     bool mInStep = false;
     std::int64_t mWakeAt = 0; // microseconds on the platform clock
-    std::shared_ptr<void> mKeepAlive;
+    QPointer<QObject> mKeepAlive; // the application's child that holds the owner
 };

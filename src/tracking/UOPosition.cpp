@@ -91,17 +91,15 @@ std::optional<std::pair<QByteArray, bool>> UOPosition::firstLine(const QString& 
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt; // gone since it was chosen, or held by its writer
-    QByteArray line;
-    while (true) {
-        const QByteArray chunk = in.read(4096);
-        if (chunk.isEmpty())
-            return in.error() == QFileDevice::NoError ? std::optional(std::pair(line, false)) : std::nullopt;
-        const qsizetype end = std::min<qsizetype>(chunk.indexOf('\n') < 0 ? chunk.size() : chunk.indexOf('\n'),
-                                                  chunk.indexOf('\r') < 0 ? chunk.size() : chunk.indexOf('\r'));
-        line += chunk.left(end);
-        if (end < chunk.size())
-            return std::pair(line, true);
-    }
+    // One byte beyond the longest line tells a line at the bound from a longer one.
+    const QByteArray prefix = in.read(LongestLineBytes + 1);
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const qsizetype newline = prefix.indexOf('\n'), carriageReturn = prefix.indexOf('\r');
+    const qsizetype end = std::min(newline < 0 ? prefix.size() : newline, carriageReturn < 0 ? prefix.size() : carriageReturn);
+    if (end > LongestLineBytes)
+        return std::nullopt;
+    return std::pair(prefix.left(end), end < prefix.size());
 }
 
 void UOPosition::ReadLogFile(const QString& file)

@@ -51,6 +51,9 @@ public:
     /// How much newer "pos2.log" must be than "corvandelpos.log" to be read instead.
     static constexpr std::int64_t NewerMilliseconds = 2000;
     static constexpr int ReadIntervalMilliseconds = 100;
+    /// The longest first line read, in bytes: a position line is far shorter. A longer one
+    /// is no position, and no more of the file than this is read for it.
+    static constexpr qint64 LongestLineBytes = 4096;
 
 signals:
     void NoClientFound();
@@ -66,7 +69,8 @@ private:
     void ECWindows(QStringList& names, QList<qint64>& handles);
     /// Reads and applies the first line of the file.
     void ReadLogFile(const QString& file);
-    /// The first line and whether its line end was there; none when the file cannot be read.
+    /// The first line and whether its line end was there; none when the file cannot be read
+    /// or the line is longer than LongestLineBytes.
     static std::optional<std::pair<QByteArray, bool>> firstLine(const QString& file);
     QString resolveLogsFolder();
 

@@ -16,16 +16,35 @@ using core::log::LogMessage;
 namespace modProc {
 namespace {
 
+// The links and the windows' previous procedures, made and destroyed together: a link still
+// registered at the end of the run is let go while the procedures, which its window forgets on
+// the way, are still there.
+struct Registry {
+    std::map<platform::WindowHandle, platform::WindowProcedure> procedures;
+    std::optional<std::map<platform::WindowHandle, std::shared_ptr<UOA_API>>> instances;
+
+    ~Registry()
+    {
+        auto held = std::move(instances);
+        instances.reset();
+        held.reset();
+    }
+};
+
+Registry& registry()
+{
+    static Registry made;
+    return made;
+}
+
 std::optional<std::map<platform::WindowHandle, std::shared_ptr<UOA_API>>>& Instances()
 {
-    static std::optional<std::map<platform::WindowHandle, std::shared_ptr<UOA_API>>> instances;
-    return instances;
+    return registry().instances;
 }
 
 std::map<platform::WindowHandle, platform::WindowProcedure>& PreviousProcedures()
 {
-    static std::map<platform::WindowHandle, platform::WindowProcedure> procedures;
-    return procedures;
+    return registry().procedures;
 }
 
 QString decimal(qint64 value)

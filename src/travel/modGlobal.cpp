@@ -44,16 +44,22 @@ void SayPortal(const MapHost& host, const QString& phrase)
         core::log::LogMessage(QStringLiteral("SayPortal: no game window to say \"%1\" in").arg(phrase));
         return;
     }
+    TypeIntoGameWindow(window, said + QLatin1Char('~'), QStringLiteral("SayPortal"));
+}
+
+bool TypeIntoGameWindow(qint64 window, const QString& keys, const QString& who)
+{
     if (!platform::service<platform::Desktop>().isWindow(window)) {
-        core::log::LogMessage(QStringLiteral("SayPortal: the game window %1 is gone").arg(handleText(window)));
-        return;
+        core::log::LogMessage(QStringLiteral("%1: the game window %2 is gone").arg(who, handleText(window)));
+        return false;
     }
     if (!VB::AppActivateByHandle(window)) {
         core::log::LogMessage(
-            QStringLiteral("SayPortal: the game window %1 did not come to the front").arg(handleText(window)));
-        return;
+            QStringLiteral("%1: the game window %2 did not come to the front").arg(who, handleText(window)));
+        return false;
     }
-    VB::SendKeys(said + QLatin1Char('~'));
+    VB::SendKeys(keys);
+    return true;
 }
 
 } // namespace modGlobal

@@ -85,17 +85,27 @@ TEST_F(SourceSignatureTest, SavingNoFacetsStillSavesTheSettingsFile)
     EXPECT_TRUE(QFileInfo::exists(profile.settingsFile()));
 }
 
-TEST_F(SourceSignatureTest, TheRouteGridHeaderMustBeCurrent)
+// A whole route grid of 8 x 8 tiles without levels, after `magicAndVersion`: 128 bytes of
+// tile words, one block with its two offsets, no records, one cell byte.
+QByteArray wholeGrid(const QByteArray& magicAndVersion = QByteArray("ZVNV\x03\x00", 6))
+{
+    return magicAndVersion + QByteArray("\x08\x00\x00\x00\x08\x00\x00\x00", 8) + QByteArray(128, '\0')
+        + QByteArray("\x01\x00\x00\x00", 4) + QByteArray(8 + 4 + 1, '\0');
+}
+
+TEST_F(SourceSignatureTest, TheRouteGridMustBeCurrentAndWhole)
 {
     const struct {
         const char* name;
         QByteArray bytes;
         bool current;
     } cases[] = {
-        {"current", QByteArray("ZVNV\x03\x00rest", 10), true},
-        {"magic in lower case", QByteArray("zvnv\x03\x00", 6), true},
-        {"older version", QByteArray("ZVNV\x02\x00rest", 10), false},
-        {"other bytes", QByteArray("NVZV\x03\x00", 6), false},
+        {"current", wholeGrid(), true},
+        {"magic in lower case", wholeGrid(QByteArray("zvnv\x03\x00", 6)), true},
+        {"older version", wholeGrid(QByteArray("ZVNV\x02\x00", 6)), false},
+        {"other bytes", wholeGrid(QByteArray("NVZV\x03\x00", 6)), false},
+        {"the current header alone", QByteArray("ZVNV\x03\x00rest", 10), false},
+        {"cut short", wholeGrid().chopped(1), false},
         {"too short", QByteArray("ZVNV\x03", 5), false},
     };
     for (const auto& c : cases) {
@@ -168,13 +178,16 @@ TEST_F(FacetsNeedingBuildTest, WithoutAMapsFolderEveryFacetIsDrawn)
 TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
 {
     settings().SetValue("GenerateRoutes", true);
+    // A current header alone is no grid the route search could load: it is built again.
     put(maps(), "Felucca.nav", QByteArray("ZVNV\x03\x00", 6));
     put(maps(), "Trammel.nav", QByteArray("ZVNV\x02\x00", 6));
     // Facet 5 comes only from the Enhanced Client: no route grid is asked of it.
     useEnhanced();
     sized(enhanced(), "facet05.dds", 6, 1700000000);
     drawn(5);
+    EXPECT_EQ(needing().first, QList<qint64>({0, 1, 2, 3, 4}));
 
+    put(maps(), "Felucca.nav", wholeGrid());
     const auto [toDraw, changed] = needing();
     EXPECT_EQ(toDraw, QList<qint64>({1, 2, 3, 4}));
     EXPECT_TRUE(changed.isEmpty());

@@ -73,7 +73,7 @@ protected:
     QStringList listed;
     int moves = 0;
     BrowserBridge bridge{[this] { return &selector; },
-        [this](const std::shared_ptr<BrowserTrackedCharacter>&, MapPoint, qint64, int, bool, bool) { ++moves; }};
+        [this](const std::shared_ptr<BrowserTrackedCharacter>&, const PositionReport&) { ++moves; }};
 };
 
 TEST_F(HostileBridgeTest, PeersOverTheLimitOfEightAreRefusedAtOnceSoDescriptorsStayBounded)

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <functional>
+
 using namespace core::model;
 using core::app::App;
 using core::settings::Colour;
@@ -238,6 +240,57 @@ TEST_F(OverlayLayerTest, CircleAlphaIsItsOpacity)
     const QImage moved = paint();
     EXPECT_EQ(moved.pixelColor(30, 30), QColor(0, 0, 200));
     EXPECT_EQ(moved.pixelColor(100, 70), QColor(Qt::red));
+}
+
+// A map at rest repaints its facet picture and overlays from a kept copy: the copy is the
+// picture drawn afresh, and every change of what they are drawn from draws them again.
+TEST_F(OverlayLayerTest, TheKeptPictureIsRedrawnWhenAnythingItShowsChanges)
+{
+    auto shapes = overlay();
+    auto rect = add(*shapes, std::make_shared<OverlayRect>(10, 20, 5, 5), green);
+    auto line = add(*shapes, std::make_shared<OverlayLine>(30, 10, 60, 40), green);
+    auto grid = add(*shapes, std::make_shared<OverlayLine>(0, 0, 0, -1), green);
+    grid->RepeatAxis = OverlayPart::RepeatAxes::X;
+    grid->RepeatInterval = 50;
+    auto oval = add(*shapes, std::make_shared<OverlayOval>(150, 100, 10, false), Colour(0, 200, 0, 255));
+    auto relative = add(*shapes, std::make_shared<OverlayRect>(-3, -3, 6, 6), green);
+    relative->Relative = true;
+
+    const QImage fresh = paint();
+    paint(); // the second picture of the same view keeps its copy
+    ASSERT_EQ(paint(), fresh);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a part's colour", [&] { rect->ForeColor = Colour(0, 0, 200); }},
+        {"a part's pen", [&] { rect->PenWidth = 3; }},
+        {"a rectangle's bounds", [&] { rect->Bounds.Left = 12; }},
+        {"a line's end", [&] { line->p2 = MapPoint{70, 40}; }},
+        {"a grid's interval", [&] { grid->RepeatInterval = 40; }},
+        {"a grid's axis", [&] { grid->RepeatAxis = OverlayPart::RepeatAxes::Y; }},
+        {"a circle's radius", [&] { oval->Radius = 14; }},
+        {"a circle filled", [&] { oval->Fill = true; }},
+        {"a part's facet", [&] { line->Facet = 3; }},
+        {"the override colour", [&] {
+             shapes->OverrideColor = true;
+             shapes->OverrideColorValue = Colour(200, 200, 0);
+         }},
+        {"the own character moving a relative shape", [&] { canvas().Scene().UserMember->X = 120; }},
+        {"a part added", [&] { add(*shapes, std::make_shared<OverlayRect>(80, 80, 4, 4), green); }},
+        {"the overlay switched off", [&] { shapes->Enabled = false; }},
+        {"another overlay", [&] { add(*overlay(), std::make_shared<OverlayRect>(5, 5, 4, 4), green); }},
+        {"the view moved", [&] { placeView(QPoint(-4, 0)); }},
+        {"the zoom", [&] { canvas().setZoomLevel(2); }},
+    };
+    for (const auto& c : cases) {
+        paint();
+        const QImage before = paint();
+        ASSERT_EQ(paint(), before) << c.name; // drawn from the copy
+        c.change();
+        EXPECT_NE(paint(), before) << c.name;
+    }
 }
 
 TEST(RectGradientTest, RingsBlendFromTheEdgeInward)

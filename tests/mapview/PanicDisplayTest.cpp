@@ -6,6 +6,7 @@
 #include "groupserver/ServerCommand.h"
 #include "mapview/MapScene.h"
 #include "mapview/PanicDisplay.h"
+#include "mapview/MapGradients.h"
 #include "mapview/PanicLayer.h"
 #include "platform/fake/FakeSoundPlayer.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 using namespace core::model;
+using core::settings::Colour;
 
 namespace {
 
@@ -215,6 +217,44 @@ TEST_F(PanicCanvasTest, OwnCallReachesThePeerWithItsNul)
     EXPECT_EQ(message.payload, QByteArray("\x01PANIC!\0Ann", 11));
     EXPECT_EQ(reader.pending(), 0); // exactly one message
     canvas().Scene().mySocket = nullptr;
+}
+
+// The flash as the painter steps make it: the frame gradient, the red fill over the whole,
+// then the whole at the flash's transparency.
+QImage paintedFlash(int width, int height, int opacity)
+{
+    QImage flash(width, height, QImage::Format_ARGB32_Premultiplied);
+    flash.fill(Qt::transparent);
+    {
+        QPainter g(&flash);
+        MapGradients::DrawRectGradient(g, width, height, Colour(255, 0, 0, 0), Colour(255, 0, 0, 255), 50);
+        g.fillRect(0, 0, width, height, Colour(255, 0, 0, opacity).toQColor());
+    }
+    QImage masked(width, height, QImage::Format_ARGB32_Premultiplied);
+    masked.fill(Qt::transparent);
+    QPainter g(&masked);
+    g.setOpacity((255 - opacity) / 255.0);
+    g.drawImage(0, 0, flash);
+    return masked;
+}
+
+// Each pixel of the flash takes its distance to the nearest edge, also where a picture is too
+// narrow or too low for the whole frame (below 102 pixels).
+TEST(PanicFlashTest, FlashFollowsTheGradientAtEverySize)
+{
+    const QSize sizes[] = {{60, 200}, {1, 30}, {2, 2}, {101, 40}, {102, 102}, {103, 200}, {300, 200}, {200, 60}};
+    for (const QSize size : sizes) {
+        for (const int opacity : {200, 230}) {
+            const QImage built = PanicLayer::BuildFlash(size.width(), size.height(), opacity);
+            const QImage painted = paintedFlash(size.width(), size.height(), opacity);
+            int off = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    off += std::abs(qAlpha(built.pixel(x, y)) - qAlpha(painted.pixel(x, y))) > 1
+                        || std::abs(qRed(built.pixel(x, y)) - qRed(painted.pixel(x, y))) > 1;
+            EXPECT_EQ(off, 0) << size.width() << " x " << size.height() << " at " << opacity;
+        }
+    }
 }
 
 TEST(PanicFlashTest, FlashIsKeptForItsSizeAndTransparency)

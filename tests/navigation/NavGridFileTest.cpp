@@ -23,15 +23,44 @@ protected:
         build(facet);
         return ReadAll(gridFile());
     }
-    bool loads(const QByteArray& bytes)
+    QString written(const QByteArray& bytes, const QString& name = "damaged.nav")
     {
-        const QString path = gridFile("damaged.nav");
+        const QString path = gridFile(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
-        file.close();
+        return path;
+    }
+    bool loads(const QByteArray& bytes)
+    {
         NavGrid grid;
-        return grid.Load(path);
+        return grid.Load(written(bytes));
+    }
+    // A 12 x 8 grid, which the builder never writes but the reader takes: one whole block and
+    // a partial column of 4 tiles. Every tile is normal ground; (2, 1) has a floor at 20 as
+    // well, and (10, 3) in the partial column claims more levels, which no block can hold.
+    static QByteArray partialBlockFile()
+    {
+        QByteArray file = NavGridFile::Header(12, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool more = (x == 2 && y == 1) || (x == 10 && y == 3);
+                const quint16 word = NavGrid::kWalkable | (1 << 8) | (more ? NavGrid::kMoreLevels : 0);
+                file += char(word & 0xFF);
+                file += char(word >> 8);
+            }
+        const auto u32 = [&file](quint32 value) {
+            char bytes[4];
+            qToLittleEndian(value, bytes);
+            file += QByteArray(bytes, 4);
+        };
+        u32(1);          // one block
+        u32(0);          // its records begin at 0
+        u32(1);          // and end at 1
+        u32(1);          // one record
+        file += QByteArray("\x0A\x14\x01\x00", 4); // (2, 1): z 20, normal
+        file += char(0x40 | 0x10); // the cell: walkable tiles, normal, no links
+        return file;
     }
 };
 
@@ -94,7 +123,7 @@ TEST_F(NavGridFileTest, AFileWhoseSizesDoNotMatchItsHeaderIsRefused)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"width not a multiple of 8", withUInt32(6, 12)},
+        {"a width the sections do not match", withUInt32(6, 12)},
         {"width 0", withUInt32(6, 0)},
         {"an absurd width", withUInt32(6, 0x7FFFFFF8)},
         {"an absurd height", withUInt32(10, 0x40000000)},
@@ -102,12 +131,73 @@ TEST_F(NavGridFileTest, AFileWhoseSizesDoNotMatchItsHeaderIsRefused)
         {"offsets decreasing", withUInt32(p.offsetsAt + 4, 3)}, // the offsets are 0, 2, 2, 2, 3
         {"an offset beyond the records", withUInt32(p.offsetsAt + 4 * 4, 4)},
         {"more records than the file holds", withUInt32(recordCountAt, 4)},
-        {"fewer records than the file holds", withUInt32(recordCountAt, 2)},
-        {"a byte too many", sound + QByteArray(1, '\0')},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(loads(c.bytes)) << c.name;
     EXPECT_TRUE(loads(sound));
+}
+
+// What the staleness check calls current the loader reads, and what the loader refuses the
+// check calls stale, so that it is built again.
+TEST_F(NavGridFileTest, TheStalenessCheckAndTheLoaderAgree)
+{
+    const QByteArray sound = soundFile();
+    GridFileLayout::Parsed p;
+    GridFileLayout::Problems(sound, &p);
+    QByteArray decreasing = sound;
+    qToLittleEndian<quint32>(3, decreasing.data() + p.offsetsAt + 4);
+    QByteArray trammelHeader = NavGridFile::Header(7168, 4096);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool current;
+    } cases[] = {
+        {"a sound file", sound, true},
+        {"bytes after the cell bytes", sound + QByteArray(100, '\x7F'), true},
+        {"sides that are no multiple of 8", partialBlockFile(), true},
+        {"cut short by a byte", sound.chopped(1), false},
+        {"1,000 bytes claiming 7168 x 4096", trammelHeader + QByteArray(1000 - trammelHeader.size(), '\0'), false},
+        {"4 KiB claiming 16384 x 16384", NavGridFile::Header(16384, 16384) + QByteArray(4096 - 14, '\0'), false},
+        {"offsets decreasing", decreasing, false},
+        {"fewer records than the file holds", [&] {
+             QByteArray bytes = sound;
+             qToLittleEndian<quint32>(2, bytes.data() + p.recordsAt - 4);
+             return bytes;
+         }(), false},
+        {"version 2", sound.left(4) + QByteArray("\x02\x00", 2) + sound.mid(6), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = written(c.bytes);
+        EXPECT_EQ(NavGridFile::IsCurrent(path), c.current) << c.name;
+        EXPECT_EQ(NavGrid().Load(path), c.current) << c.name;
+    }
+
+    // A sparse file of the full length of a 16384 x 16384 grid whose sections hold nothing:
+    // both refuse it without reading its 512 MiB of tile words.
+    const QString sparse = written(NavGridFile::Header(16384, 16384), "sparse.nav");
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(NavGridFile::FileSize(16384, 16384, 0)));
+    }
+    EXPECT_FALSE(NavGridFile::IsCurrent(sparse));
+    EXPECT_FALSE(NavGrid().Load(sparse));
+    QFile::remove(sparse);
+    EXPECT_FALSE(NavGridFile::IsCurrent(gridFile("missing.nav")));
+}
+
+TEST_F(NavGridFileTest, TheLastPartialCellsOfAGridHaveNoCellAndNoRecords)
+{
+    NavGrid grid;
+    ASSERT_TRUE(grid.Load(written(partialBlockFile())));
+    EXPECT_EQ(grid.CellsWide, 1);
+    EXPECT_EQ(grid.CellsHigh, 1);
+    EXPECT_EQ(grid.LevelCount(2, 1), 2);
+    EXPECT_EQ(grid.LevelZ(2, 1, 1), 20);
+    EXPECT_EQ(grid.LevelCount(10, 3), 1); // its block does not exist
+    EXPECT_EQ(grid.StepLevel(0, 10, 3), 0);
+    EXPECT_TRUE(grid.CoarsePath(0, 0, 10, 3).isEmpty()); // no cell holds (10, 3)
+    EXPECT_EQ(grid.FindPath(0, 0, 11, 0), QList<QPoint>({{0, 0}, {11, 0}})); // the direct box
 }
 
 TEST_F(NavGridFileTest, ATruncatedFileIsRefusedWhereverItEnds)

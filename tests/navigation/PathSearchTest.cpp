@@ -217,17 +217,29 @@ Facet corridorWithDeadWaypoints(qint64 length)
     return shaped(length, 16, [](qint64 x, qint64 y) { return y == 0 || (x % 8 == 3 && y == 3); });
 }
 
-TEST_F(PathSearchTest, SkippedWaypointsAreLeftOutUpToTheLegReach)
+TEST_F(PathSearchTest, SkippedWaypointsAreLeftOutWhateverTheLegsLength)
 {
-    NavGrid grid = build(corridorWithDeadWaypoints(248));
-    for (const int threads : {1, 4}) {
-        grid.SearchThreads = threads;
-        EXPECT_EQ(find(grid, 0, 0, 240, 0), Route({{0, 0}, {240, 0}})) << threads << " threads";
+    // Every waypoint of these corridors is dead, so the last leg spans the whole corridor.
+    for (const qint64 length : {240, 300, 400}) {
+        NavGrid grid = build(corridorWithDeadWaypoints(length / 8 * 8 + 8));
+        for (const int threads : {1, 4}) {
+            grid.SearchThreads = threads;
+            EXPECT_EQ(find(grid, 0, 0, length, 0), Route({{0, 0}, {length, 0}})) << length << " tiles, " << threads << " threads";
+        }
     }
+}
 
-    // Past the reach of one leg the box would keep growing: the leg fails.
-    NavGrid longer = build(corridorWithDeadWaypoints(400));
-    EXPECT_TRUE(find(longer, 0, 0, 390, 0).isEmpty());
+TEST_F(PathSearchTest, ALegWhoseBoxHoldsMoreNodesThanTheBoundFails)
+{
+    // The 300-tile corridor's last leg searches its box clamped to the grid, 304 x 16 tiles
+    // with either margin, 8 nodes a tile: 38,912 nodes.
+    NavGrid grid = build(corridorWithDeadWaypoints(304));
+    for (const qint64 bound : {38'912 - 1, 38'912}) {
+        grid.MostLegNodes = bound;
+        EXPECT_EQ(find(grid, 0, 0, 300, 0).isEmpty(), bound < 38'912) << bound;
+    }
+    EXPECT_EQ(NavGrid().MostLegNodes, NavGrid::kMostLegNodes);
+    EXPECT_GE(NavGrid::kMostLegNodes, 4'000'000); // a box of about 700 x 700 tiles
 }
 
 TEST_F(PathSearchTest, TheBoxSearchCostsWhatDijkstraInTheSameBoxCosts)

@@ -255,6 +255,30 @@ TEST_F(UOAssistTest, StopUnregistersAnActiveLinkOnly)
     }
 }
 
+TEST_F(UOAssistTest, ARunningLinkIsHeldByTheApplicationNotByItself)
+{
+    const auto holds = [] {
+        return QCoreApplication::instance()->findChildren<QObject*>(QStringLiteral("running thread hold"),
+                                                                   Qt::FindDirectChildrenOnly);
+    };
+    const QList<QObject*> before = holds();
+    StandInUOAssist uoa(*desktop);
+    std::weak_ptr<UOA_API> watched;
+    {
+        const auto link = std::make_shared<UOA_API>();
+        link->OverridehWnd = uoa.messageWindow();
+        link->Start();
+        watched = link;
+    }
+    ASSERT_FALSE(watched.expired()); // running, with no owner but the application's hold
+    // At the end of the run the application lets go of what it holds; nothing else keeps the
+    // link.
+    for (QObject* hold : holds())
+        if (!before.contains(hold))
+            delete hold;
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(UOAssistTest, RequestsPassTheRepliesOn)
 {
     StandInUOAssist uoa(*desktop);

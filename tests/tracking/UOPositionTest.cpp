@@ -153,6 +153,39 @@ TEST_F(UOPositionTest, AFirstLineStillBeingWrittenIsReadAgainLater)
     EXPECT_EQ(take(), QStringList({"1600,2100 f1 h0"}));
 }
 
+// A first line longer than UOPosition::LongestLineBytes is no position, however it ends; a
+// line up to the bound reads as before. Each case moves to a new x, so each read that counts
+// reports.
+TEST_F(UOPositionTest, AFirstLineOverTheBoundIsNoPosition)
+{
+    constexpr qint64 kLongest = UOPosition::LongestLineBytes;
+    const auto padded = [](int x, qint64 length) {
+        QByteArray line = QStringLiteral("[][]1,%1,10").arg(x).toUtf8();
+        return line + QByteArray(length - line.size(), ' ');
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool read;
+    } cases[] = {
+        {"at the bound, ended", padded(101, kLongest) + "\n", true},
+        {"one past it, ended", padded(102, kLongest + 1) + "\r\n", false},
+        {"at the bound, the whole file", padded(103, kLongest), true},
+        {"one past it, the whole file", padded(104, kLongest + 1), false},
+        {"8 MiB without a line end", padded(105, 8 * 1024 * 1024), false},
+        {"short, before an 8 MiB line", "[][]1,106,10\n" + QByteArray(8 * 1024 * 1024, 'x'), true},
+    };
+    start();
+    for (const auto& c : cases) {
+        writeLog("corvandelpos.log", c.content);
+        nextRead();
+        nextRead(); // a line without its line end counts on the second read
+        const QStringList reports = take();
+        EXPECT_EQ(!reports.isEmpty(), c.read) << c.name;
+    }
+    EXPECT_EQ(reader->CharacterPosition(), (MapPoint{106, 10}));
+}
+
 TEST_F(UOPositionTest, MissingFilesAndFoldersAreNoError)
 {
     start(); // no log file yet

@@ -78,6 +78,8 @@ protected:
         });
         events.watch(client);
     }
+    // The server hands its connections over: they are ours to delete.
+    void TearDown() override { qDeleteAll(peers); }
 
     QWebSocketServer server{QStringLiteral("peer"), QWebSocketServer::NonSecureMode};
     QList<QWebSocket*> peers;

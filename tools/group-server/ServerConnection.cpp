@@ -16,6 +16,9 @@ enum : qint32 {
 };
 
 constexpr qint32 kMaximumFrame = 16 * 1024 * 1024;
+// The longest chat line relayed, in bytes: the program sends at most 255 characters, and a
+// member's window shows a few thousand at most. A longer line is dropped, not relayed.
+constexpr qsizetype kLongestChat = 4096;
 
 QByteArray frame(qint32 command, const QByteArray& payload)
 {
@@ -117,6 +120,10 @@ void ServerConnection::readable()
         const qint32 command = qFromBigEndian<qint32>(mIn.constData() + 4);
         const QByteArray payload = mIn.mid(8, length - 8);
         mIn.remove(0, length);
+        if (command == Chat && payload.size() > kLongestChat) {
+            mServer.report(QStringLiteral("too-long %1 %2 %3").arg(mId).arg(command).arg(payload.size()));
+            continue;
+        }
         const bool secret = command == Password && mStage == Stage::Password && !mServer.options().traceDigests;
         mServer.report(QStringLiteral("recv %1 %2 %3")
                            .arg(mId)

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace core::ui {
 
 // Windows that the program reaches "through their implicit instance": asking for the window
@@ -10,11 +12,13 @@ namespace core::ui {
 template <class Window>
 class ImplicitInstance {
 public:
-    /// The window, made (and so opened) on first request.
-    static Window* instance()
+    /// The window, made (and so opened) on first request, from `arguments` when the window's
+    /// opening needs them; while one is open they are not used.
+    template <class... Arguments>
+    static Window* instance(Arguments&&... arguments)
     {
         if (!pointer())
-            pointer() = new Window();
+            pointer() = new Window(std::forward<Arguments>(arguments)...);
         return pointer().data();
     }
     /// The window when one exists, without making one.

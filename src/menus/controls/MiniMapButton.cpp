@@ -104,11 +104,11 @@ void MiniMapButton::Event_Paint(QPainter& g)
     g.drawImage(QPoint(0, 0), mPicBuffer);
 }
 
-Colour MiniMapButton::faceColour() const
+Colour MiniMapButton::FaceColour(bool pressed, bool over)
 {
-    if (IsMouseDown)
+    if (pressed)
         return FacePressed;
-    return IsMouseOver ? FaceOver : FaceNormal;
+    return over ? FaceOver : FaceNormal;
 }
 
 void MiniMapButton::Repaint_()
@@ -125,16 +125,29 @@ void MiniMapButton::Repaint_()
     if (text != mText)
         font.setFamily(QString()); // the look-alikes come from the default font
     g.setFont(font);
-    g.fillRect(mPicBuffer.rect(), Fill.toQColor());
-
     const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(text) + 1;
     const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height();
     const int x = int(width / 2.0 - textWidth / 2.0);
     const int baseline = int(height / 2.0 - textHeight / 2.0 + metrics.ascent());
 
+    DrawGround(g, mPicBuffer.size(), FaceColour(IsMouseDown, IsMouseOver));
+
+    const QRect textArea(x, baseline - metrics.ascent(), textWidth, textHeight);
+    g.setPen(TextShadow.toQColor());
+    g.drawText(textArea.translated(1, 1), Qt::TextWordWrap, text);
+    g.setPen((IsMouseDown ? TextPressed : TextNormal).toQColor());
+    g.drawText(textArea, Qt::TextWordWrap, text);
+
+    DrawOutline(g, mPicBuffer.size());
+}
+
+void MiniMapButton::DrawGround(QPainter& g, QSize size, Colour face)
+{
+    const int width = size.width();
+    const int height = size.height();
+    g.fillRect(QRect(QPoint(0, 0), size), Fill.toQColor());
     // The face shows only inside the rounded outline; the fill stays in the corners.
-    const Colour face = faceColour();
     QImage facePicture(width, height, QImage::Format_ARGB32_Premultiplied);
     facePicture.fill(Qt::transparent);
     {
@@ -151,16 +164,13 @@ void MiniMapButton::Repaint_()
         faceGraphics.drawImage(0, 0, mask);
     }
     g.drawImage(0, 0, facePicture);
+}
 
-    const QRect textArea(x, baseline - metrics.ascent(), textWidth, textHeight);
-    g.setPen(TextShadow.toQColor());
-    g.drawText(textArea.translated(1, 1), Qt::TextWordWrap, text);
-    g.setPen((IsMouseDown ? TextPressed : TextNormal).toQColor());
-    g.drawText(textArea, Qt::TextWordWrap, text);
-
+void MiniMapButton::DrawOutline(QPainter& g, QSize size)
+{
     g.setPen(Outline.toQColor());
     g.setBrush(Qt::NoBrush);
-    g.drawRoundedRect(QRectF(0, 0, width - 1, height - 1), CornerArc / 2.0, CornerArc / 2.0);
+    g.drawRoundedRect(QRectF(0, 0, size.width() - 1, size.height() - 1), CornerArc / 2.0, CornerArc / 2.0);
 }
 
 void MiniMapButton::DrawGradient(QPainter& g, QSize size, Colour a, Colour b, bool vertical)

@@ -40,6 +40,15 @@ public:
     /// Fills `g`, of `size`, with a gradient from B (top, or left) to A (bottom, or right).
     static void DrawGradient(QPainter& g, QSize size, core::settings::Colour a, core::settings::Colour b, bool vertical);
 
+    // The look the program's self-drawn buttons share (this one and the boat window's).
+    /// The face of a button held down, else with the pointer over it, else at rest.
+    static core::settings::Colour FaceColour(bool pressed, bool over);
+    /// The border fill over the whole of `g`, then the face's gradient from `face` down to its
+    /// dark end inside the rounded outline, so the fill shows only in the corners.
+    static void DrawGround(QPainter& g, QSize size, core::settings::Colour face);
+    /// The rounded outline round the whole button.
+    static void DrawOutline(QPainter& g, QSize size);
+
 signals:
     void Action();
 
@@ -51,8 +60,6 @@ protected:
     void Event_Paint(QPainter& g) override;
 
 private:
-    core::settings::Colour faceColour() const;
-
     QString mText;
     QString mFontFace;
     QImage mPicBuffer;
