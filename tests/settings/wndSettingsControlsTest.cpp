@@ -323,3 +323,22 @@ TEST_F(SettingsWindowTest, RedrawMapsStoresTheFoldersAndStartsOneDrawing)
             delete drawing;
     }
 }
+
+TEST_F(SettingsWindowTest, RedrawMapsIgnoresAWrongFieldAndDrawsFromTheStoredFolder)
+{
+    settings->SetValue("UOClassicPath", sampleGame("Classic Client"));
+    wndSettings& w = open();
+    w.fldUOFolder->setText(sampleGame("Enhanced Client")); // no classic map files there
+    ModalScript script;
+    w.btnRedrawMaps_Pressed();
+    EXPECT_TRUE(script.shown.isEmpty());
+    EXPECT_EQ(stored("UOClassicPath"), sampleGame("Classic Client"));
+    int drawings = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* drawing = qobject_cast<wndMapBuild*>(window)) {
+            drawings += drawing->isVisible() ? 1 : 0;
+            delete drawing;
+        }
+    }
+    EXPECT_EQ(drawings, 1);
+}
