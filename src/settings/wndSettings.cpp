@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -155,6 +156,8 @@ void wndSettings::buildFrame()
         TabPanel1->addTab(pageWidget, QString::fromLatin1(title));
     }
     TabPanel1->setCurrentIndex(0);
+    // A click on a tab gives the bar the focus, so the arrow keys then walk the pages.
+    TabPanel1->tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget* wndSettings::page(int index) const

@@ -1,7 +1,8 @@
 # File > "Settings": the window titled "Settings", a screenshot of each of its seven pages
 # (the tab bar's Right key from its first tab), Escape closes it without touching the settings
 # file; then a new display name saved with Enter reaches the group server when File > Network >
-# "Demo" connects again. Uses main_menu of 30-main-menu.sh.
+# "Demo" connects again; the demo's own name is put back the same way, so the next run finds it.
+# Uses main_menu of 30-main-menu.sh.
 settings_file="$demo/home/.config/Corvandel Client.xml"
 
 open_settings() {
@@ -55,4 +56,13 @@ if open_settings; then
     fail "settings: no \"login ... Settler\" in the group server's log"
   fi
   shot settings-9-reconnected
+fi
+
+# The demo's name back, for the next run's checks.
+if open_settings; then
+  xdotool key ctrl+a
+  xdotool type --delay 50 Wanderer
+  xdotool key Return
+  sleep 1
+  grep -q 'valuestring="Wanderer"' "$settings_file" || fail "settings: the demo's display name was not put back"
 fi
