@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SafeFile.h"
+#include "core/settings/SettingKeys.h"
 #include "core/ui/WindowExtensions.h"
 #include "groupserver/ChatLine.h"
 #include "groupserver/ClientSocket.h"
@@ -57,7 +58,7 @@ double unixNow()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-bool settingOn(const QString& key)
+bool settingOn(QLatin1String key)
 {
     App* app = App::instance();
     return !app || !app->mySettings || app->mySettings->GetBoolean(key, QStringLiteral("true"));
@@ -159,9 +160,9 @@ void wndChat::AddMessage(const QString& sender, const QString& text, bool own)
     ChatView->verticalScrollBar()->setValue(ChatView->verticalScrollBar()->maximum());
     if (own)
         return;
-    if (settingOn(QStringLiteral("ChatFlash")) && !HasFocus)
+    if (settingOn(core::settings::Keys::ChatFlash) && !HasFocus)
         core::ui::WindowExtensions::FlashWindowEx(*this, 5);
-    if (settingOn(QStringLiteral("ChatBeep"))) {
+    if (settingOn(core::settings::Keys::ChatBeep)) {
         platform::service<platform::SoundPlayer>().beep();
         ClientSocket* link = socket();
         if (link && link->Host && link->Host->GameTextActive())

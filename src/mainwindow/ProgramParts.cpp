@@ -11,6 +11,7 @@
 #include "menus/MapMainMenu.h"
 #include "menus/controls/MapMenuBar.h"
 #include "navigation/NavRouteGridStep.h"
+#include "settings/wndSettings.h"
 #include "startup/wndSplash.h"
 #include "updates/OSVersionInformation.h"
 
@@ -68,6 +69,10 @@ void Connect(App& app)
 
     // The map converter's route grids.
     RouteGridStep::Install(std::make_shared<NavRouteGridStep>());
+
+    // The settings window applies its options to the main window and its map.
+    wndSettings::SetHost({[]() -> QWidget* { return wndMain::existing(); },
+                          []() -> MapCanvas* { return wndMain::existing() ? wndMain::existing()->cMap : nullptr; }});
 }
 
 } // namespace ProgramParts

@@ -1,6 +1,7 @@
 #include "mapview/MapDisplayOptions.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/settings/ColorSetting.h"
 #include "core/settings/SettingKeys.h"
 #include "mapview/MapKeys.h"
 
@@ -13,14 +14,7 @@ namespace Keys = core::settings::Keys;
 Colour MapDisplayOptions::ColorValue(AppSettings& store, const QString& prefix, int red, int green, int blue,
                                      int alpha)
 {
-    const auto channel = [&](QLatin1String suffix, int fallback) {
-        return int(store.GetInteger(prefix + suffix, QString::number(fallback)));
-    };
-    const int r = channel(Keys::RedChannel, red);
-    const int g = channel(Keys::GreenChannel, green);
-    const int b = channel(Keys::BlueChannel, blue);
-    const int a = channel(Keys::AlphaChannel, alpha);
-    return Colour(r, g, b, a);
+    return core::settings::GetColorValue(store, prefix, red, green, blue, alpha);
 }
 
 Colour MapDisplayOptions::ColorValue(AppSettings& store, const ColourOption& option)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/Colour.h"
+#include "core/settings/SettingOption.h"
 #include "mapview/MapKeys.h"
 
 #include <QString>
@@ -13,13 +14,7 @@ class AppSettings;
 
 /// A colour option: the prefix of its four channel keys and the channels it has while the
 /// settings hold none. The map and the settings window read a colour with the same one.
-struct ColourOption {
-    QLatin1String Prefix;
-    int Red;
-    int Green;
-    int Blue;
-    int Alpha; // transparency
-};
+using ColourOption = core::settings::ColourSetting;
 
 // The colour options whose first-run value more than one reader needs.
 namespace MapColours {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingOption.h"
+
 #include <QLatin1String>
 
 // The settings keys of the map. A colour option is the prefix of its four channel keys
@@ -40,6 +42,8 @@ inline constexpr QLatin1String PlayerFontSize("PlayerFontSize");
 inline constexpr QLatin1String DestIcon("DestIcon");
 inline constexpr QLatin1String QuickAddCategory("quickaddcategory");
 inline constexpr QLatin1String QuickAddIcon("quickaddicon");
+/// The icon last chosen for quick add, "OTHER" until one is chosen.
+inline constexpr core::settings::SettingOption QuickAddIconOption{QuickAddIcon, QLatin1String("OTHER")};
 /// The main window's stay-on-top, which the map's double press toggles.
 inline constexpr QLatin1String OnTop("OnTop");
 

@@ -87,7 +87,7 @@ MarkerCategories::Added MarkerCategories::QuickAdd(const QString& name, core::mo
     if (!Storable(category))
         return {false, QStringLiteral("The marker was not added: its category \"") + category
                            + QStringLiteral("\" holds the character \"|\", which a category name cannot hold.")};
-    const QString iconName = icon.isEmpty() ? mStore.GetText(MapKeys::QuickAddIcon, QStringLiteral("OTHER")) : icon;
+    const QString iconName = icon.isEmpty() ? MapKeys::QuickAddIconOption.text(mStore) : icon;
     App& app = *App::instance();
     auto marker = std::make_shared<MapMarker>(at.X, at.Y, core::model::MapFacetToMarkerFacet(facet), iconName, name,
                                               category, app.Icons);

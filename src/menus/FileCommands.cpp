@@ -15,6 +15,7 @@
 #include "mapview/MapHost.h"
 #include "platform/DesktopServices.h"
 #include "platform/Services.h"
+#include "settings/wndSettings.h"
 #include "updates/VersionChecker.h"
 
 using core::app::App;
@@ -98,7 +99,11 @@ void About(MapCanvas& map)
 
 void Settings()
 {
-    LogMessage(QStringLiteral("Settings: the settings window is not part of this build yet."));
+    // One window: asking again only brings the open one forward, its edits kept.
+    wndSettings* window = wndSettings::instance();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void OpenWebPage(const QString& address)

@@ -11,6 +11,7 @@
 #include "core/model/NetworkList.h"
 #include "core/model/Overlay.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/ColorSetting.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
 #include "gamefiles/MapFacet.h"
@@ -295,13 +296,8 @@ void ResourceLoader::LoadOverlays()
         overlay->Enabled = store.GetBoolean(key + StartupKeys::OverlayEnabled, QStringLiteral("false"));
         overlay->Order = store.GetInteger(key + StartupKeys::OverlayOrder, QStringLiteral("0"));
         overlay->OverrideColor = store.GetBoolean(key + StartupKeys::OverlayOverrideColor, QStringLiteral("false"));
-        const auto component = [&](const char* part) {
-            return int(store.GetInteger(key + StartupKeys::OverlayColor + QLatin1String(part), QStringLiteral("0")));
-        };
-        const int red = component("red");
-        const int green = component("green");
-        const int blue = component("blue");
-        overlay->OverrideColorValue = Colour(red, green, blue, component("alpha"));
+        overlay->OverrideColorValue =
+            core::settings::GetColorValue(store, key + StartupKeys::OverlayColor, 0, 0, 0, 0);
         mProgress->setProgress(i + 1);
     }
 }

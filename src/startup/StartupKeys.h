@@ -13,7 +13,7 @@ inline constexpr QLatin1String OverlayPrefix("overlay_");
 inline constexpr QLatin1String OverlayEnabled("_enabled");
 inline constexpr QLatin1String OverlayOrder("_order");
 inline constexpr QLatin1String OverlayOverrideColor("_overridecolor");
-/// Followed by "red", "green", "blue" or "alpha".
-inline constexpr QLatin1String OverlayColor("_color_");
+/// The override colour's option (core::settings::GetColorValue adds the channels).
+inline constexpr QLatin1String OverlayColor("_color");
 
 } // namespace StartupKeys

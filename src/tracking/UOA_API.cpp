@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/log/DebugLog.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingKeys.h"
 #include "platform/Services.h"
 #include "tracking/UOAssistMessage.h"
 #include "tracking/modProc.h"
@@ -111,7 +112,7 @@ std::optional<int> UOA_API::Step()
 void UOA_API::Event_Run()
 {
     AppSettings* store = settingsStore();
-    mInterval = (!store || store->GetBoolean(QStringLiteral("RealTimePos"), QStringLiteral("True"))) ? 10 : 500;
+    mInterval = (!store || store->GetBoolean(core::settings::Keys::RealTimePos, QStringLiteral("True"))) ? 10 : 500;
 
     LogMessage(QStringLiteral("Initializing UOA Connection"));
     blnStop = false;

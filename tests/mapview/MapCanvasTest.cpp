@@ -142,12 +142,12 @@ TEST_F(MapCanvasTest, StoredOptionsAreReadWithTheirConversions)
 {
     store->SetValue("routesize", "-4");
     store->SetValue("VisibleMarkers", "Banks|Moongates||Shrines");
-    store->SetValue("trail_alpha", "300"); // wraps in the colour, as read
+    store->SetValue("trail_alpha", "300"); // held at the end of the range, not wrapped to 44
     store->SetValue("ShowHousing", "false");
     auto canvas = makeCanvas();
     EXPECT_EQ(canvas->Options().mRouteSize, 1);
     EXPECT_EQ(canvas->Options().VisibleMarkers, QStringList({"Banks", "Moongates", "", "Shrines"}));
-    EXPECT_EQ(canvas->Options().ColorTrail.alpha(), 300 & 0xff);
+    EXPECT_EQ(canvas->Options().ColorTrail.alpha(), 255);
     EXPECT_FALSE(canvas->Options().ShowHousing);
 
     // The label font is read at every use, without a load.

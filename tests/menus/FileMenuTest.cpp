@@ -8,6 +8,9 @@
 #include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndAdmin.h"
 #include "mapview/MapPopupMenu.h"
+#include "core/ui/WindowExtensions.h"
+
+#include <QLineEdit>
 
 #include <QTcpServer>
 #include <QTest>
@@ -242,3 +245,21 @@ TEST_F(FileMenuTest, AdminOptionsOpensOverTheMapsWindow)
 }
 
 } // namespace
+
+TEST_F(FileMenuTest, SettingsOpensTheOneSettingsWindow)
+{
+    core::ui::WindowExtensions::Topmost(*map, true);
+    choose({"File", "Settings"});
+    wndSettings* window = wndSettings::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Settings");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(core::ui::WindowExtensions::Topmost(*map));
+    // Again while open: the same window, its edits kept.
+    window->fldName->setText("typed");
+    choose({"File", "Settings"});
+    EXPECT_EQ(wndSettings::existing(), window);
+    EXPECT_EQ(window->fldName->text(), "typed");
+}

@@ -9,6 +9,7 @@
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/MapHost.h"
+#include "settings/wndSettings.h"
 #include "mapview/MapMenuEntry.h"
 #include "mapview/MapMenuServices.h"
 #include "menus/MapMainMenu.h"
@@ -78,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        delete wndSettings::existing(); // File > "Settings" leaves its window open
         frame.reset();
         map.reset();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingKeys.h"
+
 #include <QLatin1String>
 
 namespace core::settings {
@@ -14,8 +16,9 @@ inline constexpr QLatin1String WindowW("WindowW");
 inline constexpr QLatin1String WindowH("WindowH");
 inline constexpr QLatin1String WindowMax("WindowMax");
 inline constexpr QLatin1String HasBorder("HasBorder");
-inline constexpr QLatin1String SmartOnTop("SmartOnTop");
-inline constexpr QLatin1String WindowAlpha("WindowAlpha");
+// Shown and saved by the settings window too, so kept with core's keys.
+inline constexpr QLatin1String SmartOnTop = core::settings::Keys::SmartOnTop;
+inline constexpr QLatin1String WindowAlpha = core::settings::Keys::WindowAlpha;
 /// The group-server keep-alive.
 inline constexpr QLatin1String ActivePolling("ActivePolling");
 

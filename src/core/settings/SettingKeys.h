@@ -50,6 +50,20 @@ inline constexpr QLatin1String GreenChannel("_green");
 inline constexpr QLatin1String BlueChannel("_blue");
 inline constexpr QLatin1String AlphaChannel("_alpha");
 
+// Options that the settings window shows and keeps; their readers live in several folders.
+inline constexpr QLatin1String ChatBeep("ChatBeep");
+inline constexpr QLatin1String ChatFlash("ChatFlash");
+inline constexpr QLatin1String RealTimePos("RealTimePos");
+inline constexpr QLatin1String ScaleMarkersHover("ScaleMarkersHover");
+inline constexpr QLatin1String UOAssistNotify("UOAssistNotify");
+inline constexpr QLatin1String WindowAlpha("WindowAlpha");
+inline constexpr QLatin1String SmartOnTop("SmartOnTop");
+// Colour options kept by the settings window alone (the map loads "8x8" and draws nothing).
+inline constexpr QLatin1String GridColor("8x8");
+inline constexpr QLatin1String GuardColor("guard");
+inline constexpr QLatin1String ServerColor("server");
+inline constexpr QLatin1String SosColor("sos");
+
 } // namespace Keys
 
 } // namespace core::settings

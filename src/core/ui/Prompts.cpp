@@ -40,4 +40,13 @@ QString SelectFolder(const QString& title, const QString& preset)
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+QString SelectFile()
+{
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 } // namespace core::ui

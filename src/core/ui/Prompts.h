@@ -23,4 +23,8 @@ int RunOwnedBox(QMessageBox* box);
 /// path, or the empty text when cancelled.
 QString SelectFolder(const QString& title, const QString& preset = QString());
 
+/// An open-file dialog with the platform's own title and start folder, any kind of file. The
+/// chosen file's native path, or the empty text when cancelled.
+QString SelectFile();
+
 } // namespace core::ui

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kMaxWidth = 256;
 constexpr int kGap = 2;
-const QString kDefaultIcon = QStringLiteral("OTHER");
 
 // The icon button: drawn by the pop-up, its press opens the icon menu.
 class IconButtonWidget final : public QWidget {
@@ -86,7 +85,7 @@ void MapQuickAdd::Open(int x, int y, core::model::MapPoint spot)
     mAt = QPoint(x, y);
     mSpot = spot;
     mField->setStyleSheet(fieldStyle(backColour(), textColour()));
-    mIcon = App::instance()->mySettings->GetText(MapKeys::QuickAddIcon, kDefaultIcon);
+    mIcon = MapKeys::QuickAddIconOption.text(*App::instance()->mySettings);
 
     const QPoint origin = inWindow(QPoint(0, 0));
     const int w = std::min(kMaxWidth, map->width() - 16);
