@@ -1,27 +1,29 @@
 #include "updates/VersionChecker.h"
 
+#include "core/log/DebugLog.h"
 #include "core/ui/Prompts.h"
 
-VersionChecker::VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo)
-    : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo)
+VersionChecker::VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo,
+                               int stage)
+    : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo), mStage(stage)
 {
-}
-
-QString VersionChecker::DefaultServiceAddress()
-{
-    return QStringLiteral("https://updates.corvandel.example/updater");
 }
 
 void VersionChecker::CheckForNewVersion(bool silent)
 {
-    // The updater is not part of this build: nothing is asked. The silent start-up check says
-    // nothing; a check the user asked for is told why it found nothing.
-    if (silent)
+    if (mServiceAddress.isEmpty()) {
+        // A build that names no update service asks nobody.
+        reportFailure(QStringLiteral("Couldn't check for updates: no update service is configured."), silent);
         return;
-    core::ui::ShowMessage(QStringLiteral("Couldn't check for updates: ") + NotAvailableReason());
+    }
+    // Asking the service is not part of this build yet.
+    reportFailure(QStringLiteral("Couldn't check for updates: this build does not ask the update service yet."),
+                  silent);
 }
 
-QString VersionChecker::NotAvailableReason()
+void VersionChecker::reportFailure(const QString& text, bool silent) const
 {
-    return QStringLiteral("this build has no update service.");
+    core::log::LogMessage(text);
+    if (!silent)
+        core::ui::ShowMessage(text);
 }
