@@ -27,7 +27,7 @@ else
 fi
 
 # The message box bears the program's name, as the main window does: one more such window.
-named_windows() { xdotool search --onlyvisible --name '^Corvandel$' 2>/dev/null | wc -l; }
+named_windows() { { xdotool search --onlyvisible --name '^Corvandel$' 2>/dev/null || true; } | wc -l; }
 before=$(named_windows)
 main_menu Down Right Down Return
 sleep 1.5
