@@ -48,7 +48,7 @@ void popUpStripMenus(const QStringList& titles, QPoint at)
 
 VersionChecker StartupVersionChecker()
 {
-    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::DefaultServiceAddress(),
+    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::ConfiguredServiceAddress(),
                            core::ui::NamedPictures::logo_64x64());
     checker.UseActualFilename = true;
     return checker;

@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "settings/wndSettings.h"
 #include "updates/VersionChecker.h"
+#include "updates/wndAbout.h"
 
 using core::app::App;
 using core::log::LogMessage;
@@ -74,7 +75,7 @@ void ChooseNetwork(MapHost& host, const std::shared_ptr<ServerInfo>& network)
 
 void CheckForUpdates()
 {
-    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::DefaultServiceAddress(),
+    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::ConfiguredServiceAddress(),
                            core::ui::NamedPictures::logo_64x64());
     checker.UseActualFilename = true;
     checker.CheckForNewVersion(false);
@@ -93,8 +94,9 @@ void AdminOptions(MapCanvas& map)
 
 void About(MapCanvas& map)
 {
-    LeaveTopMost(*map.window());
-    LogMessage(QStringLiteral("About: the about window is not part of this build yet."));
+    QWidget* window = map.window();
+    LeaveTopMost(*window);
+    wndAbout::ShowModal(window);
 }
 
 void Settings()

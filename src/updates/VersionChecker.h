@@ -1,29 +1,55 @@
 #pragma once
 
+#include "core/app/Version.h"
+#include "updates/UpdateManifest.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <functional>
 
 // The update check against the update service.
 class VersionChecker {
 public:
-    VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo);
+    /// `stage` is the running build's release stage; a beta build asks the beta manifest.
+    VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo,
+                   int stage = core::app::Version::StageCode);
 
-    /// The update service's base address; "/applications.xml" is asked below it.
-    static QString DefaultServiceAddress();
+    /// The update service's base address this build was configured with (the CMake setting
+    /// CORVANDEL_UPDATE_SERVICE); empty when the build names no service, the default.
+    static QString ConfiguredServiceAddress();
 
-    /// Asks the service for a newer build. In silent mode nothing is shown when there is none;
+    /// Asks the service for a newer build. In silent mode nothing is shown, only logged;
     /// otherwise a failed check is told, "Couldn't check for updates: " and why.
     void CheckForNewVersion(bool silent);
-    /// Why a check finds nothing in this build.
-    static QString NotAvailableReason();
+
+    /// The manifest's address under the service's: the beta manifest for a beta build.
+    QString ManifestAddress() const;
+    /// Tells what the service's answer (`status`, `body`) says: a status other than 200 and a
+    /// body that is no XML document are told as failures; each entry of this application offers
+    /// its build when it is newer, else tells that this is the most recent version. In silent
+    /// mode nothing is shown.
+    void HandleAnswer(int status, const QByteArray& body, bool silent);
+    /// Shows a newer build that an entry offers; without it the offer is only logged.
+    std::function<void(const UpdateManifest::EntryReading&)> OfferUpdate;
 
     /// The picture the checker shows beside what it tells the user.
     const QImage& Logo() const { return mLogo; }
+    const QString& ServiceAddress() const { return mServiceAddress; }
+    int Stage() const { return mStage; }
 
     bool UseActualFilename = false;
 
 private:
+    /// Tells the user why the check ended without an answer: a message box, or in silent mode
+    /// only the debug log.
+    void reportFailure(const QString& text, bool silent) const;
+    /// Shows `text` unless `silent`.
+    static void tell(const QString& text, bool silent);
+
     QString mApplicationName;
     QString mServiceAddress;
     QImage mLogo;
+    int mStage;
 };

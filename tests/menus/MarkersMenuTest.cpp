@@ -72,7 +72,7 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
         {{"Markers", "Import ZID"}, false, ""},
         {{"File", "Network", "Demo"}, false, ""},
         {{"File", "Network", "Admin Options"}, true, "Admin Options"},
-        {{"File", "About"}, true, ""},
+        {{"File", "About"}, true, "About Corvandel"},
         {{"File", "Settings"}, false, ""},
         {{"File", "Check for Updates"}, false, ""},
     };
