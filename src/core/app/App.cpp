@@ -107,6 +107,9 @@ void App::setResource(const QString& nativePath)
 void App::Quit()
 {
     mQuitRequested = true;
+    // Qt cancels a quit that a window refuses to close for; windows that stay open until the
+    // program ends (the chat window) let themselves go once this is set.
+    isQuitting = true;
     QCoreApplication::quit();
 }
 
