@@ -45,6 +45,10 @@ void Exit();
 void FindUserOrMarker(MapCanvas& map);
 void GoToCoordinates(MapCanvas& map);
 
+// View
+/// Shows the atlas, a free window without an owner, or brings the open one forward.
+void OpenAtlas(MapCanvas& map);
+
 // Markers
 void SelectMarkers(MapCanvas& map);
 /// A new add-marker window, at the own character's place and facet when there is one.
