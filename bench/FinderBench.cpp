@@ -1,5 +1,6 @@
-// The find window's markers search with 50,000 matching markers beside adding the same rows to
-// a bare list box under the update lock (counter "ratio", limit 1.5); the atlas of a 7168 by
+// The find window's markers search with 50,000 matching markers into its new, empty list beside
+// adding the same rows to a bare list box under the update lock (counter "ratio", limit 1.5;
+// "again_ms" is a second search, which first takes the 50,000 rows away); the atlas of a 7168 by
 // 4096 facet at 896 by 649: a repaint (at most 2 ms), and the first repaint after a resize
 // beside one smooth scale of the picture to that size (counter "ratio", limit 1.5).
 #include "CanvasBenchSetup.h"
@@ -51,17 +52,23 @@ void BM_MarkersSearch(benchmark::State& state)
         markers << std::make_shared<core::model::MapMarker>(i % 5000, i / 10, core::model::MarkerFacet(i % 7), "OTHER",
                                                             QStringLiteral("Britain shop %1").arg(i),
                                                             QStringLiteral("Shops"), core::model::MarkerIconList{});
-    wndFind find(*scene->map);
-    find.segType_Action(1);
     double searchSeconds = 0;
+    double againSeconds = 0;
     double bareSeconds = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
+        // A new window, as each opening makes: its list starts empty, like the bare list's.
+        wndFind find(*scene->map);
+        find.segType_Action(1);
         clock.start();
         find.VexlinSearchCanvas1_DoSearch(QStringLiteral("britain"));
         const double search = clock.nsecsElapsed() / 1e9;
         if (find.lstMarkers->ListCount() != kMarkers)
             state.SkipWithError("not every marker was listed");
+        // The same search again also takes the last search's rows away.
+        clock.start();
+        find.VexlinSearchCanvas1_DoSearch(QStringLiteral("britain"));
+        againSeconds += clock.nsecsElapsed() / 1e9;
 
         VexlinListbox bare;
         bare.setColumnCount(4);
@@ -84,6 +91,7 @@ void BM_MarkersSearch(benchmark::State& state)
     }
     const double runs = double(state.iterations());
     state.counters["search_ms"] = searchSeconds / runs * 1e3;
+    state.counters["again_ms"] = againSeconds / runs * 1e3;
     state.counters["rows_ms"] = bareSeconds / runs * 1e3;
     state.counters["ratio"] = searchSeconds / bareSeconds;
     markers.clear();

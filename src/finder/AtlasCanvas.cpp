@@ -30,6 +30,11 @@ AtlasCanvas::AtlasCanvas(MapCanvas& map, MapCanvas::FacetSource facets, QWidget*
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void AtlasCanvas::setCoordsLabel(QLabel* label)
+{
+    mCoords = label;
+}
+
 void AtlasCanvas::setFacet(FacetID id)
 {
     if (mFacetShown && id == mFacet)

@@ -38,7 +38,7 @@ public:
     /// The atlas's sextant text of `tile` on the facet shown, or "Dungeon"; empty without a picture.
     QString XYtoLatLong(core::model::MapPoint tile) const;
     /// The label the mouse read-out is written into.
-    void setCoordsLabel(QLabel* label) { mCoords = label; }
+    void setCoordsLabel(QLabel* label);
 
     /// Draws the whole canvas into `g`, a surface of the canvas's size.
     void Repaint_(QPainter& g);
