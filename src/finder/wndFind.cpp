@@ -84,6 +84,8 @@ wndFind::wndFind(MapCanvas& map, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         auto* segment = new QPushButton(segments[i], segType);
         segment->setCheckable(true);
+        // Return belongs to the search field: no segment is the dialog's default button.
+        segment->setAutoDefault(false);
         segment->setGeometry(i * kSegmentWidth, 0, i == 0 ? kSegmentWidth : kSwitchWidth - kSegmentWidth, 24);
         segTypeButtons->addButton(segment, i);
     }

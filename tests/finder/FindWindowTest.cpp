@@ -168,6 +168,21 @@ TEST_F(FindWindowTest, EachPageSearchesItsOwnListAndASwitchKeepsBoth)
     EXPECT_TRUE(find.segTypeButtons->button(1)->isChecked());
 }
 
+TEST_F(FindWindowTest, ReturnInTheSearchFieldSearchesTheShownPageAndStaysOnIt)
+{
+    marker("Harrowmere", "Towns");
+    joins("Bob|1,1,0,50,0,0");
+    wndFind& find = open();
+    find.segTypeButtons->button(1)->click();
+    find.fldSearch->setFocus();
+    QTest::keyClicks(find.fldSearch, "harrow");
+    QTest::keyClick(find.fldSearch, Qt::Key_Return);
+    EXPECT_EQ(find.PagePanel1->currentIndex(), 1);
+    EXPECT_TRUE(find.segTypeButtons->button(1)->isChecked());
+    EXPECT_EQ(column(*find.lstMarkers, 1), QStringList({"Harrowmere"}));
+    EXPECT_EQ(column(*find.lstClients, 0), QStringList({"Bob"}));
+}
+
 TEST_F(FindWindowTest, TheFilterNarrowsTheLastResultsAndAnyShowsOnlyThoseAgain)
 {
     App::instance()->MarkerIDs->insert("Shops", "shops.xml");
