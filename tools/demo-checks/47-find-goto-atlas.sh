@@ -50,7 +50,12 @@ else
   sleep 0.3
   shot goto-2-typed
   xdotool key Return
-  sleep 1
+  # OK first switches the map to the chosen facet, which loads its pictures: give it time.
+  for _ in $(seq 1 20); do
+    xdotool search --onlyvisible --name '^Go To\.\.\.$' >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  sleep 0.5
   if xdotool search --onlyvisible --name '^Go To\.\.\.$' >/dev/null 2>&1; then
     fail "\"Go To...\" stayed open after OK"
     xdotool key Escape
