@@ -18,6 +18,12 @@ public:
     /// Drops both cached pictures.
     void Unload();
     bool isLoaded() const;
+    /// The preloaded flat picture, shared, not copied; null unless preloaded.
+    QImage PreloadedMap() const
+    {
+        QMutexLocker lock(&mLock);
+        return Map;
+    }
 
     const qint64 ID;
     const QString Name;        // the display name

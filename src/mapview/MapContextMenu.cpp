@@ -213,10 +213,14 @@ void MapContextMenu::chooseMemberColor()
     const Member member = mMap.Interaction().PlayerOver;
     if (!member)
         return; // an entry made without its member
-    const auto chosen = mServices.ChooseColor(member->MemberColor().toQColor(), QStringLiteral("Select a Color"),
-                                              mMap.window());
+    ChooseMemberColor(mServices, *member, mMap.window());
+}
+
+void MapContextMenu::ChooseMemberColor(MapMenuServices& services, core::model::MapMembers& member, QWidget* parent)
+{
+    const auto chosen = services.ChooseColor(member.MemberColor().toQColor(), QStringLiteral("Select a Color"), parent);
     if (chosen)
-        member->setMemberColor(core::settings::Colour::fromQColor(*chosen));
+        member.setMemberColor(core::settings::Colour::fromQColor(*chosen));
 }
 
 void MapContextMenu::editMarker()
@@ -292,17 +296,21 @@ void MapContextMenu::copyCoordinates(const MapMenuEntry& entry)
 void MapContextMenu::setMemberStyle(const QString& style, const QString& value)
 {
     const Member member = mMap.Interaction().PlayerOver;
-    if (!member)
-        return;
+    if (member)
+        SetMemberStyle(*member, style, value);
+}
+
+void MapContextMenu::SetMemberStyle(core::model::MapMembers& member, const QString& style, const QString& value)
+{
     core::settings::AppSettings& store = *core::app::App::instance()->mySettings;
     if (style.compare(HealthbarTag, Qt::CaseInsensitive) == 0) {
-        member->HealthbarSize = core::settings::ValInteger(value);
-        store.SetValue(member->Username + Keys::MemberHealthbarSuffix, value);
+        member.HealthbarSize = core::settings::ValInteger(value);
+        store.SetValue(member.Username + Keys::MemberHealthbarSuffix, value);
     } else if (style.compare(FontTag, Qt::CaseInsensitive) == 0) {
-        member->setMemberFont(value);
-        store.SetValue(member->Username + Keys::MemberFontSuffix, value);
+        member.setMemberFont(value);
+        store.SetValue(member.Username + Keys::MemberFontSuffix, value);
     } else if (style.compare(SizeTag, Qt::CaseInsensitive) == 0) {
-        member->setMemberFontSize(core::settings::ValInteger(value));
-        store.SetValue(member->Username + Keys::MemberSizeSuffix, value);
+        member.setMemberFontSize(core::settings::ValInteger(value));
+        store.SetValue(member.Username + Keys::MemberSizeSuffix, value);
     }
 }

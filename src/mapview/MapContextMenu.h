@@ -6,6 +6,7 @@
 
 class MapCanvas;
 class MapMenuServices;
+class QWidget;
 
 // The map's context menu: what a right click offers for what lies under the pointer (a member,
 // else a marker, else the bare map) and the commands of its entries. It reads and drives the
@@ -46,6 +47,14 @@ public:
     static inline const QString FontTag = QStringLiteral("font");
     static inline const QString SizeTag = QStringLiteral("size");
     static inline const QString HealthbarTag = QStringLiteral("hbsize");
+
+    // The member-style commands, also for the find window's member list.
+    /// Sets the member's style `style` (one of the tags above) to `value` and records it under
+    /// the member's name; any other style does nothing.
+    static void SetMemberStyle(core::model::MapMembers& member, const QString& style, const QString& value);
+    /// Asks for the member's colour ("Select a Color", no alpha) over `parent` and, when one
+    /// is chosen, sets and records it.
+    static void ChooseMemberColor(MapMenuServices& services, core::model::MapMembers& member, QWidget* parent);
 
 private:
     void memberMenu(MapMenuEntry& root) const;

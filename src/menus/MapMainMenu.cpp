@@ -438,7 +438,7 @@ void MapMainMenu::Menu_Eval_View(const MapMenuEntry* entry)
                     {kClearMovementTrail, [this] { MenuCommands::ClearMovementTrail(mMap); }},
                     {kZoomIn, [this] { MenuCommands::Zoom(mMap, 1); }},
                     {kZoomOut, [this] { MenuCommands::Zoom(mMap, -1); }},
-                    {kAtlas, [] { MenuCommands::Atlas(); }},
+                    {kAtlas, [this] { MenuCommands::OpenAtlas(mMap); }},
                     {kChat, [] { MenuCommands::Chat(); }},
                     {kDoderizov,
                      [this, host] {

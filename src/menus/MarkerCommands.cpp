@@ -4,6 +4,9 @@
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
 #include "core/model/MarkerFacet.h"
+#include "finder/wndAtlas.h"
+#include "finder/wndFind.h"
+#include "finder/wndGoTo.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/tools/wndMarkerChoose.h"
 #include "markers/wndAddMarker.h"
@@ -41,13 +44,18 @@ namespace MenuCommands {
 void FindUserOrMarker(MapCanvas& map)
 {
     LeaveTopMost(*map.window());
-    LogMessage(QStringLiteral("Find User / Marker: the find window is not part of this build yet."));
+    wndFind::instance(map, map.window())->exec();
 }
 
 void GoToCoordinates(MapCanvas& map)
 {
     LeaveTopMost(*map.window());
-    LogMessage(QStringLiteral("Find Coordinates: the go-to window is not part of this build yet."));
+    wndGoTo::instance(map, map.window())->exec();
+}
+
+void OpenAtlas(MapCanvas& map)
+{
+    wndAtlas::ShowFor(map);
 }
 
 // Markers

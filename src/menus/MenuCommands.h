@@ -46,6 +46,10 @@ void Exit();
 void FindUserOrMarker(MapCanvas& map);
 void GoToCoordinates(MapCanvas& map);
 
+// View
+/// Shows the atlas, a free window without an owner, or brings the open one forward.
+void OpenAtlas(MapCanvas& map);
+
 // Markers
 void SelectMarkers(MapCanvas& map);
 /// A new add-marker window, at the own character's place and facet when there is one.
@@ -78,7 +82,6 @@ void Zoom(MapCanvas& map, int steps);
 void WindowOpacity(MapCanvas& map, qint64 percent);
 /// Stores `percent` as "MarkerTrans" and draws the map's markers at it at once.
 void MarkerOpacity(MapCanvas& map, qint64 percent);
-void Atlas();
 /// Shows the one chat window, without a parent.
 void Chat();
 /// Shows the one boat window over the map's window.

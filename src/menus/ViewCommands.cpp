@@ -102,11 +102,6 @@ void MarkerOpacity(MapCanvas& map, qint64 percent)
     map.setMarkerOpacity(percent);
 }
 
-void Atlas()
-{
-    LogMessage(QStringLiteral("Launch Atlas: the atlas window is not part of this build yet."));
-}
-
 void Chat()
 {
     wndChat* chat = wndChat::instance();

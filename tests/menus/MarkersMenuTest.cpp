@@ -62,8 +62,8 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
         bool leaves;
         QString window;
     } cases[] = {
-        {{"Find", "User / Marker"}, true, ""},
-        {{"Find", "Coordinates"}, true, ""},
+        {{"Find", "User / Marker"}, true, "Find..."},
+        {{"Find", "Coordinates"}, true, "Go To..."},
         {{"Markers", "Select"}, true, "Select Markers"},
         {{"Markers", "Add New"}, true, "Add/Edit Marker"},
         {{"Markers", "Add Bulk"}, false, "Add Bulk Markers"},
@@ -102,6 +102,8 @@ TEST_F(MarkersMenuTest, OnlyTheModalWindowsOverTheMapLeaveTheTopMostBand)
     // A window that is not top-most is left alone.
     core::ui::WindowExtensions::Topmost(*map, false);
     const std::size_t calls = mapWindow().positions.size();
+    ModalScript script;
+    script.then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     choose({"Find", "Coordinates"});
     EXPECT_EQ(mapWindow().positions.size(), calls);
 }

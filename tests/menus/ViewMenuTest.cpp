@@ -15,6 +15,7 @@
 #include "tracking/UOAssistMessage.h"
 #include "tracking/UOA_API.h"
 #include "tracking/modProc.h"
+#include "finder/wndAtlas.h"
 #include "travel/wndBoat.h"
 
 #include <QApplication>
@@ -493,12 +494,14 @@ TEST_F(ViewMenuTest, LaunchOpensOneWindowEach)
     chooseView({"Launch", "Doderizov"});
     EXPECT_EQ(wndBoat::existing(), boat);
 
-    // The atlas leaves its line, once a choice, and no window.
-    const int windows = QApplication::topLevelWidgets().size();
+    // The atlas, one window for both choices.
     chooseView({"Launch", "Atlas"});
+    wndAtlas* atlas = wndAtlas::existing();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->isVisible());
     chooseView({"Launch", "Atlas"});
-    EXPECT_EQ(profile.logMessages().filter("Launch Atlas").size(), 2);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+    EXPECT_EQ(wndAtlas::existing(), atlas);
+    atlas->close();
 }
 
 // --- Characters -------------------------------------------------------------------------------
