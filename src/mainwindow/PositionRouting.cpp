@@ -187,7 +187,10 @@ void PositionRouting::sendNow(bool moved)
 
 void PositionRouting::SendKeepAlive()
 {
-    if (!mMap.Scene().UserMember || !mSocket.IsConnected() || !mSocket.QuietFor(KeepAliveQuietMicroseconds))
+    // Before any source reported a place the own member stands at a stand-in place, which the
+    // group must not be told as ours.
+    const std::shared_ptr<MapMembers>& own = mMap.Scene().UserMember;
+    if (!own || !own->PositionKnown || !mSocket.IsConnected() || !mSocket.QuietFor(KeepAliveQuietMicroseconds))
         return;
     LogMessage(QStringLiteral("Preparing timed update packet for server."));
     sendOwnRecord();

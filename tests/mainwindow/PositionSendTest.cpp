@@ -180,6 +180,15 @@ TEST_F(PositionSendTest, WithoutAnyMessageYetTheKeepAliveSendsAtOnce)
     ASSERT_TRUE(server.waitForReceived(ServerCommand::Position, 1));
 }
 
+TEST_F(PositionSendTest, NoKeepAliveBeforeAnyPlaceWasReported)
+{
+    window->UserMember()->PositionKnown = false;
+    window->cSocket->LastMessage.reset();
+    window->tmrPoll_Action();
+    settle();
+    EXPECT_TRUE(sent().isEmpty()) << "the stand-in place is no position of ours";
+}
+
 TEST_F(PositionSendTest, ActivePollingOffOrNoLinkSendsNoKeepAlive)
 {
     App::instance()->mySettings->SetValue("ActivePolling", "False");
