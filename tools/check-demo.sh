@@ -82,7 +82,8 @@ fi
 # Each window's or command's own check, in name order, while run 1's demo is up: each file is
 # sourced with main_window, demo, out, build, shot and fail at hand, reaches its window through
 # the program's menus and leaves only the main window open.
-for check in "$here"/demo-checks/*.sh; do
+# DEMO_CHECKS (a name pattern, e.g. "50-*") runs only the checks it matches.
+for check in "$here"/demo-checks/${DEMO_CHECKS:-*}.sh; do
   [ -f "$check" ] || continue
   echo "--- $(basename "$check")"
   # shellcheck source=/dev/null

@@ -13,6 +13,8 @@ public:
     virtual bool shiftDown() const = 0;
     /// True while the key of a letter ('A' to 'Z', either case) or a digit is held.
     virtual bool keyDown(char key) const = 0;
+    /// True while Return or the keypad's Enter is held.
+    virtual bool enterDown() const = 0;
 };
 
 } // namespace platform

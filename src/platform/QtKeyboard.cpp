@@ -16,6 +16,7 @@ public:
     bool controlDown() const override { return held(Qt::ControlModifier); }
     bool shiftDown() const override { return held(Qt::ShiftModifier); }
     bool keyDown(char) const override { return false; }
+    bool enterDown() const override { return false; }
 
 private:
     static bool held(Qt::KeyboardModifier key)

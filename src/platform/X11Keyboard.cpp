@@ -24,6 +24,7 @@ constexpr xcb_keysym_t ShiftLeft = 0xffe1, ShiftRight = 0xffe2;
 constexpr xcb_keysym_t ControlLeft = 0xffe3, ControlRight = 0xffe4;
 constexpr xcb_keysym_t MetaLeft = 0xffe7, MetaRight = 0xffe8;
 constexpr xcb_keysym_t AltLeft = 0xffe9, AltRight = 0xffea;
+constexpr xcb_keysym_t Return = 0xff0d, KeypadEnter = 0xff8d;
 
 class X11KeyState final : public Keyboard {
 public:
@@ -40,6 +41,7 @@ public:
             return false;
         return anyHeld({xcb_keysym_t(c)}); // Latin-1 letters and digits are their own symbols
     }
+    bool enterDown() const override { return anyHeld({Return, KeypadEnter}); }
 
 private:
     // Every key code that carries one of the symbols, in any column (the symbols of a letter

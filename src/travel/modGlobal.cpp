@@ -5,9 +5,15 @@
 #include "core/ui/GameClientWindows.h"
 #include "mapview/MapHost.h"
 #include "platform/Desktop.h"
+#include "platform/Keyboard.h"
 #include "platform/Services.h"
 #include "tracking/UOA_API.h"
 #include "travel/VB.h"
+
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace modGlobal {
 namespace {
@@ -17,6 +23,17 @@ const QString SayPrefix = QStringLiteral("/s ");
 QString handleText(qint64 handle)
 {
     return QStringLiteral("0x") + QString::number(handle, 16);
+}
+
+// A destination picked with Enter is typed while the user still holds that Enter: the server
+// then counts the phrase's closing Enter as the same, still held key and lets the window see no
+// press of it. So the typing waits, a little while at most, until the user's Enter is up.
+void waitForEnterReleased()
+{
+    const platform::Keyboard& keyboard = platform::service<platform::Keyboard>();
+    const QDeadlineTimer deadline(std::chrono::milliseconds(1000));
+    while (keyboard.enterDown() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 } // namespace
@@ -58,6 +75,7 @@ bool TypeIntoGameWindow(qint64 window, const QString& keys, const QString& who)
             QStringLiteral("%1: the game window %2 did not come to the front").arg(who, handleText(window)));
         return false;
     }
+    waitForEnterReleased();
     VB::SendKeys(keys);
     return true;
 }

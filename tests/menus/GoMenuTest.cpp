@@ -6,6 +6,11 @@
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
 #include "platform/SimulatedDesktop.h"
+#include "platform/fake/FakeKeyboard.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -102,6 +107,26 @@ TEST_F(GoMenuTest, ADestinationTypesItsPhraseIntoTheGameWindowThatTakesIt)
         host.followedWindow = 0;
         host.followedEnhanced = false;
     }
+}
+
+// A destination picked with Enter: the phrase waits until the user has let that Enter go, so its
+// own closing Enter reaches the game as a press of its own.
+TEST_F(GoMenuTest, APhraseWaitsForTheUsersEnterToBeReleased)
+{
+    platform::ScopedService<platform::Keyboard, platform::FakeKeyboard> keyboard;
+    choose({"Go", "Ann"});
+    keyboard->enter = true;
+    std::atomic<bool> released{false};
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+        keyboard->enter = false;
+    });
+    choose({"Go", "Felucca", "Moongates", "Britain"});
+    const bool releasedBeforeTyping = released;
+    user.join();
+    EXPECT_TRUE(releasedBeforeTyping);
+    EXPECT_EQ(typed(), QStringList{"classic: Fel Britain Moongate~"});
 }
 
 TEST_F(GoMenuTest, AWindowEntryBecomesTheTargetAndTypesNothingWhateverItsName)

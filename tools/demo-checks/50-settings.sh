@@ -45,7 +45,7 @@ if open_settings; then
   shot settings-8-name-typed
   xdotool key Return
   sleep 1
-  if xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1; then fail "settings: OK left the window open"; fi
+  if xdotool search --onlyvisible --name "^Settings$" >/dev/null 2>&1; then shot settings-ok-left-open; fail "settings: OK left the window open"; fi
   if grep -q 'valuestring="Settler"' "$settings_file"; then echo "settings: OK saved the display name"; else fail "settings: the new display name is not in the settings file"; fi
   # File > Network > the demo's network.
   main_menu Down Right Right Return

@@ -14,7 +14,7 @@ character_menu() { pill_menu 200 22 "$@"; }
 go_record="$out/go-standin-keys.txt"
 python3 "$here/standin-game-window.py" enhanced Wanderer "$go_record" &
 go_standin_pid=$!
-if ! timeout 10 xdotool search --sync --onlyvisible --name '^UOSA - Wanderer$' >/dev/null 2>&1; then
+if ! timeout 30 xdotool search --sync --onlyvisible --name '^UOSA - Wanderer$' >/dev/null 2>&1; then
   fail "go: no stand-in Enhanced Client window"
 fi
 # The program looks for game clients every 5 s; the Enhanced Client is listed after the bridge's
@@ -32,11 +32,11 @@ xdotool key Return
 sleep 1
 go_menu Right Down Right Down Right
 shot go-3-felucca-moongates
-# "Britain" is clicked, not chosen with Enter: the phrase is typed at once, while a held Enter
-# key would still be down and swallow the Enter that ends the phrase.
-xdotool mousemove --window "$main_window" "${GO_BRITAIN_X:-421}" "${GO_BRITAIN_Y:-181}"
-sleep 0.5
-xdotool click 1
+# "Britain", the first entry, is chosen with Enter, held a while as a user does: the phrase
+# waits for the key to be let go, so its own closing Enter reaches the game.
+xdotool keydown Return
+sleep 0.3
+xdotool keyup Return
 sleep 1.5
 shot go-4-typed
 if [ "$(cat "$go_record" 2>/dev/null || true)" = "/s Fel Britain Moongate" ] && [ "$(wc -l <"$go_record" || true)" -eq 1 ]; then

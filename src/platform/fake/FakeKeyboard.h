@@ -15,6 +15,7 @@ public:
     bool controlDown() const override { return control; }
     bool shiftDown() const override { return shift; }
     bool keyDown(char key) const override { return keys[slot(key)]; }
+    bool enterDown() const override { return enter; }
 
     /// Holds the letter or digit key down, or lets it go.
     void hold(char key, bool down = true) { keys[slot(key)] = down; }
@@ -29,6 +30,7 @@ public:
     std::atomic<bool> alt{false};
     std::atomic<bool> control{false};
     std::atomic<bool> shift{false};
+    std::atomic<bool> enter{false};
 
 private:
     static std::size_t slot(char key) { return std::size_t(std::toupper(static_cast<unsigned char>(key))) & 0x7f; }
