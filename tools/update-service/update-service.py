@@ -187,7 +187,8 @@ class Manifests:
         if case == "fraction":
             return document(entry(APP, 3, 0, 6, "170.9", self.base + "/files/sized/Corvandel-3.0.6.exe", "Fraction."))
         if case == "comment":
-            return b"<!-- the service's own note -->\n" + self.offer("sized/Corvandel-3.0.6.exe")
+            declaration, _, rest = self.offer("sized/Corvandel-3.0.6.exe").partition(b"\n")
+            return declaration + b"\n<!-- the service's own note -->\n" + rest
         if case == "empty":
             return b""
         if case == "html":
