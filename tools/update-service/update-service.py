@@ -64,6 +64,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 import urllib.parse
 
 HEADER_LIMIT = 16 * 1024
@@ -457,7 +458,7 @@ class Server(http.server.ThreadingHTTPServer):
                 pass
 
     def handle_error(self, request, client_address):
-        pass
+        emit("error", reason=traceback.format_exc())
 
 
 def main():
