@@ -25,6 +25,7 @@ struct Outcome {
     QStringList shown;
     QStringList offers; // "VERSION | CHANGES | ADDRESS" for each offer
     QStringList log;
+    qint64 elapsedMs = 0; // of the check alone
 };
 
 Outcome check(const UpdateService& service, const QString& path, bool silent,
@@ -40,7 +41,10 @@ Outcome check(const UpdateService& service, const QString& path, bool silent,
     checker.OfferUpdate = [&](const UpdateManifest::EntryReading& entry) {
         outcome.offers << entry.VersionText() + " | " + entry.changes + " | " + entry.downloadAddress;
     };
+    QElapsedTimer elapsed;
+    elapsed.start();
     checker.CheckForNewVersion(silent);
+    outcome.elapsedMs = elapsed.elapsed();
     for (const auto& box : answer.seen)
         outcome.shown << box.text;
     outcome.log = profile.logMessages();
@@ -168,12 +172,11 @@ TEST_F(VersionCheckerService, EndsWithinFiveSeconds)
 {
     for (const char* path : {"/slow", "/trickle"}) {
         SCOPED_TRACE(path);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const Outcome outcome = check(*service, QString::fromLatin1(path), false);
-        EXPECT_LT(elapsed.elapsed(), 5500);
-        EXPECT_GE(elapsed.elapsed(), VersionChecker::kTimeoutMs - 100);
-        EXPECT_EQ(outcome.shown, QStringList{kTooSlow});
+        // Silent, so that no message box's time counts; the log tells why the check ended.
+        const Outcome outcome = check(*service, QString::fromLatin1(path), true);
+        EXPECT_LT(outcome.elapsedMs, 5500);
+        EXPECT_GE(outcome.elapsedMs, VersionChecker::kTimeoutMs);
+        EXPECT_TRUE(outcome.log.contains(kTooSlow)) << outcome.log.join("\n").toStdString();
         EXPECT_TRUE(outcome.offers.isEmpty());
     }
 }
