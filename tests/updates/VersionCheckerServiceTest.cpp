@@ -64,11 +64,7 @@ protected:
         delete service;
         service = nullptr;
     }
-    void SetUp() override
-    {
-        if (service->port() == 0)
-            GTEST_SKIP_("the update service did not start (the suite's set-up failed)");
-    }
+    void SetUp() override { ASSERT_NE(service->port(), 0) << "the update service did not start"; }
     QString file(const QString& path) const { return service->address(QStringLiteral("/files/") + path); }
 
     static UpdateService* service;
