@@ -198,8 +198,12 @@ TEST(VersionCheckerTrust, RefusesACertificateItCannotTrust)
     struct Case {
         const char* certificate;
         bool systemTrust;
+        const char* reason; // Qt's
     };
-    for (const Case& c : {Case{"other-ca", false}, Case{"expired", false}, Case{"wrong-host", false}, Case{"good", true}}) {
+    const char* issuer = "The issuer certificate of a locally looked up certificate could not be found";
+    for (const Case& c : {Case{"other-ca", false, issuer}, Case{"expired", false, "The certificate has expired"},
+                          Case{"wrong-host", false, "The host name did not match any of the valid hosts for this certificate"},
+                          Case{"good", true, issuer}}) {
         SCOPED_TRACE(c.certificate + std::string(c.systemTrust ? ", system trust" : ""));
         UpdateService service;
         ASSERT_TRUE(service.start(QString::fromLatin1(c.certificate)));
@@ -207,7 +211,7 @@ TEST(VersionCheckerTrust, RefusesACertificateItCannotTrust)
         const Outcome outcome = check(service, QStringLiteral("/newer"), false, core::app::Version::StageCode,
                                       c.systemTrust ? &system : nullptr);
         ASSERT_EQ(outcome.shown.size(), 1);
-        EXPECT_TRUE(outcome.shown[0].startsWith(kCouldNotCheck + "SSL handshake failed")) << outcome.shown[0].toStdString();
+        EXPECT_EQ(outcome.shown[0], kCouldNotCheck + "SSL handshake failed: " + c.reason);
         EXPECT_TRUE(outcome.offers.isEmpty());
         const bool asked = !service.process()
                                 .waitForLine([](const QJsonObject& line) { return line.value("event") == "request"; }, 300)
