@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes test certificates with openssl and signs copies of our minimal test executable with
+# osslsigncode, for the installers' signature checks and the update service.
+#
+# Usage: sign-test-installers.sh FILES_DIR CERTS_DIR
+#
+# FILES_DIR receives only the executables, so it can be served as it is:
+#   signed.exe           signed by the publisher's code-signing certificate
+#   tampered.exe         signed.exe with one byte of its code changed after signing
+#   unsigned.exe         the executable as written, with no signature
+#   other-publisher.exe  signed by another publisher's certificate
+# CERTS_DIR receives the certificates and their keys; publisher-ca.pem is the certificate a
+# build pins as its installers' publisher, other-ca.pem the other publisher's.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 FILES_DIR CERTS_DIR" >&2
+  exit 2
+fi
+files=$1
+certs=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in openssl osslsigncode python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is missing (tools/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+
+mkdir -p "$files" "$certs"
+# The keys stay readable by their owner only.
+chmod 0700 "$certs"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A publisher: a self-signed CA and a code-signing certificate it issues.
+# make_publisher NAME "COMMON NAME"
+make_publisher() {
+  local name=$1 common=$2
+  openssl req -x509 -newkey rsa:2048 -nodes -days 30 -sha256 \
+    -keyout "$certs/$name-ca.key" -out "$certs/$name-ca.pem" -subj "/CN=$common CA" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    2>/dev/null
+  openssl req -new -newkey rsa:2048 -nodes -keyout "$certs/$name-signer.key" \
+    -out "$work/$name-signer.csr" -subj "/CN=$common Code Signing" 2>/dev/null
+  printf '%s\n' "basicConstraints=CA:FALSE" "keyUsage=critical,digitalSignature" \
+    "extendedKeyUsage=codeSigning" > "$work/$name-signer.ext"
+  openssl x509 -req -in "$work/$name-signer.csr" -CA "$certs/$name-ca.pem" \
+    -CAkey "$certs/$name-ca.key" -set_serial "0x$(openssl rand -hex 8)" -days 30 -sha256 \
+    -extfile "$work/$name-signer.ext" -out "$certs/$name-signer.pem" 2>/dev/null
+  # The signature carries the signer's certificate and its CA's.
+  cat "$certs/$name-signer.pem" "$certs/$name-ca.pem" > "$certs/$name-chain.pem"
+  chmod 0600 "$certs/$name-ca.key" "$certs/$name-signer.key"
+}
+
+# sign NAME INPUT OUTPUT
+sign() {
+  rm -f "$3"
+  osslsigncode sign -certs "$certs/$1-chain.pem" -key "$certs/$1-signer.key" -h sha256 \
+    -n "Corvandel test installer" -in "$2" -out "$3" >/dev/null
+}
+
+make_publisher publisher "Corvandel Test Publisher"
+make_publisher other "Another Test Publisher"
+
+python3 "$here/make-test-pe.py" "$files/unsigned.exe"
+sign publisher "$files/unsigned.exe" "$files/signed.exe"
+sign other "$files/unsigned.exe" "$files/other-publisher.exe"
+
+# One byte of the code section (which starts at 0x200) changed after signing.
+cp "$files/signed.exe" "$files/tampered.exe"
+printf '\x90' | dd of="$files/tampered.exe" bs=1 seek=$((0x200)) conv=notrunc status=none
