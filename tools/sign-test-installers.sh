@@ -9,6 +9,8 @@
 #   tampered.exe         signed.exe with one byte of its code changed after signing
 #   unsigned.exe         the executable as written, with no signature
 #   other-publisher.exe  signed by another publisher's certificate
+#   not-for-code-signing.exe  signed by a certificate of the publisher's CA that serves TLS
+#                        servers, not code signing
 # CERTS_DIR receives the certificates and their keys; publisher-ca.pem is the certificate a
 # build pins as its installers' publisher, other-ca.pem the other publisher's.
 set -euo pipefail
@@ -34,6 +36,22 @@ chmod 0700 "$certs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A certificate for USAGE that CA issues: NAME-signer.pem, its key and NAME-chain.pem.
+# issue_signer CA NAME "COMMON NAME" USAGE
+issue_signer() {
+  local ca=$1 name=$2 common=$3 usage=$4
+  openssl req -new -newkey rsa:2048 -nodes -keyout "$certs/$name-signer.key" \
+    -out "$work/$name-signer.csr" -subj "/CN=$common" 2>/dev/null
+  printf '%s\n' "basicConstraints=CA:FALSE" "keyUsage=critical,digitalSignature" \
+    "extendedKeyUsage=$usage" > "$work/$name-signer.ext"
+  openssl x509 -req -in "$work/$name-signer.csr" -CA "$certs/$ca-ca.pem" \
+    -CAkey "$certs/$ca-ca.key" -set_serial "0x$(openssl rand -hex 8)" -days 30 -sha256 \
+    -extfile "$work/$name-signer.ext" -out "$certs/$name-signer.pem" 2>/dev/null
+  # The signature carries the signer's certificate and its CA's.
+  cat "$certs/$name-signer.pem" "$certs/$ca-ca.pem" > "$certs/$name-chain.pem"
+  chmod 0600 "$certs/$name-signer.key"
+}
+
 # A publisher: a self-signed CA and a code-signing certificate it issues.
 # make_publisher NAME "COMMON NAME"
 make_publisher() {
@@ -42,16 +60,8 @@ make_publisher() {
     -keyout "$certs/$name-ca.key" -out "$certs/$name-ca.pem" -subj "/CN=$common CA" \
     -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
     2>/dev/null
-  openssl req -new -newkey rsa:2048 -nodes -keyout "$certs/$name-signer.key" \
-    -out "$work/$name-signer.csr" -subj "/CN=$common Code Signing" 2>/dev/null
-  printf '%s\n' "basicConstraints=CA:FALSE" "keyUsage=critical,digitalSignature" \
-    "extendedKeyUsage=codeSigning" > "$work/$name-signer.ext"
-  openssl x509 -req -in "$work/$name-signer.csr" -CA "$certs/$name-ca.pem" \
-    -CAkey "$certs/$name-ca.key" -set_serial "0x$(openssl rand -hex 8)" -days 30 -sha256 \
-    -extfile "$work/$name-signer.ext" -out "$certs/$name-signer.pem" 2>/dev/null
-  # The signature carries the signer's certificate and its CA's.
-  cat "$certs/$name-signer.pem" "$certs/$name-ca.pem" > "$certs/$name-chain.pem"
-  chmod 0600 "$certs/$name-ca.key" "$certs/$name-signer.key"
+  chmod 0600 "$certs/$name-ca.key"
+  issue_signer "$name" "$name" "$common Code Signing" codeSigning
 }
 
 # sign NAME INPUT OUTPUT
@@ -63,10 +73,12 @@ sign() {
 
 make_publisher publisher "Corvandel Test Publisher"
 make_publisher other "Another Test Publisher"
+issue_signer publisher server "Corvandel Test Server" serverAuth
 
 python3 "$here/make-test-pe.py" "$files/unsigned.exe"
 sign publisher "$files/unsigned.exe" "$files/signed.exe"
 sign other "$files/unsigned.exe" "$files/other-publisher.exe"
+sign server "$files/unsigned.exe" "$files/not-for-code-signing.exe"
 
 # One byte of the code section (which starts at 0x200) changed after signing.
 cp "$files/signed.exe" "$files/tampered.exe"

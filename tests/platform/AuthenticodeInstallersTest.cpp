@@ -24,7 +24,7 @@ const char* name(Verdict verdict)
     return "?";
 }
 
-// The signed, tampered, unsigned and other publisher's copies of our test executable, made once
+// The signed, tampered, unsigned and other publishers' copies of our test executable, made once
 // for all the tests by tools/sign-test-installers.sh (which needs openssl and osslsigncode).
 struct SignedFiles {
     QTemporaryDir dir;
@@ -100,7 +100,7 @@ protected:
 };
 
 const QStringList kFileNames = {QStringLiteral("signed.exe"), QStringLiteral("tampered.exe"),
-    QStringLiteral("unsigned.exe"), QStringLiteral("other-publisher.exe")};
+    QStringLiteral("unsigned.exe"), QStringLiteral("other-publisher.exe"), QStringLiteral("not-for-code-signing.exe")};
 
 TEST_F(AuthenticodeInstallersTest, EachFileGetsItsVerdictAgainstEitherPublisher)
 {
@@ -113,6 +113,8 @@ TEST_F(AuthenticodeInstallersTest, EachFileGetsItsVerdictAgainstEitherPublisher)
         {"publisher-ca.pem", "tampered.exe", Verdict::Invalid},
         {"publisher-ca.pem", "unsigned.exe", Verdict::Unsigned},
         {"publisher-ca.pem", "other-publisher.exe", Verdict::OtherPublisher},
+        // Signed by a certificate of our publisher, but one that does not sign code.
+        {"publisher-ca.pem", "not-for-code-signing.exe", Verdict::Invalid},
         {"other-ca.pem", "signed.exe", Verdict::OtherPublisher},
         {"other-ca.pem", "tampered.exe", Verdict::Invalid},
         {"other-ca.pem", "unsigned.exe", Verdict::Unsigned},
