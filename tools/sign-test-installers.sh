@@ -11,6 +11,8 @@
 #   other-publisher.exe  signed by another publisher's certificate
 #   not-for-code-signing.exe  signed by a certificate of the publisher's CA that serves TLS
 #                        servers, not code signing
+#   expired.exe          signed by a code-signing certificate of the publisher's CA that expired
+#                        a day before it was issued
 # CERTS_DIR receives the certificates and their keys; publisher-ca.pem is the certificate a
 # build pins as its installers' publisher, other-ca.pem the other publisher's.
 set -euo pipefail
@@ -36,16 +38,17 @@ chmod 0700 "$certs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A certificate for USAGE that CA issues: NAME-signer.pem, its key and NAME-chain.pem.
-# issue_signer CA NAME "COMMON NAME" USAGE
+# A certificate for USAGE that CA issues for DAYS (default 30; a negative count makes an expired
+# one): NAME-signer.pem, its key and NAME-chain.pem.
+# issue_signer CA NAME "COMMON NAME" USAGE [DAYS]
 issue_signer() {
-  local ca=$1 name=$2 common=$3 usage=$4
+  local ca=$1 name=$2 common=$3 usage=$4 days=${5:-30}
   openssl req -new -newkey rsa:2048 -nodes -keyout "$certs/$name-signer.key" \
     -out "$work/$name-signer.csr" -subj "/CN=$common" 2>/dev/null
   printf '%s\n' "basicConstraints=CA:FALSE" "keyUsage=critical,digitalSignature" \
     "extendedKeyUsage=$usage" > "$work/$name-signer.ext"
   openssl x509 -req -in "$work/$name-signer.csr" -CA "$certs/$ca-ca.pem" \
-    -CAkey "$certs/$ca-ca.key" -set_serial "0x$(openssl rand -hex 8)" -days 30 -sha256 \
+    -CAkey "$certs/$ca-ca.key" -set_serial "0x$(openssl rand -hex 8)" -days "$days" -sha256 \
     -extfile "$work/$name-signer.ext" -out "$certs/$name-signer.pem" 2>/dev/null
   # The signature carries the signer's certificate and its CA's.
   cat "$certs/$name-signer.pem" "$certs/$ca-ca.pem" > "$certs/$name-chain.pem"
@@ -74,11 +77,13 @@ sign() {
 make_publisher publisher "Corvandel Test Publisher"
 make_publisher other "Another Test Publisher"
 issue_signer publisher server "Corvandel Test Server" serverAuth
+issue_signer publisher expired "Corvandel Expired Code Signing" codeSigning -1
 
 python3 "$here/make-test-pe.py" "$files/unsigned.exe"
 sign publisher "$files/unsigned.exe" "$files/signed.exe"
 sign other "$files/unsigned.exe" "$files/other-publisher.exe"
 sign server "$files/unsigned.exe" "$files/not-for-code-signing.exe"
+sign expired "$files/unsigned.exe" "$files/expired.exe"
 
 # One byte of the code section (which starts at 0x200) changed after signing.
 cp "$files/signed.exe" "$files/tampered.exe"

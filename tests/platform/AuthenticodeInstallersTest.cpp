@@ -100,7 +100,7 @@ protected:
 };
 
 const QStringList kFileNames = {QStringLiteral("signed.exe"), QStringLiteral("tampered.exe"),
-    QStringLiteral("unsigned.exe"), QStringLiteral("other-publisher.exe"), QStringLiteral("not-for-code-signing.exe")};
+    QStringLiteral("unsigned.exe"), QStringLiteral("other-publisher.exe"), QStringLiteral("not-for-code-signing.exe"), QStringLiteral("expired.exe")};
 
 TEST_F(AuthenticodeInstallersTest, EachFileGetsItsVerdictAgainstEitherPublisher)
 {
@@ -115,6 +115,9 @@ TEST_F(AuthenticodeInstallersTest, EachFileGetsItsVerdictAgainstEitherPublisher)
         {"publisher-ca.pem", "other-publisher.exe", Verdict::OtherPublisher},
         // Signed by a certificate of our publisher, but one that does not sign code.
         {"publisher-ca.pem", "not-for-code-signing.exe", Verdict::Invalid},
+        // A chain that reaches our publisher but through an expired certificate is broken.
+        {"publisher-ca.pem", "expired.exe", Verdict::Invalid},
+        {"other-ca.pem", "expired.exe", Verdict::OtherPublisher},
         {"other-ca.pem", "signed.exe", Verdict::OtherPublisher},
         {"other-ca.pem", "tampered.exe", Verdict::Invalid},
         {"other-ca.pem", "unsigned.exe", Verdict::Unsigned},
