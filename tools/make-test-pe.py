@@ -3,7 +3,8 @@
 entry point returns 0, and a text naming it a test installer. The installers' signature checks
 are tried on signed, altered and unsigned copies of it; nothing here ever runs it.
 
-Usage: make-test-pe.py OUTPUT
+Usage: make-test-pe.py OUTPUT [SIZE]
+SIZE (bytes) grows the code section with zeros until the file is at least that large.
 """
 import struct
 import sys
@@ -64,10 +65,11 @@ def section_header(raw_size):
                        HEADERS_SIZE, 0, 0, 0, 0, code_execute_read)
 
 
-def image():
+def image(size):
     section = CODE + NOTE
-    raw_size = FILE_ALIGNMENT * ((len(section) + FILE_ALIGNMENT - 1) // FILE_ALIGNMENT)
-    image_size = CODE_RVA + SECTION_ALIGNMENT
+    wanted = max(len(section), size - HEADERS_SIZE)
+    raw_size = FILE_ALIGNMENT * ((wanted + FILE_ALIGNMENT - 1) // FILE_ALIGNMENT)
+    image_size = CODE_RVA + SECTION_ALIGNMENT * ((raw_size + SECTION_ALIGNMENT - 1) // SECTION_ALIGNMENT)
     optional = optional_header(raw_size, image_size)
     headers = dos_header() + b"PE\0\0" + coff_header(len(optional)) + optional + section_header(raw_size)
     assert len(headers) <= HEADERS_SIZE
@@ -75,11 +77,12 @@ def image():
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: make-test-pe.py OUTPUT\n")
+    if len(sys.argv) not in (2, 3):
+        sys.stderr.write("usage: make-test-pe.py OUTPUT [SIZE]\n")
         return 2
+    size = int(sys.argv[2]) if len(sys.argv) == 3 else 0
     with open(sys.argv[1], "wb") as out:
-        out.write(image())
+        out.write(image(size))
     return 0
 
 

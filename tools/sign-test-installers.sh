@@ -2,8 +2,9 @@
 # Makes test certificates with openssl and signs copies of our minimal test executable with
 # osslsigncode, for the installers' signature checks and the update service.
 #
-# Usage: sign-test-installers.sh FILES_DIR CERTS_DIR
+# Usage: sign-test-installers.sh FILES_DIR CERTS_DIR [SIZE]
 #
+# SIZE (bytes) makes the executables at least that large (the benchmark's large installer).
 # FILES_DIR receives only the executables, so it can be served as it is:
 #   signed.exe           signed by the publisher's code-signing certificate
 #   tampered.exe         signed.exe with one byte of its code changed after signing
@@ -17,12 +18,13 @@
 # build pins as its installers' publisher, other-ca.pem the other publisher's.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 FILES_DIR CERTS_DIR" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 FILES_DIR CERTS_DIR [SIZE]" >&2
   exit 2
 fi
 files=$1
 certs=$2
+size=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in openssl osslsigncode python3; do
@@ -79,7 +81,7 @@ make_publisher other "Another Test Publisher"
 issue_signer publisher server "Corvandel Test Server" serverAuth
 issue_signer publisher expired "Corvandel Expired Code Signing" codeSigning -1
 
-python3 "$here/make-test-pe.py" "$files/unsigned.exe"
+python3 "$here/make-test-pe.py" "$files/unsigned.exe" "$size"
 sign publisher "$files/unsigned.exe" "$files/signed.exe"
 sign other "$files/unsigned.exe" "$files/other-publisher.exe"
 sign server "$files/unsigned.exe" "$files/not-for-code-signing.exe"
