@@ -65,7 +65,7 @@ bool enterSequence(const unsigned char*& at, const unsigned char* end, const uns
     return true;
 }
 
-// The digests an image digest may be made with.
+// The digests an image digest, and the signer's digest of the content, may be made with.
 const EVP_MD* imageDigestType(const X509_ALGOR* algorithm)
 {
     const ASN1_OBJECT* object = nullptr;
@@ -163,10 +163,16 @@ bool sameDigest(const QByteArray& a, const QByteArray& b)
     return !a.isEmpty() && a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
-// The one signer's certificate, which the signature carries; null when it is not one.
+// The one signer's certificate, which the signature carries; null when there is not exactly
+// one signer or it digests with none of the image digests' algorithms.
 X509* soleSigner(PKCS7* signature)
 {
-    if (sk_PKCS7_SIGNER_INFO_num(PKCS7_get_signer_info(signature)) != 1)
+    STACK_OF(PKCS7_SIGNER_INFO)* infos = PKCS7_get_signer_info(signature);
+    if (sk_PKCS7_SIGNER_INFO_num(infos) != 1)
+        return nullptr;
+    X509_ALGOR* digestAlgorithm = nullptr;
+    PKCS7_SIGNER_INFO_get0_algs(sk_PKCS7_SIGNER_INFO_value(infos, 0), nullptr, &digestAlgorithm, nullptr);
+    if (!digestAlgorithm || !imageDigestType(digestAlgorithm))
         return nullptr;
     STACK_OF(X509)* signers = PKCS7_get0_signers(signature, nullptr, 0);
     X509* signer = sk_X509_num(signers) == 1 ? sk_X509_value(signers, 0) : nullptr;

@@ -145,6 +145,33 @@ TEST_F(AuthenticodeInstallersTest, OurVerdictsAgreeWithOsslsigncode)
     }
 }
 
+TEST_F(AuthenticodeInstallersTest, ImageDigestsOfTheShaFamiliesHoldButNotMd5)
+{
+    platform::AuthenticodeInstallers checker(files.pem(QStringLiteral("publisher-ca.pem")));
+    const struct {
+        const char* hash;
+        Verdict verdict;
+    } cases[] = {
+        {"sha1", Verdict::Valid},
+        {"sha384", Verdict::Valid},
+        {"sha512", Verdict::Valid},
+        // osslsigncode accepts MD5 still; a digest anyone can collide is refused here.
+        {"md5", Verdict::Invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hash);
+        const QString copy = scratch.filePath(QString::fromLatin1(c.hash) + QStringLiteral(".exe"));
+        QProcess tool;
+        tool.start(QStringLiteral("osslsigncode"),
+            {QStringLiteral("sign"), QStringLiteral("-certs"), files.cert(QStringLiteral("publisher-chain.pem")),
+                QStringLiteral("-key"), files.cert(QStringLiteral("publisher-signer.key")), QStringLiteral("-h"),
+                QString::fromLatin1(c.hash), QStringLiteral("-in"), files.file(QStringLiteral("unsigned.exe")),
+                QStringLiteral("-out"), copy});
+        ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0) << tool.errorString().toStdString();
+        EXPECT_STREQ(name(verify(checker, copy)), name(c.verdict));
+    }
+}
+
 TEST_F(AuthenticodeInstallersTest, WithoutAPinnedPublisherNothingIsValid)
 {
     for (const std::string& pem : {std::string(), std::string("-----BEGIN CERTIFICATE-----\nnot one\n-----END CERTIFICATE-----\n")}) {
