@@ -35,8 +35,6 @@ for tool in openssl osslsigncode python3; do
 done
 
 mkdir -p "$files" "$certs"
-# The keys stay readable by their owner only.
-chmod 0700 "$certs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -65,6 +63,7 @@ make_publisher() {
     -keyout "$certs/$name-ca.key" -out "$certs/$name-ca.pem" -subj "/CN=$common CA" \
     -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
     2>/dev/null
+  # The keys stay readable by their owner only.
   chmod 0600 "$certs/$name-ca.key"
   issue_signer "$name" "$name" "$common Code Signing" codeSigning
 }
