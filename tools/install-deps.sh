@@ -11,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-multimedia-dev
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libjpeg-dev libjpeg-turbo-progs
+  osslsigncode
   clang lld libclang-rt-14-dev libjpeg62-turbo-dev
   libxml2-utils xvfb xauth x11-utils libxcb1-dev xdotool imagemagick
   libxcb-xtest0-dev libxcb-keysyms1-dev x11-xkb-utils openbox wine

@@ -49,4 +49,36 @@ QString mVersionString()
     return gathered().text;
 }
 
+QString OSName(int platformID, int majorVersion, int minorVersion, const QString& extraInfo)
+{
+    const auto holds = [&](char letter) { return extraInfo.contains(QLatin1Char(letter), Qt::CaseInsensitive); };
+    constexpr int kNtLine = 2;
+    if (platformID != kNtLine) {
+        switch (minorVersion) {
+        case 0: return holds('C') || holds('B') ? QStringLiteral("Windows 95 OSR2") : QStringLiteral("Windows 95");
+        case 10: return holds('A') ? QStringLiteral("Windows 98 SE") : QStringLiteral("Windows 98");
+        case 90: return QStringLiteral("Windows ME");
+        default: return {};
+        }
+    }
+    switch (majorVersion) {
+    case 4: return QStringLiteral("Windows NT 4.0");
+    case 5:
+        switch (minorVersion) {
+        case 0: return QStringLiteral("Windows 2000");
+        case 1: return QStringLiteral("Windows XP");
+        case 2: return QStringLiteral("Windows 2003");
+        default: return {};
+        }
+    case 6:
+        switch (minorVersion) {
+        case 0: return QStringLiteral("Windows Vista");
+        case 1: return QStringLiteral("Windows 7");
+        case 2: return QStringLiteral("Windows 8");
+        default: return {};
+        }
+    default: return {};
+    }
+}
+
 } // namespace OSVersionInformation

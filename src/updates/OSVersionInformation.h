@@ -13,4 +13,9 @@ qint64 Build();
 /// until Build() has run.
 QString mVersionString();
 
+/// The name of a Windows version as Windows reports it: `platformID` 2 is the NT line, any other
+/// value the older one, whose releases the letters of the service-pack text `extraInfo` (in
+/// either case) tell apart. Empty for every other combination, Windows after 6.2 included.
+QString OSName(int platformID, int majorVersion, int minorVersion, const QString& extraInfo);
+
 } // namespace OSVersionInformation
