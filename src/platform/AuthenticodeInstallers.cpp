@@ -216,8 +216,17 @@ Verdict verifySignedImage(const PeImage& image, X509* publisher)
         return Verdict::Invalid;
 
     // The signer's signature over the content; the chain is judged apart, below, as PKCS#7's
-    // own chain check asks for an e-mail signer.
-    const Bio content(BIO_new_mem_buf(indirect.signedBytes, int(indirect.signedLength)));
+    // own chain check asks for an e-mail signer. The content goes in behind a pass-through
+    // filter: given a memory BIO itself, PKCS7_verify copies it into one of its own, which it
+    // leaks when it cannot set up the signature's digests.
+    BIO* const bytes = BIO_new_mem_buf(indirect.signedBytes, int(indirect.signedLength));
+    BIO* const filter = BIO_new(BIO_f_null());
+    if (!bytes || !filter) {
+        BIO_free(bytes);
+        BIO_free(filter);
+        return Verdict::Invalid;
+    }
+    const Bio content(BIO_push(filter, bytes));
     if (!content
         || PKCS7_verify(signature.get(), nullptr, nullptr, content.get(), nullptr, PKCS7_NOVERIFY | PKCS7_BINARY) != 1)
         return Verdict::Invalid;
