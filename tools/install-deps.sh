@@ -18,6 +18,7 @@ packages=(
   espeak-ng lame
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   nodejs chromium
+  python3 openssl
 )
 
 missing=()

@@ -3,9 +3,29 @@
 #include "core/log/DebugLog.h"
 #include "core/ui/Prompts.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The check waits in an event loop of its own, so the user can ask for another one meanwhile;
+// one check at a time, whichever checker runs it.
+bool checkRunning = false;
+
+// How much of the answer Qt holds before the check has read it.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+const QString kCouldNotCheck = QStringLiteral("Couldn't check for updates: ");
+
+} // namespace
+
 VersionChecker::VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo,
-                               int stage)
-    : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo), mStage(stage)
+                               int stage, const QSslConfiguration& trust)
+    : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo), mStage(stage), mTrust(trust)
 {
 }
 
@@ -13,12 +33,85 @@ void VersionChecker::CheckForNewVersion(bool silent)
 {
     if (mServiceAddress.isEmpty()) {
         // A build that names no update service asks nobody.
-        reportFailure(QStringLiteral("Couldn't check for updates: no update service is configured."), silent);
+        reportFailure(kCouldNotCheck + QStringLiteral("no update service is configured."), silent);
         return;
     }
-    // Asking the service is not part of this build yet.
-    reportFailure(QStringLiteral("Couldn't check for updates: this build does not ask the update service yet."),
-                  silent);
+    if (checkRunning) {
+        reportFailure(kCouldNotCheck + QStringLiteral("a check is already running."), silent);
+        return;
+    }
+    checkRunning = true;
+    struct Finish {
+        ~Finish() { checkRunning = false; }
+    } finish;
+
+    const Answer answer = fetchManifest();
+    if (!answer.failure.isEmpty()) {
+        reportFailure(kCouldNotCheck + answer.failure, silent);
+        return;
+    }
+    HandleAnswer(answer.status, answer.body, silent);
+}
+
+VersionChecker::Answer VersionChecker::fetchManifest() const
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(ManifestAddress())};
+    request.setSslConfiguration(mTrust);
+    QNetworkReply* reply = manager.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
+
+    Answer answer;
+    bool timedOut = false;
+    bool tooLong = false;
+    const auto readSome = [&] {
+        const QByteArray bytes = reply->readAll();
+        if (answer.body.size() + bytes.size() > kMaxAnswerBytes) {
+            tooLong = true;
+            reply->abort();
+            return;
+        }
+        answer.body += bytes;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        // A length announced beyond the bound is refused before any of it comes.
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxAnswerBytes) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, readSome);
+
+    // Qt's own transfer time-out counts only silence; a trickle of bytes would outlast it.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may end the check 5 % early
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(kTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    deadline.stop();
+    if (!timedOut && !tooLong)
+        readSome();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut)
+        answer.failure = QStringLiteral("the update service did not answer within %1 seconds.").arg(kTimeoutMs / 1000);
+    else if (tooLong)
+        answer.failure = QStringLiteral("the answer is longer than %1 KiB.").arg(kMaxAnswerBytes / 1024);
+    else if (status.isValid() && status.toInt() != 200)
+        answer.status = status.toInt(); // told from the status, whatever error Qt makes of it
+    else if (reply->error() != QNetworkReply::NoError)
+        answer.failure = reply->errorString();
+    else
+        answer.status = status.toInt();
+    reply->deleteLater();
+    return answer;
 }
 
 QString VersionChecker::ManifestAddress() const
@@ -36,7 +129,7 @@ void VersionChecker::HandleAnswer(int status, const QByteArray& body, bool silen
     const UpdateManifest::Reading reading =
         UpdateManifest::Read(body, mApplicationName, core::app::Version::NonReleaseVersion);
     if (!reading.readable) {
-        reportFailure(QStringLiteral("Couldn't check for updates: the answer could not be read."), silent);
+        reportFailure(kCouldNotCheck + QStringLiteral("the answer could not be read."), silent);
         return;
     }
     for (const UpdateManifest::EntryReading& entry : reading.entries) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
@@ -13,15 +14,25 @@
 class VersionChecker {
 public:
     /// `stage` is the running build's release stage; a beta build asks the beta manifest.
+    /// `trust` names the certificate authorities that the service's certificate must chain to
+    /// (by default the system's); the certificate is always checked.
     VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo,
-                   int stage = core::app::Version::StageCode);
+                   int stage = core::app::Version::StageCode,
+                   const QSslConfiguration& trust = QSslConfiguration::defaultConfiguration());
+
+    /// The whole exchange with the service ends after this long.
+    static constexpr int kTimeoutMs = 5000;
+    /// A longer answer is no manifest of ours; the check stops reading it.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 
     /// The update service's base address this build was configured with (the CMake setting
     /// CORVANDEL_UPDATE_SERVICE); empty when the build names no service, the default.
     static QString ConfiguredServiceAddress();
 
-    /// Asks the service for a newer build. In silent mode nothing is shown, only logged;
-    /// otherwise a failed check is told, "Couldn't check for updates: " and why.
+    /// Asks the service for a newer build and returns when the check is over (the request is
+    /// waited on here, the user interface running meanwhile). In silent mode nothing is shown,
+    /// only logged; otherwise a failed check is told, "Couldn't check for updates: " and why.
+    /// A check asked for while another one runs is refused.
     void CheckForNewVersion(bool silent);
 
     /// The manifest's address under the service's: the beta manifest for a beta build.
@@ -42,6 +53,16 @@ public:
     bool UseActualFilename = false;
 
 private:
+    /// What the service answered: its status, or why there is no usable answer.
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        /// Why the exchange failed; empty when `status` and `body` hold the answer.
+        QString failure;
+    };
+    /// Asks the manifest's address and waits for the whole answer, at most kTimeoutMs.
+    Answer fetchManifest() const;
+
     /// Tells the user why the check ended without an answer: a message box, or in silent mode
     /// only the debug log.
     void reportFailure(const QString& text, bool silent) const;
@@ -52,4 +73,5 @@ private:
     QString mServiceAddress;
     QImage mLogo;
     int mStage;
+    QSslConfiguration mTrust;
 };

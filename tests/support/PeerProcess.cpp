@@ -55,6 +55,21 @@ bool PeerProcess::startNode(const QString& script, const QStringList& arguments)
     return true;
 }
 
+bool PeerProcess::startPython(const QString& script, const QStringList& arguments)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        ADD_FAILURE() << "python3 is missing: run tools/install-deps.sh";
+        return false;
+    }
+    mProcess.start(python, QStringList{QStringLiteral(CORVANDEL_SOURCE_DIR "/") + script} + arguments);
+    if (!mProcess.waitForStarted(10000)) {
+        ADD_FAILURE() << "python3 did not start: " << mProcess.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
 bool PeerProcess::startChromium(const QString& pageUrl, const QStringList& extraArguments)
 {
     QString chromium;

@@ -9,10 +9,11 @@
 #include <functional>
 
 // An independent peer in a process of its own: a node script of tests/node (run with the npm
-// packages that the install script put into the build folder) or headless Chromium. A peer
+// packages that the install script put into the build folder), a Python 3 script of the
+// source tree (such as tools/update-service) or headless Chromium. A peer
 // that is missing fails the test that asks for it; it never passes silently.
 //
-// A node script writes one JSON object per line on its standard output; the test reads them
+// A node or Python script writes one JSON object per line on its standard output; the test reads them
 // as they come while its own event loop runs.
 class PeerProcess {
 public:
@@ -22,6 +23,9 @@ public:
     /// Starts tests/node/<script> with the arguments. False (with a test failure saying
     /// why) when node or the npm package ws is missing or the script does not start.
     bool startNode(const QString& script, const QStringList& arguments = {});
+    /// Starts the Python 3 script `script` (a path under the source folder) with the arguments.
+    /// False (with a test failure saying why) when python3 is missing or does not start.
+    bool startPython(const QString& script, const QStringList& arguments = {});
     /// Starts headless Chromium on the page, with `extraArguments` (such as "--dump-dom", which
     /// writes the page's document to the output once it has loaded); false (with a failure)
     /// when it is missing.
