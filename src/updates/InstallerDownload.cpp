@@ -91,7 +91,6 @@ bool InstallerDownload::Start(const QString& address, const QString& fileName)
     mReply->setReadBufferSize(kReadBufferBytes);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &InstallerDownload::onMetaData);
     connect(mReply, &QNetworkReply::readyRead, this, &InstallerDownload::onReadyRead);
-    connect(mReply, &QNetworkReply::downloadProgress, this, &InstallerDownload::onProgress);
     connect(mReply, &QNetworkReply::finished, this, &InstallerDownload::onFinished);
     return true;
 }
@@ -150,12 +149,17 @@ void InstallerDownload::onReadyRead()
         return;
     }
     mWritten += chunk.size();
+    if (!chunk.isEmpty())
+        tellProgress();
 }
 
-void InstallerDownload::onProgress(qint64 received, qint64 total)
+// Told after each piece written, not through the reply's progress signal, which Qt holds back
+// to one in 100 ms (a first piece that comes quickly would go untold until the next), and
+// with the length the server gave, not the one Qt makes up at the end when it gave none.
+void InstallerDownload::tellProgress()
 {
-    if (status() == 200)
-        emit ReceivingProgressed(received, total);
+    const QVariant length = mReply->header(QNetworkRequest::ContentLengthHeader);
+    emit ReceivingProgressed(mWritten, length.isValid() ? length.toLongLong() : -1);
 }
 
 void InstallerDownload::onFinished()

@@ -76,7 +76,7 @@ signals:
 private:
     void onMetaData();
     void onReadyRead();
-    void onProgress(qint64 received, qint64 total);
+    void tellProgress();
     void onFinished();
     /// Ends the running download with an error: the reply is abandoned and the file removed.
     void fail(const QString& message);
