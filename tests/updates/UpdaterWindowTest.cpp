@@ -284,4 +284,18 @@ TEST_F(UpdaterWindowTest, StartsOnlyAVerifiedInstallerAndQuitsOnlyWhenItStarted)
               "Downloaded and verified; this system does not start installers: /tmp/x/Setup.exe");
 }
 
+// Enter is "Download" and Escape "Cancel", also while the change notes have the focus.
+TEST_F(UpdaterWindowTest, EnterDownloadsAndEscapeCancelsFromTheChangeNotes)
+{
+    const auto window = makeWindow();
+    show(*window);
+    window->ChangesArea->setFocus();
+    QTest::keyClick(window->ChangesArea, Qt::Key_Return);
+    EXPECT_TRUE(window->IsDownloading());
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->ChangesArea, Qt::Key_Escape);
+    EXPECT_TRUE(window->canceled);
+    EXPECT_FALSE(window->isVisible());
+}
+
 } // namespace

@@ -1,0 +1,52 @@
+#include "core/app/App.h"
+#include "mainwindow/ProgramParts.h"
+#include "platform/Services.h"
+#include "platform/fake/FakeInstallers.h"
+#include "updates/ProgramUpdateCheck.h"
+#include "updates/UpdaterWindow.h"
+#include "ModalScript.h"
+#include "TestProfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using core::app::App;
+
+namespace {
+
+// At start-up no event loop runs yet: an installer started from the updater window must end
+// the opening through the quit request, so that nothing after the update check opens.
+TEST(UpdaterAtStartup, AnInstallerStartedDuringTheOpeningEndsIt)
+{
+    TestProfile profile;
+    platform::ScopedService<platform::Installers, platform::FakeInstallers> installers;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Setup.exe");
+    QFile(file).open(QIODevice::WriteOnly);
+
+    App& app = *App::instance();
+    bool opened = false;
+    ModalScript script;
+    script.then([&file](QWidget* widget) {
+        if (auto* window = qobject_cast<UpdaterWindow*>(widget))
+            window->DownloadSocket_FileReceived("https://updates.example/files/Setup.exe", 200, file);
+    });
+    app.setUpperSteps({[] {
+                           UpdateManifest::EntryReading entry;
+                           entry.build = 170;
+                           entry.downloadAddress = "https://updates.example/files/Setup.exe";
+                           ProgramUpdateCheck::ShowUpdaterWindow(entry, "Corvandel", QImage(), true);
+                       },
+                       nullptr, [&opened] { opened = true; }});
+    app.Event_Opening();
+    ProgramParts::Connect(app); // the program's own steps again
+
+    EXPECT_EQ(script.stepsLeft(), 0);
+    EXPECT_EQ(installers->launched.size(), 1u);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_FALSE(opened);
+}
+
+} // namespace
