@@ -53,7 +53,7 @@ QString InstallerDownload::FileNameFor(const QString& address, bool useActualFil
 
 bool InstallerDownload::IsDownloadAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 

@@ -1,5 +1,6 @@
 #include "updates/ProgramUpdateCheck.h"
 
+#include "core/app/App.h"
 #include "core/app/Version.h"
 #include "core/ui/NamedPictures.h"
 #include "updates/UpdaterWindow.h"
@@ -13,6 +14,11 @@ VersionChecker MakeChecker()
     VersionChecker checker(name, VersionChecker::ConfiguredServiceAddress(), logo);
     checker.UseActualFilename = true;
     checker.OfferUpdate = [name, logo](const UpdateManifest::EntryReading& entry) {
+        // Once an installer has started the program is on its way out (at start-up no event
+        // loop has run yet to end it): a later entry opens no window.
+        const auto* app = core::app::App::instance();
+        if (app && app->quitRequested())
+            return;
         ShowUpdaterWindow(entry, name, logo, true);
     };
     return checker;

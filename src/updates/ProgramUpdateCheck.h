@@ -11,7 +11,8 @@
 // under its own name, and each newer build shown in the updater window.
 namespace ProgramUpdateCheck {
 
-/// A checker for this program whose offers open the updater window.
+/// A checker for this program whose offers open the updater window, until one of them has
+/// started an installer.
 VersionChecker MakeChecker();
 
 /// Shows the updater window for `entry` modally, with no parent, and returns when it closes.
