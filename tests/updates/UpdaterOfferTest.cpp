@@ -4,13 +4,12 @@
 #include "platform/Services.h"
 #include "platform/fake/FakeInstallers.h"
 #include "updates/UpdaterWindow.h"
+#include "DownloadedInstaller.h"
 #include "ModalScript.h"
 #include "TestProfile.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,14 +68,9 @@ TEST(UpdaterOffer, NoOfferFollowsAStartedInstaller)
 {
     TestProfile profile;
     platform::ScopedService<platform::Installers, platform::FakeInstallers> installers;
-    QTemporaryDir folder;
-    const QString file = folder.filePath("Setup.exe");
-    QFile(file).open(QIODevice::WriteOnly);
+    const DownloadedInstaller installer;
     ModalScript script;
-    script.then([&file](QWidget* widget) {
-        if (auto* window = qobject_cast<UpdaterWindow*>(widget))
-            window->DownloadSocket_FileReceived("https://updates.example/files/Setup.exe", 200, file);
-    });
+    script.then(installer.arrives());
     VersionChecker checker = ProgramUpdateCheck::MakeChecker();
     checker.HandleAnswer(200, kTwoEntries, true);
     EXPECT_EQ(installers->launched.size(), 1u);

@@ -4,11 +4,9 @@
 #include "platform/fake/FakeInstallers.h"
 #include "updates/ProgramUpdateCheck.h"
 #include "updates/UpdaterWindow.h"
+#include "DownloadedInstaller.h"
 #include "ModalScript.h"
 #include "TestProfile.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,17 +20,11 @@ TEST(UpdaterAtStartup, AnInstallerStartedDuringTheOpeningEndsIt)
 {
     TestProfile profile;
     platform::ScopedService<platform::Installers, platform::FakeInstallers> installers;
-    QTemporaryDir folder;
-    const QString file = folder.filePath("Setup.exe");
-    QFile(file).open(QIODevice::WriteOnly);
-
+    const DownloadedInstaller installer;
+    ModalScript script;
+    script.then(installer.arrives());
     App& app = *App::instance();
     bool opened = false;
-    ModalScript script;
-    script.then([&file](QWidget* widget) {
-        if (auto* window = qobject_cast<UpdaterWindow*>(widget))
-            window->DownloadSocket_FileReceived("https://updates.example/files/Setup.exe", 200, file);
-    });
     app.setUpperSteps({[] {
                            UpdateManifest::EntryReading entry;
                            entry.build = 170;
