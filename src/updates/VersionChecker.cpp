@@ -23,6 +23,25 @@ const QString kCouldNotCheck = QStringLiteral("Couldn't check for updates: ");
 
 } // namespace
 
+VersionChecker::Answer VersionChecker::answerOf(const QNetworkReply& reply, Ending ending, const QByteArray& body)
+{
+    Answer answer;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (ending == Ending::TimedOut)
+        answer.failure = QStringLiteral("the update service did not answer within %1 seconds.").arg(kTimeoutMs / 1000);
+    else if (status.isValid() && status.toInt() != 200)
+        answer.status = status.toInt(); // told from the status, whatever error Qt or the body's length make of it
+    else if (ending == Ending::TooLong)
+        answer.failure = QStringLiteral("the answer is longer than %1 KiB.").arg(kMaxAnswerBytes / 1024);
+    else if (reply.error() != QNetworkReply::NoError)
+        answer.failure = reply.errorString();
+    else {
+        answer.status = status.toInt();
+        answer.body = body;
+    }
+    return answer;
+}
+
 VersionChecker::VersionChecker(const QString& applicationName, const QString& serviceAddress, const QImage& logo,
                                int stage, const QSslConfiguration& trust)
     : mApplicationName(applicationName), mServiceAddress(serviceAddress), mLogo(logo), mStage(stage), mTrust(trust)
@@ -61,24 +80,22 @@ VersionChecker::Answer VersionChecker::fetchManifest() const
     QNetworkReply* reply = manager.get(request);
     reply->setReadBufferSize(kReadBufferBytes);
 
-    Answer answer;
-    bool timedOut = false;
-    bool tooLong = false;
+    QByteArray body;
+    Ending ending = Ending::Whole;
+    const auto stop = [&](Ending why) {
+        ending = why;
+        reply->abort();
+    };
     const auto readSome = [&] {
         const QByteArray bytes = reply->readAll();
-        if (answer.body.size() + bytes.size() > kMaxAnswerBytes) {
-            tooLong = true;
-            reply->abort();
-            return;
-        }
-        answer.body += bytes;
+        if (body.size() + bytes.size() > kMaxAnswerBytes)
+            return stop(Ending::TooLong);
+        body += bytes;
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
         // A length announced beyond the bound is refused before any of it comes.
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxAnswerBytes) {
-            tooLong = true;
-            reply->abort();
-        }
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxAnswerBytes)
+            stop(Ending::TooLong);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, readSome);
 
@@ -86,32 +103,17 @@ VersionChecker::Answer VersionChecker::fetchManifest() const
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may end the check 5 % early
-    QObject::connect(&deadline, &QTimer::timeout, [&] {
-        timedOut = true;
-        reply->abort();
-    });
+    QObject::connect(&deadline, &QTimer::timeout, [&] { stop(Ending::TimedOut); });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(kTimeoutMs);
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
-    if (!timedOut && !tooLong)
+    if (ending == Ending::Whole)
         readSome();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut)
-        answer.failure = QStringLiteral("the update service did not answer within %1 seconds.").arg(kTimeoutMs / 1000);
-    else if (tooLong)
-        answer.failure = QStringLiteral("the answer is longer than %1 KiB.").arg(kMaxAnswerBytes / 1024);
-    else if (status.isValid() && status.toInt() != 200)
-        answer.status = status.toInt(); // told from the status, whatever error Qt makes of it
-    else if (reply->error() != QNetworkReply::NoError)
-        answer.failure = reply->errorString();
-    else
-        answer.status = status.toInt();
-    reply->deleteLater();
-    return answer;
+    return answerOf(*reply, ending, body);
 }
 
 QString VersionChecker::ManifestAddress() const

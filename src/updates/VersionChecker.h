@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QNetworkReply;
+
 // The update check against the update service.
 class VersionChecker {
 public:
@@ -62,6 +64,11 @@ private:
     };
     /// Asks the manifest's address and waits for the whole answer, at most kTimeoutMs.
     Answer fetchManifest() const;
+    /// How the exchange ended: the whole answer came, or the check stopped it.
+    enum class Ending { Whole, TimedOut, TooLong };
+    /// What a finished `reply` tells: the status comes before Qt's error, so that a 404 is
+    /// told as the server's answer.
+    static Answer answerOf(const QNetworkReply& reply, Ending ending, const QByteArray& body);
 
     /// Tells the user why the check ended without an answer: a message box, or in silent mode
     /// only the debug log.

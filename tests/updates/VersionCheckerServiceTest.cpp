@@ -25,6 +25,7 @@ struct Outcome {
     QStringList shown;
     QStringList offers; // "VERSION | CHANGES | ADDRESS" for each offer
     QStringList log;
+    qint64 elapsedMs = 0; // of the check alone
 };
 
 Outcome check(const UpdateService& service, const QString& path, bool silent,
@@ -40,7 +41,10 @@ Outcome check(const UpdateService& service, const QString& path, bool silent,
     checker.OfferUpdate = [&](const UpdateManifest::EntryReading& entry) {
         outcome.offers << entry.VersionText() + " | " + entry.changes + " | " + entry.downloadAddress;
     };
+    QElapsedTimer elapsed;
+    elapsed.start();
     checker.CheckForNewVersion(silent);
+    outcome.elapsedMs = elapsed.elapsed();
     for (const auto& box : answer.seen)
         outcome.shown << box.text;
     outcome.log = profile.logMessages();
@@ -60,11 +64,7 @@ protected:
         delete service;
         service = nullptr;
     }
-    void SetUp() override
-    {
-        if (service->port() == 0)
-            GTEST_SKIP_("the update service did not start (the suite's set-up failed)");
-    }
+    void SetUp() override { ASSERT_NE(service->port(), 0) << "the update service did not start"; }
     QString file(const QString& path) const { return service->address(QStringLiteral("/files/") + path); }
 
     static UpdateService* service;
@@ -168,12 +168,11 @@ TEST_F(VersionCheckerService, EndsWithinFiveSeconds)
 {
     for (const char* path : {"/slow", "/trickle"}) {
         SCOPED_TRACE(path);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const Outcome outcome = check(*service, QString::fromLatin1(path), false);
-        EXPECT_LT(elapsed.elapsed(), 5500);
-        EXPECT_GE(elapsed.elapsed(), VersionChecker::kTimeoutMs - 100);
-        EXPECT_EQ(outcome.shown, QStringList{kTooSlow});
+        // Silent, so that no message box's time counts; the log tells why the check ended.
+        const Outcome outcome = check(*service, QString::fromLatin1(path), true);
+        EXPECT_LT(outcome.elapsedMs, 5500);
+        EXPECT_GE(outcome.elapsedMs, VersionChecker::kTimeoutMs);
+        EXPECT_TRUE(outcome.log.contains(kTooSlow)) << outcome.log.join("\n").toStdString();
         EXPECT_TRUE(outcome.offers.isEmpty());
     }
 }
@@ -199,8 +198,12 @@ TEST(VersionCheckerTrust, RefusesACertificateItCannotTrust)
     struct Case {
         const char* certificate;
         bool systemTrust;
+        const char* reason; // Qt's
     };
-    for (const Case& c : {Case{"other-ca", false}, Case{"expired", false}, Case{"wrong-host", false}, Case{"good", true}}) {
+    const char* issuer = "The issuer certificate of a locally looked up certificate could not be found";
+    for (const Case& c : {Case{"other-ca", false, issuer}, Case{"expired", false, "The certificate has expired"},
+                          Case{"wrong-host", false, "The host name did not match any of the valid hosts for this certificate"},
+                          Case{"good", true, issuer}}) {
         SCOPED_TRACE(c.certificate + std::string(c.systemTrust ? ", system trust" : ""));
         UpdateService service;
         ASSERT_TRUE(service.start(QString::fromLatin1(c.certificate)));
@@ -208,7 +211,7 @@ TEST(VersionCheckerTrust, RefusesACertificateItCannotTrust)
         const Outcome outcome = check(service, QStringLiteral("/newer"), false, core::app::Version::StageCode,
                                       c.systemTrust ? &system : nullptr);
         ASSERT_EQ(outcome.shown.size(), 1);
-        EXPECT_TRUE(outcome.shown[0].startsWith(kCouldNotCheck + "SSL handshake failed")) << outcome.shown[0].toStdString();
+        EXPECT_EQ(outcome.shown[0], kCouldNotCheck + "SSL handshake failed: " + c.reason);
         EXPECT_TRUE(outcome.offers.isEmpty());
         const bool asked = !service.process()
                                 .waitForLine([](const QJsonObject& line) { return line.value("event") == "request"; }, 300)

@@ -26,7 +26,7 @@ Manifests (the checker asks BASE + "/applications.xml", a beta build BASE + "/be
         empty      200 with an empty body
         html       200 with an HTML page
         slow       the newer manifest after 8 s of silence
-        trickle    the newer manifest a byte every 0.1 s (about 30 s in all)
+        trickle    the newer manifest's first 300 bytes (its announced length), a byte every 0.1 s
         size-N     the equal manifest padded to N bytes, with Content-Length
         unsized-N  the same without Content-Length (the body ends when the connection closes)
         offer/KIND/NAME   build 170 offering .../updater/files/KIND/NAME
@@ -64,6 +64,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 import urllib.parse
 
 HEADER_LIMIT = 16 * 1024
@@ -457,7 +458,7 @@ class Server(http.server.ThreadingHTTPServer):
                 pass
 
     def handle_error(self, request, client_address):
-        pass
+        emit("error", reason=traceback.format_exc())
 
 
 def main():
