@@ -2,7 +2,6 @@
 
 #include "core/app/App.h"
 #include "core/app/Version.h"
-#include "core/ui/NamedPictures.h"
 #include "gamefiles/RouteGridStep.h"
 #include "gamefiles/modFacets.h"
 #include "mainwindow/wndMain.h"
@@ -14,6 +13,7 @@
 #include "settings/wndSettings.h"
 #include "startup/wndSplash.h"
 #include "updates/OSVersionInformation.h"
+#include "updates/ProgramUpdateCheck.h"
 
 #include <QMenu>
 
@@ -48,10 +48,7 @@ void popUpStripMenus(const QStringList& titles, QPoint at)
 
 VersionChecker StartupVersionChecker()
 {
-    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::ConfiguredServiceAddress(),
-                           core::ui::NamedPictures::logo_64x64());
-    checker.UseActualFilename = true;
-    return checker;
+    return ProgramUpdateCheck::MakeChecker();
 }
 
 void Connect(App& app)

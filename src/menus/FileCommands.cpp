@@ -5,7 +5,6 @@
 #include "core/log/DebugLog.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
-#include "core/ui/NamedPictures.h"
 #include "core/ui/Prompts.h"
 #include "core/ui/WindowExtensions.h"
 #include "groupserver/ClientSocket.h"
@@ -16,7 +15,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/Services.h"
 #include "settings/wndSettings.h"
-#include "updates/VersionChecker.h"
+#include "updates/ProgramUpdateCheck.h"
 #include "updates/wndAbout.h"
 
 using core::app::App;
@@ -75,10 +74,7 @@ void ChooseNetwork(MapHost& host, const std::shared_ptr<ServerInfo>& network)
 
 void CheckForUpdates()
 {
-    VersionChecker checker(core::app::Version::ProductName(), VersionChecker::ConfiguredServiceAddress(),
-                           core::ui::NamedPictures::logo_64x64());
-    checker.UseActualFilename = true;
-    checker.CheckForNewVersion(false);
+    ProgramUpdateCheck::MakeChecker().CheckForNewVersion(false);
 }
 
 void AdminOptions(MapCanvas& map)
