@@ -83,6 +83,12 @@ QString AppSettings::SettingsFilePath()
     return QDir::toNativeSeparators(QDir(folder).filePath(kFileName));
 }
 
+QString AppSettings::DefaultResourcePath()
+{
+    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
+    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
+}
+
 QVariant AppSettings::GetValue(const QString& key, const QString& defaultText)
 {
     QMutexLocker locker(&mLock);
@@ -145,10 +151,10 @@ void AppSettings::Load()
         return;
     core::log::LogMessage(path);
     if (!QFileInfo::exists(path)) {
-        SetValue(Keys::UpdateCheck, true);
-        SetValue(Keys::DisplayName, QStringLiteral("NewUser"));
-        SetValue(Keys::SaveMapSettings, true);
-        SetValue(Keys::CenterOnPlayer, true);
+        CoreOptions::UpdateCheck.write(*this, true);
+        CoreOptions::DisplayName.write(*this, QString(CoreOptions::DisplayName.Default));
+        CoreOptions::SaveMapSettings.write(*this, true);
+        CoreOptions::CenterOnPlayer.write(*this, true);
     }
     core::log::LogMessage(QStringLiteral("Settings File Exists"));
     core::log::LogMessage(QStringLiteral("Loading Settings to XMLDocument"));

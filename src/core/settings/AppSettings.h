@@ -46,6 +46,8 @@ public:
 
     /// The native path of the settings file, empty when the preferences folder is unknown.
     static QString SettingsFilePath();
+    /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
+    static QString DefaultResourcePath();
 
     /// The text a value is written as: "True"/"False", decimal numbers, colours as "&c…".
     static QString TextForm(const QVariant& value);
