@@ -107,12 +107,20 @@ QVariant AppSettings::StoredValue(const QString& key, const QString& defaultText
 void AppSettings::SetValue(const QString& key, const QVariant& value)
 {
     QMutexLocker locker(&mLock);
+    if (mWriteObserver)
+        mWriteObserver(key, value);
     // Only the written form decides whether the file must change: the Boolean True and the
     // text "True" are the same setting on disk.
     const bool changed = !mValues.contains(key) || TextForm(mValues.value(key)) != TextForm(value);
     mValues.insert(key, value);
     if (changed)
         saveLocked();
+}
+
+void AppSettings::setWriteObserver(WriteObserver observer)
+{
+    QMutexLocker locker(&mLock);
+    mWriteObserver = std::move(observer);
 }
 
 void AppSettings::Save()
