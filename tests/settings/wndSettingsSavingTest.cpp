@@ -3,7 +3,6 @@
 #include "core/model/MapMembers.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "mapview/MapCanvas.h"
-#include "mapview/MapDisplayOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -371,9 +370,12 @@ TEST_F(SettingsSavingTest, RestartTests)
         EXPECT_EQ(script.shown.size(), c.restart ? 1 : 0);
         if (c.restart)
             EXPECT_EQ(script.shown.value(0).text, kRestart);
-        // Everything is written either way; only the branch without restart reloads the map.
+        // Everything is written either way; only the branch without restart reloads the map
+        // and closes the window (quitting closes it otherwise).
         EXPECT_EQ(stored("ResourcePath"), c.path);
         EXPECT_EQ(map->Options().ZoomDelta, c.restart ? 10 : 30);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(wndSettings::existing() != nullptr, c.restart);
         closeWindow();
     }
 }
@@ -409,11 +411,23 @@ TEST_F(SettingsSavingTest, UnwritableNetworkListKeepsTheWindowOpen)
     EXPECT_EQ(w.fldName->text(), "Kept");
 }
 
-TEST_F(SettingsSavingTest, ASavedZoomStepIsTheMapsAfterARestart)
+TEST_F(SettingsSavingTest, ASavedZoomStepIsTheMapsAfterOkAndAfterARestart)
 {
+    // One wheel notch toward the user zooms in by the step, in percent of the natural size.
+    const auto notchIn = [](MapCanvas& canvas) {
+        const double before = canvas.ZoomLevel();
+        canvas.Event_MouseWheel(10, 10, 0, -1);
+        return canvas.ZoomLevel() - before;
+    };
+    map->LoadSettings();
+    EXPECT_NEAR(notchIn(*map), 0.10, 1e-9);
     wndSettings& w = open();
     w.txtZoomDelta->setText("35");
     w.btnOK_Pressed();
+    EXPECT_NEAR(notchIn(*map), 0.35, 1e-9);
+
     profile.loadSettings();
-    EXPECT_EQ(MapDisplayOptions::Read(*App::instance()->mySettings).ZoomDelta, 35);
+    MapCanvas restarted;
+    restarted.LoadSettings();
+    EXPECT_NEAR(notchIn(restarted), 0.35, 1e-9);
 }
