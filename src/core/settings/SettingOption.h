@@ -44,7 +44,10 @@ struct SettingOptionFamily {
     QString text(AppSettings& store, const QString& name) const { return store.GetText(key(name), Default); }
     /// The stored value or the default, recording nothing: for names from outside, whose keys
     /// reach the file only once a value is set for them.
-    QVariant stored(const AppSettings& store, const QString& name) const { return store.StoredValue(key(name), Default); }
+    QVariant stored(const AppSettings& store, const QString& name) const
+    {
+        return store.StoredValue(key(name), Default);
+    }
     void write(AppSettings& store, const QString& name, const QVariant& value) const
     {
         store.SetValue(key(name), value);
