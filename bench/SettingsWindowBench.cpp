@@ -23,7 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 using namespace core::app;
 using namespace core::settings;
@@ -116,37 +120,63 @@ qint64 changedKeys(const QList<std::pair<QString, QVariant>>& before, AppSetting
     return changed;
 }
 
+struct Spent {
+    double seconds; // on the clock
+    double cpuSeconds; // of this process, the kernel's work for it included
+};
+
+Spent spentOn(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Each rewrite waits for the disk, whose speed swings with the machine's other work; so one
+// rewrite is timed right before each OK, and each OK is set against its own neighbour. The
+// processor time, which leaves out the waiting, is set against the rewrite's the same way.
 void BM_OkEveryOptionChanged(benchmark::State& state)
 {
     Profile profile;
     AppSettings& store = *App::instance()->mySettings;
+    constexpr int kBaselineRewrites = 10;
     bool flip = false;
     qint64 changed = 0;
-    double okSeconds = 0;
+    std::vector<double> okInRewrites;
+    std::vector<double> okCpuInRewrites;
+    std::vector<double> rewriteSeconds;
     for (auto _ : state) {
         state.PauseTiming();
         auto* window = wndSettings::instance();
         changeEverything(*window, flip = !flip);
         const auto before = store.Values();
+        const Spent rewrites = spentOn([&] {
+            for (int i = 0; i < kBaselineRewrites; ++i)
+                store.Save();
+        });
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        window->btnOK_Pressed();
-        okSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Spent ok = spentOn([&] { window->btnOK_Pressed(); });
         state.PauseTiming();
         changed = changedKeys(before, store);
+        rewriteSeconds.push_back(rewrites.seconds / kBaselineRewrites);
+        okInRewrites.push_back(ok.seconds / rewriteSeconds.back());
+        okCpuInRewrites.push_back(ok.cpuSeconds / (rewrites.cpuSeconds / kBaselineRewrites));
         delete wndSettings::existing();
         state.ResumeTiming();
     }
-    // One rewrite of the same file, for the bound.
-    const int rewrites = 20;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rewrites; ++i)
-        store.Save();
-    const double rewriteSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rewrites;
-    const double okMean = okSeconds / double(state.iterations());
     state.counters["changed_keys"] = double(changed);
-    state.counters["rewrite_ms"] = rewriteSeconds * 1000;
-    state.counters["ok_in_rewrites"] = okMean / rewriteSeconds;
+    state.counters["rewrite_ms"] = median(rewriteSeconds) * 1000;
+    state.counters["ok_in_rewrites"] = median(okInRewrites);
+    state.counters["ok_in_rewrites_max"] = *std::max_element(okInRewrites.begin(), okInRewrites.end());
+    state.counters["ok_cpu_in_rewrites"] = median(okCpuInRewrites);
     state.counters["bound_in_rewrites"] = double(changed + 3);
 }
 BENCHMARK(BM_OkEveryOptionChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -21,9 +21,6 @@ using namespace core::settings;
 namespace modFacets {
 namespace {
 
-const QString kClassicPath = GameFileKeys::UOClassicPath;
-const QString kClassicPathAsked = GameFileKeys::UOClassicPathAsked;
-const QString kECPath = GameFileKeys::ECPath;
 
 AppSettings& settings()
 {
@@ -74,11 +71,11 @@ QString desktopInstall()
                  QStringLiteral("UOInstall"));
 }
 
-void storeFolder(const QString& key, const QString& folder)
+void storeFolder(const SettingOption& option, const QString& folder)
 {
     if (folder.isEmpty())
         return;
-    settings().SetValue(key, folder);
+    option.write(settings(), folder);
     settings().Save();
 }
 
@@ -152,7 +149,7 @@ bool IsECFolder(const QString& folder)
 
 QString FindUOFolder(bool ask)
 {
-    const QString folder = rememberedFolder(settings().GetText(kClassicPath, QString()), IsUOFolder);
+    const QString folder = rememberedFolder(GameFileOptions::UOClassicPath.text(settings()), IsUOFolder);
     if (!folder.isEmpty())
         return folder;
     const QString found = firstAccepted(CandidateUOFolders(), IsUOFolder);
@@ -168,7 +165,7 @@ QString FindUOFolder(bool ask)
 
 QString FindECFolder()
 {
-    const QString remembered = settings().GetText(kECPath, QString());
+    const QString remembered = GameFileOptions::ECPath.text(settings());
     const QString folder = rememberedFolder(remembered, IsECFolder);
     if (!folder.isEmpty())
         return folder;
@@ -181,10 +178,10 @@ QString FindECFolder()
 
 bool AskForClientFolder()
 {
-    if (settings().GetBoolean(kClassicPathAsked, QStringLiteral("False")))
+    if (GameFileOptions::UOClassicPathAsked.boolean(settings()))
         return false;
     // Marked before anything is shown: whatever happens next, the question comes only once.
-    settings().SetValue(kClassicPathAsked, true);
+    GameFileOptions::UOClassicPathAsked.write(settings(), true);
     settings().Save();
     core::ui::ShowMessage(QStringLiteral("Corvandel draws its maps from your Ultima Online client files, but couldn't find them.\n\n"
                                           "Please choose the folder where Ultima Online (Classic or Enhanced Client) is installed. "
@@ -211,17 +208,17 @@ bool AskForClientFolder()
 
 void SetUOFolder(const QString& folder)
 {
-    storeFolder(kClassicPath, folder);
+    storeFolder(GameFileOptions::UOClassicPath, folder);
 }
 
 void SetECFolder(const QString& folder)
 {
-    storeFolder(kECPath, folder);
+    storeFolder(GameFileOptions::ECPath, folder);
 }
 
 void ResetUOFolderPrompt()
 {
-    settings().SetValue(kClassicPathAsked, false);
+    GameFileOptions::UOClassicPathAsked.write(settings(), false);
     settings().Save();
 }
 

@@ -125,7 +125,7 @@ std::shared_ptr<MapFacet> FacetByID(qint64 facetId)
 void ReloadMaps()
 {
     RefreshFacetList();
-    if (App::instance()->mySettings->GetBoolean(core::settings::Keys::PreloadMaps, QStringLiteral("False"))) {
+    if (core::settings::CoreOptions::PreloadMaps.boolean(*App::instance()->mySettings)) {
         for (const auto& facet : Facets())
             facet->Preload();
     }

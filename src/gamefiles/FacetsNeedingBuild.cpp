@@ -40,7 +40,7 @@ bool PicturesCurrent(qint64 id)
 {
     if (!imagesPresent(MapsFolder(), UOFiles::FacetName(id)))
         return false;
-    const QString stored = App::instance()->mySettings->GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
+    const QString stored = GameFileOptions::MapSource.text(*App::instance()->mySettings, QString::number(id));
     return !stored.isEmpty() && stored.compare(SourceSignature(id), Qt::CaseInsensitive) == 0;
 }
 
@@ -51,11 +51,11 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
     const QString classic = FindUOFolder(false);
     const std::shared_ptr<RouteGridStep> routes = RouteGridStep::Installed();
     for (const qint64 id : AllSourceFacetIDs()) {
-        const QString stored = settings.GetText(GameFileKeys::MapSourcePrefix + QString::number(id), QString());
+        const QString stored = GameFileOptions::MapSource.text(settings, QString::number(id));
         const QString word = UOFiles::FacetName(id);
         const bool images = imagesPresent(maps, word);
         const bool routesWanted = images && routes
-            && settings.GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True"))
+            && GameFileOptions::GenerateRoutes.boolean(settings)
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
         const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word))) : images;
         if (complete && !stored.isEmpty()) {

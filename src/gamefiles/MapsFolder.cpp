@@ -85,7 +85,7 @@ void UseResourceFolder(const QString& folder)
 {
     App::instance()->setResource(folder);
     AppSettings& settings = *App::instance()->mySettings;
-    settings.SetValue(core::settings::Keys::ResourcePath, folder);
+    core::settings::CoreOptions::ResourcePath.write(settings, folder);
     settings.Save();
     core::log::LogMessage(QStringLiteral("Resource folder set to ") + folder);
 }

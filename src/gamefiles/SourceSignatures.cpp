@@ -66,7 +66,7 @@ void SaveSignatures(const QList<qint64>& ids)
 {
     AppSettings& settings = *App::instance()->mySettings;
     for (const qint64 id : ids)
-        settings.SetValue(GameFileKeys::MapSourcePrefix + QString::number(id), SourceSignature(id));
+        GameFileOptions::MapSource.write(settings, QString::number(id), SourceSignature(id));
     settings.Save();
 }
 

@@ -144,7 +144,7 @@ void wndMapBuild::Build(const QList<qint64>& facets, bool showSplash)
     pbProgress->setMaximum(int(100 * mFacetOrder.size()));
     pbProgress->setValue(0);
     chkRoutes->setVisible(true);
-    chkRoutes->setChecked(App::instance()->mySettings->GetBoolean(GameFileKeys::GenerateRoutes, QStringLiteral("True")));
+    chkRoutes->setChecked(GameFileOptions::GenerateRoutes.boolean(*App::instance()->mySettings));
     lblStatus->setText(QStringLiteral("Press Start to draw the maps."));
     show();
 
@@ -203,7 +203,7 @@ void wndMapBuild::StartBuild()
     btnStart->setEnabled(false);
     chkRoutes->setEnabled(false);
     const bool routes = chkRoutes->isChecked();
-    App::instance()->mySettings->SetValue(GameFileKeys::GenerateRoutes, routes);
+    GameFileOptions::GenerateRoutes.write(*App::instance()->mySettings, routes);
     mConverter->BuildRoutes = routes;
     mStartedAt = microsecondClock();
     AddLog(routes ? QStringLiteral("Started (maps and routes).") : QStringLiteral("Started (maps only)."));

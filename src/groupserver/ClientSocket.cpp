@@ -29,10 +29,10 @@ AppSettings* settings()
     return app ? app->mySettings.get() : nullptr;
 }
 
-bool settingOn(const QString& key, const QString& defaultText = QStringLiteral("True"))
+bool settingOn(const core::settings::SettingOption& option)
 {
     AppSettings* store = settings();
-    return !store || store->GetBoolean(key, defaultText);
+    return !store || option.boolean(*store);
 }
 
 ServerInfo* selectedNetwork()
@@ -285,7 +285,7 @@ void ClientSocket::answerDisplayName(const QString& answer)
         return;
     }
     AppSettings* store = settings();
-    mLoginName = store ? store->GetText(QStringLiteral("DisplayName"), QString()) : QString();
+    mLoginName = store ? core::settings::CoreOptions::DisplayName.text(*store) : QString();
     SendMessage(ServerCommand::DisplayName, mLoginName);
 }
 
@@ -319,11 +319,11 @@ void ClientSocket::takeChat(const QByteArray& payload)
 {
     const ServerPayload::ChatPayload chat = ServerPayload::ChatPayload::Read(payload);
     if (ServerPayload::IsPanicSignal(chat.Text)) {
-        if (settingOn(core::settings::Keys::EnablePanic, core::settings::Keys::EnablePanicDefault) && Host)
+        if (settingOn(core::settings::CoreOptions::EnablePanic) && Host)
             Host->setPanicPlayer(FindMember(chat.Sender));
         return;
     }
-    if (settingOn(QStringLiteral("EnableChat")))
+    if (settingOn(core::settings::CoreOptions::EnableChat))
         wndChat::instance()->AddMessage(chat.Sender, chat.Text, false);
 }
 

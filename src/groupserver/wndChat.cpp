@@ -58,10 +58,10 @@ double unixNow()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-bool settingOn(QLatin1String key)
+bool settingOn(const core::settings::SettingOption& option)
 {
     App* app = App::instance();
-    return !app || !app->mySettings || app->mySettings->GetBoolean(key, QStringLiteral("true"));
+    return !app || !app->mySettings || option.boolean(*app->mySettings);
 }
 
 } // namespace
@@ -160,9 +160,9 @@ void wndChat::AddMessage(const QString& sender, const QString& text, bool own)
     ChatView->verticalScrollBar()->setValue(ChatView->verticalScrollBar()->maximum());
     if (own)
         return;
-    if (settingOn(core::settings::Keys::ChatFlash) && !HasFocus)
+    if (settingOn(core::settings::CoreOptions::ChatFlash) && !HasFocus)
         core::ui::WindowExtensions::FlashWindowEx(*this, 5);
-    if (settingOn(core::settings::Keys::ChatBeep)) {
+    if (settingOn(core::settings::CoreOptions::ChatBeep)) {
         platform::service<platform::SoundPlayer>().beep();
         ClientSocket* link = socket();
         if (link && link->Host && link->Host->GameTextActive())

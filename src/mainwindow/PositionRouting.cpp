@@ -113,7 +113,7 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
         markCorpse(QStringLiteral("Corpse"), position, facet);
     }
     LogMessage(QStringLiteral("Adding Trail"));
-    if (App::instance()->mySettings->GetBoolean(MapKeys::TrailEnabled, QStringLiteral("False"))
+    if (MapOptions::TrailEnabled.boolean(*App::instance()->mySettings)
         && known && (x != own->X || y != own->Y))
         addTrailPoint(position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));

@@ -60,10 +60,10 @@ AppSettings& settings()
 }
 
 // For the timers and events that can come before the settings are loaded: off without them.
-bool settingOn(const QString& key, const QString& defaultText)
+bool settingOn(const core::settings::SettingOption& option)
 {
     App* app = App::instance();
-    return app && app->mySettings && app->mySettings->GetBoolean(key, defaultText);
+    return app && app->mySettings && option.boolean(*app->mySettings);
 }
 
 // Tells the user, once and without holding up the start, that the loopback bridge is not
@@ -249,7 +249,7 @@ void wndMain::runStartSequence()
 void wndMain::makeOwnMember()
 {
     LogMessage(QStringLiteral("Getting DisplayName."));
-    const QString name = settings().GetText(Keys::DisplayName, QStringLiteral("NewUser"));
+    const QString name = CoreOptions::DisplayName.text(settings());
     LogMessage(QStringLiteral("Creating UserMember."));
     cMap->Scene().UserMember = std::make_shared<MapMembers>(name + QStringLiteral("|1323,1624,1,100,0,0"), &settings());
     // The record's place is a stand-in: the character stands nowhere until a source reports.
@@ -260,27 +260,27 @@ void wndMain::restoreFrame()
 {
     AppSettings& store = settings();
     LogMessage(QStringLiteral("Setting Window Border Properties."));
-    const bool border = store.GetBoolean(MainWindowKeys::HasBorder, QStringLiteral("True"));
+    const bool border = MainWindowOptions::HasBorder.boolean(store);
     WindowExtensions::HasBorder(*this, border);
     WindowExtensions::Resizable(*this, border);
 
     LogMessage(QStringLiteral("Setting window bounds and size."));
-    const qint64 left = CorrectLeft(store.GetInteger(MainWindowKeys::WindowX, QStringLiteral("50")));
-    const qint64 top = CorrectTop(store.GetInteger(MainWindowKeys::WindowY, QStringLiteral("50")));
-    const int width = int(store.GetInteger(MainWindowKeys::WindowW, QStringLiteral("600")));
-    const int height = int(store.GetInteger(MainWindowKeys::WindowH, QStringLiteral("400")));
+    const qint64 left = CorrectLeft(MainWindowOptions::WindowX.integer(store));
+    const qint64 top = CorrectTop(MainWindowOptions::WindowY.integer(store));
+    const int width = int(MainWindowOptions::WindowW.integer(store));
+    const int height = int(MainWindowOptions::WindowH.integer(store));
     // A window without a sizing frame is held at a fixed size; the program still sizes it.
     if (minimumSize() == maximumSize())
         setFixedSize(width, height);
     setGeometry(int(left), int(top), width, height);
-    if (store.GetBoolean(MainWindowKeys::WindowMax, QStringLiteral("False")))
+    if (MainWindowOptions::WindowMax.boolean(store))
         setWindowState(windowState() | Qt::WindowMaximized);
 
     LogMessage(QStringLiteral("Setting Window TopMost"));
-    setIsOnTop(store.GetBoolean(MapKeys::OnTop, QStringLiteral("False")));
+    setIsOnTop(MapOptions::OnTop.boolean(store));
     ToggleTopmost();
     LogMessage(QStringLiteral("Setting Window Alpha."));
-    WindowExtensions::Alpha(*this, float(store.GetInteger(MainWindowKeys::WindowAlpha, QStringLiteral("100"))));
+    WindowExtensions::Alpha(*this, float(MainWindowOptions::WindowAlpha.integer(store)));
 }
 
 void wndMain::hideSplash()
@@ -353,9 +353,9 @@ qint64 wndMain::CorrectTop(qint64 y)
     return ScreenBounds::CorrectTop(y, platform::service<platform::Screens>().screens());
 }
 
-void wndMain::storeFrameValue(const QString& key, const QVariant& value)
+void wndMain::storeFrameValue(const core::settings::SettingOption& option, const QVariant& value)
 {
-    settings().SetValue(key, value);
+    option.write(settings(), value);
     settings().Save();
 }
 
@@ -363,8 +363,8 @@ void wndMain::Event_Moved()
 {
     if (!mIsReady)
         return;
-    settings().SetValue(MainWindowKeys::WindowX, geometry().x());
-    storeFrameValue(MainWindowKeys::WindowY, geometry().y());
+    MainWindowOptions::WindowX.write(settings(), geometry().x());
+    storeFrameValue(MainWindowOptions::WindowY, geometry().y());
 }
 
 void wndMain::Event_Resized()
@@ -372,11 +372,11 @@ void wndMain::Event_Resized()
     if (!mIsReady)
         return;
     const bool maximised = WindowExtensions::IsMaximized(*this);
-    storeFrameValue(MainWindowKeys::WindowMax, maximised);
+    storeFrameValue(MainWindowOptions::WindowMax, maximised);
     // While maximised the last restored size stays stored.
     if (!maximised) {
-        settings().SetValue(MainWindowKeys::WindowW, width());
-        storeFrameValue(MainWindowKeys::WindowH, height());
+        MainWindowOptions::WindowW.write(settings(), width());
+        storeFrameValue(MainWindowOptions::WindowH, height());
     }
     cMap->update();
 }
@@ -388,7 +388,7 @@ void wndMain::Event_Maximized()
     mIsMinimized = false;
     if (!mIsReady)
         return;
-    storeFrameValue(MainWindowKeys::WindowMax, true);
+    storeFrameValue(MainWindowOptions::WindowMax, true);
     cMap->update();
 }
 
@@ -402,7 +402,7 @@ void wndMain::Event_Restored()
     mIsMinimized = false;
     if (!mIsReady)
         return;
-    storeFrameValue(MainWindowKeys::WindowMax, false);
+    storeFrameValue(MainWindowOptions::WindowMax, false);
 }
 
 void wndMain::moveEvent(QMoveEvent* event)
@@ -456,12 +456,12 @@ void wndMain::ToggleBorder()
     const bool border = HasBorder();
     WindowExtensions::HasBorder(*this, !border);
     WindowExtensions::Resizable(*this, !border);
-    settings().SetValue(MainWindowKeys::HasBorder, !border);
+    MainWindowOptions::HasBorder.write(settings(), !border);
 }
 
 void wndMain::ToggleTopmost()
 {
-    settings().SetValue(MapKeys::OnTop, mIsOnTop);
+    MapOptions::OnTop.write(settings(), mIsOnTop);
 }
 
 void wndMain::setIsOnTop(bool on)
@@ -471,7 +471,7 @@ void wndMain::setIsOnTop(bool on)
         SetTopMost(false);
         return;
     }
-    if (!settingOn(MainWindowKeys::SmartOnTop, QStringLiteral("False"))) {
+    if (!settingOn(MainWindowOptions::SmartOnTop)) {
         SetTopMost(true);
         tmrOnTop->stop(); // Event_Activated starts it again
         return;
@@ -490,7 +490,7 @@ void wndMain::setIsOnTop(bool on)
 
 void wndMain::tmrOnTop_Action()
 {
-    if (settingOn(MapKeys::OnTop, QStringLiteral("False")))
+    if (settingOn(MapOptions::OnTop))
         setIsOnTop(IsOnTop());
 }
 
@@ -498,7 +498,7 @@ void wndMain::Event_Activated()
 {
     cMap->setFocus();
     cMap->Overlay_().SetWindowActive(true);
-    if (settingOn(MapKeys::OnTop, QStringLiteral("False")) && !tmrOnTop->isActive())
+    if (settingOn(MapOptions::OnTop) && !tmrOnTop->isActive())
         tmrOnTop->start();
 }
 
@@ -642,14 +642,14 @@ void wndMain::decideGoAvailable()
 void wndMain::tmrPoll_Action()
 {
     // Read on every tick, so a changed setting counts from the next one.
-    if (!settingOn(MainWindowKeys::ActivePolling, QStringLiteral("True")))
+    if (!settingOn(MainWindowOptions::ActivePolling))
         return;
     mRouting->SendKeepAlive();
 }
 
 void wndMain::tmrHotkeys_Action()
 {
-    const auto panicEnabled = [] { return settingOn(Keys::EnablePanic, Keys::EnablePanicDefault); };
+    const auto panicEnabled = [] { return settingOn(CoreOptions::EnablePanic); };
     switch (mHotKeys.Poll(platform::service<platform::Keyboard>(), platform::service<platform::Clock>().ticks(),
                           panicEnabled)) {
     case HotKeys::Chord::Panic:

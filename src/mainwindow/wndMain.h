@@ -28,6 +28,9 @@ class UOPosition;
 namespace core::model {
 class MapMembers;
 }
+namespace core::settings {
+struct SettingOption;
+}
 
 // The program's main window: it hosts the map, which fills it, the group-server socket, the
 // Enhanced Client reader, the client selector and the loopback position bridge, and routes
@@ -243,7 +246,7 @@ private:
     /// The quit's own steps: the bridge, the timers, the reader, the sources, the socket.
     void stopForQuit();
     /// Stores a frame key and saves the settings once more.
-    void storeFrameValue(const QString& key, const QVariant& value);
+    void storeFrameValue(const core::settings::SettingOption& option, const QVariant& value);
 
     core::links::HandOverReader mLinkReader;
     std::unique_ptr<ClientSelect> mClientSelector;

@@ -80,7 +80,6 @@ constexpr int kGlidePeriodMs = 15;
 
 using core::ui::KeyText::IsOneOf;
 namespace Key = core::ui::KeyText;
-namespace Keys = core::settings::Keys;
 
 // The controls of a canvas when the program gave no maker: nothing drawn, nothing covered.
 class NoControls final : public MapControlLayer {
@@ -295,7 +294,7 @@ void MapCanvas::setZoomLevel(double zoom)
     if (!acceptableZoom(zoom))
         return;
     mView.ZoomLevel = zoom;
-    settings().SetValue(MapKeys::ZoomLevel, zoom);
+    MapOptions::ZoomLevel.write(settings(), zoom);
 }
 
 void MapCanvas::setFacet(FacetID id)
@@ -403,12 +402,12 @@ void MapCanvas::SuspendCentring()
 
 QString MapCanvas::PlayerFontName() const
 {
-    return MapDisplayOptions::PlayerFontName(settings());
+    return MapOptions::PlayerFontName.text(settings());
 }
 
 qint64 MapCanvas::PlayerFontSize() const
 {
-    return MapDisplayOptions::PlayerFontSize(settings());
+    return MapOptions::PlayerFontSize.integer(settings());
 }
 
 void MapCanvas::setPanicPlayer(std::shared_ptr<MapMembers> member)
@@ -440,11 +439,6 @@ MapControlLayer& MapCanvas::Overlay_()
     return controls();
 }
 
-Colour MapCanvas::GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const
-{
-    return MapDisplayOptions::ColorValue(settings(), prefix, red, green, blue, alpha);
-}
-
 void MapCanvas::LoadSettings()
 {
     mOptions = MapDisplayOptions::Read(settings());
@@ -470,7 +464,7 @@ void MapCanvas::CenterOnCharacter(bool on)
 {
     setCenterOnPlayer(on);
     mInteraction.WasCenterOnPlayer = on;
-    settings().SetValue(Keys::CenterOnPlayer, on);
+    CoreOptions::CenterOnPlayer.write(settings(), on);
     if (!on)
         return;
     setFollowPlayer(nullptr);
@@ -569,24 +563,24 @@ void MapCanvas::SaveView()
 {
     AppSettings& store = settings();
     if (mCenterOnPlayer || mFollowPlayer) {
-        store.SetValue(MapKeys::ViewSaved, false);
+        MapOptions::ViewSaved.write(store, false);
         return;
     }
     const MapPoint centre = CoordsFromXY(middle());
-    store.SetValue(MapKeys::ViewX, centre.X);
-    store.SetValue(MapKeys::ViewY, centre.Y);
-    store.SetValue(MapKeys::ViewFacet, mFacet);
-    store.SetValue(MapKeys::ViewSaved, true);
+    MapOptions::ViewX.write(store, centre.X);
+    MapOptions::ViewY.write(store, centre.Y);
+    MapOptions::ViewFacet.write(store, mFacet);
+    MapOptions::ViewSaved.write(store, true);
 }
 
 bool MapCanvas::RestoreView()
 {
     AppSettings& store = settings();
-    if (!store.GetBoolean(MapKeys::ViewSaved, QStringLiteral("False")))
+    if (!MapOptions::ViewSaved.boolean(store))
         return false;
-    const qint64 x = store.GetInteger(MapKeys::ViewX, QStringLiteral("0"));
-    const qint64 y = store.GetInteger(MapKeys::ViewY, QStringLiteral("0"));
-    const FacetID facet = store.GetInteger(MapKeys::ViewFacet, QStringLiteral("0"));
+    const qint64 x = MapOptions::ViewX.integer(store);
+    const qint64 y = MapOptions::ViewY.integer(store);
+    const FacetID facet = MapOptions::ViewFacet.integer(store);
     CenterOnPoint(MapPoint{ViewGeometry::WholeTowardZero(double(x)), ViewGeometry::WholeTowardZero(double(y))}, facet);
     mViewRestored = true;
     return true;
@@ -861,7 +855,7 @@ void MapCanvas::Event_DoublePressed(int x, int y)
     if (mHost) {
         mHost->ToggleBorder();
         mHost->setIsOnTop(!mHost->IsOnTop());
-        settings().SetValue(MapKeys::OnTop, mHost->IsOnTop());
+        MapOptions::OnTop.write(settings(), mHost->IsOnTop());
     }
 }
 
@@ -1009,7 +1003,7 @@ void MapCanvas::SetDestination(std::shared_ptr<MapMarker> marker)
     // The facet shown, never the marker's own: a marker on Felucca and Trammel both gives a
     // destination on the one shown.
     const MarkerFacet facet = MapFacetToMarkerFacet(mFacet);
-    const QString icon = settings().GetText(MapKeys::DestIcon, QStringLiteral("OTHER"));
+    const QString icon = MapOptions::DestIcon.text(settings());
     MapPoint at = mInteraction.MousePosition;
     if (const auto place = MapRecords::markerPlace(marker.get())) {
         log(QStringLiteral("Setting new destination marker: ") + marker->Description);

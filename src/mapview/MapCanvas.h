@@ -167,8 +167,6 @@ public:
     /// Reads every display option from the settings and shows the current facet's pictures for
     /// the rotation read.
     void LoadSettings();
-    /// The colour stored under prefix + "_red", "_green", "_blue" and "_alpha".
-    core::settings::Colour GetColorValue(const QString& prefix, int red, int green, int blue, int alpha) const;
 
     // The marker categories shown.
     /// The categories chosen to be shown, in the known order.

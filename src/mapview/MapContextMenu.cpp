@@ -20,7 +20,7 @@
 #include <utility>
 
 using namespace core::model;
-namespace Keys = core::settings::Keys;
+namespace CoreOptions = core::settings::CoreOptions;
 
 namespace {
 
@@ -305,12 +305,12 @@ void MapContextMenu::SetMemberStyle(core::model::MapMembers& member, const QStri
     core::settings::AppSettings& store = *core::app::App::instance()->mySettings;
     if (style.compare(HealthbarTag, Qt::CaseInsensitive) == 0) {
         member.HealthbarSize = core::settings::ValInteger(value);
-        store.SetValue(member.Username + Keys::MemberHealthbarSuffix, value);
+        CoreOptions::MemberHealthbar.write(store, member.Username, value);
     } else if (style.compare(FontTag, Qt::CaseInsensitive) == 0) {
         member.setMemberFont(value);
-        store.SetValue(member.Username + Keys::MemberFontSuffix, value);
+        CoreOptions::MemberFont.write(store, member.Username, value);
     } else if (style.compare(SizeTag, Qt::CaseInsensitive) == 0) {
         member.setMemberFontSize(core::settings::ValInteger(value));
-        store.SetValue(member.Username + Keys::MemberSizeSuffix, value);
+        CoreOptions::MemberSize.write(store, member.Username, value);
     }
 }

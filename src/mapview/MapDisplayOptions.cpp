@@ -1,79 +1,49 @@
 #include "mapview/MapDisplayOptions.h"
 
 #include "core/settings/AppSettings.h"
-#include "core/settings/ColorSetting.h"
 #include "core/settings/SettingKeys.h"
 #include "mapview/MapKeys.h"
 
 #include <algorithm>
 
 using core::settings::AppSettings;
-using core::settings::Colour;
-namespace Keys = core::settings::Keys;
-
-Colour MapDisplayOptions::ColorValue(AppSettings& store, const QString& prefix, int red, int green, int blue,
-                                     int alpha)
-{
-    return core::settings::GetColorValue(store, prefix, red, green, blue, alpha);
-}
-
-Colour MapDisplayOptions::ColorValue(AppSettings& store, const ColourOption& option)
-{
-    return ColorValue(store, option.Prefix, option.Red, option.Green, option.Blue, option.Alpha);
-}
-
-QString MapDisplayOptions::PlayerFontName(AppSettings& store)
-{
-    return store.GetText(MapKeys::PlayerFontName, QStringLiteral("System"));
-}
-
-qint64 MapDisplayOptions::PlayerFontSize(AppSettings& store)
-{
-    return store.GetInteger(MapKeys::PlayerFontSize, QStringLiteral("10"));
-}
+namespace CoreOptions = core::settings::CoreOptions;
 
 MapDisplayOptions MapDisplayOptions::Read(AppSettings& store)
 {
-    const auto flag = [&](QLatin1String key, const char* fallback) {
-        return store.GetBoolean(key, QLatin1String(fallback));
-    };
-    const auto number = [&](QLatin1String key, const char* fallback) {
-        return store.GetInteger(key, QLatin1String(fallback));
-    };
-    const auto colour = [&](QLatin1String prefix, int red, int green, int blue, int alpha) {
-        return ColorValue(store, prefix, red, green, blue, alpha);
-    };
-
+    namespace Options = MapOptions;
     MapDisplayOptions o;
-    o.mRouteEnabled = flag(MapKeys::RouteEnabled, "True");
-    o.mRouteColor = colour(MapKeys::RouteColor, 64, 160, 255, 0);
-    o.mRouteSize = std::max<qint64>(1, number(MapKeys::RouteSize, "3"));
-    o.CenterOnPlayer = flag(Keys::CenterOnPlayer, "True");
-    o.ShowCoords = flag(MapKeys::ShowCoords, "True");
-    const QString visible = store.GetText(MapKeys::VisibleMarkers, QString());
+    o.mRouteEnabled = Options::RouteEnabled.boolean(store);
+    o.mRouteColor = Options::RouteColor.read(store);
+    o.mRouteSize = std::max<qint64>(1, Options::RouteSize.integer(store));
+    o.CenterOnPlayer = CoreOptions::CenterOnPlayer.boolean(store);
+    o.ShowCoords = Options::ShowCoords.boolean(store);
+    const QString visible = Options::VisibleMarkers.text(store);
     o.VisibleMarkers = visible.isEmpty() ? QStringList() : visible.split(QLatin1Char('|'));
-    o.ShowPlayerMarker = flag(MapKeys::ShowPlayerMarker, "True");
-    o.ShowPlayerHealth = flag(MapKeys::ShowPlayerHealth, "True");
-    o.ShowHousing = flag(MapKeys::ShowHousing, "True");
-    o.ZoomLevel = store.GetReal(MapKeys::ZoomLevel, QStringLiteral("1.0"));
-    o.MarkerOpacity = number(MapKeys::MarkerTrans, "100");
-    o.ZoomDelta = number(MapKeys::ZoomDelta, "10");
-    o.ShowOthersHealth = flag(MapKeys::ShowOthersHealth, "True");
-    o.MaxTrailDistance = number(MapKeys::MaxTrail, "50");
-    o.trailSize = number(MapKeys::TrailSize, "3");
-    o.TrailEnabled = flag(MapKeys::TrailEnabled, "False");
-    o.ScaleMarkers = flag(MapKeys::ScaleMarkers, "True");
-    o.MarkerSize = number(MapKeys::MarkerSize, "16");
-    o.drawAllLabels = flag(MapKeys::MarkersLabelsOn, "False");
-    o.hideMarkersDrag = flag(MapKeys::HideMarkersDrag, "False");
-    o.IdleEnabled = flag(MapKeys::IdleEnabled, "False");
-    o.IdleTime = number(MapKeys::IdleTime, "5");
-    o.IdleColor = colour(MapKeys::IdleColor, 160, 72, 0, 0);
-    o.MarkerForegroundColor = colour(MapKeys::MarkerForegroundColor, 255, 255, 255, 0);
-    o.MarkerBackgroundColor = colour(MapKeys::MarkerBackgroundColor, 0, 0, 0, 155);
-    o.MarkerFontName = store.GetText(MapKeys::MarkerFontName, QStringLiteral("System"));
-    o.ColorTrail = ColorValue(store, MapColours::Trail);
-    o.ColorTrailEnd = ColorValue(store, MapColours::TrailEnd);
-    o.RotateMap = flag(MapKeys::RotateMap, "False");
+    o.ShowPlayerMarker = Options::ShowPlayerMarker.boolean(store);
+    o.ShowPlayerHealth = Options::ShowPlayerHealth.boolean(store);
+    o.ShowHousing = Options::ShowHousing.boolean(store);
+    o.ZoomLevel = Options::ZoomLevel.real(store);
+    o.MarkerOpacity = Options::MarkerTrans.integer(store);
+    o.ZoomDelta = Options::ZoomDelta.integer(store);
+    o.ShowOthersHealth = Options::ShowOthersHealth.boolean(store);
+    o.MaxTrailDistance = Options::MaxTrail.integer(store);
+    o.trailSize = Options::TrailSize.integer(store);
+    o.TrailEnabled = Options::TrailEnabled.boolean(store);
+    o.ScaleMarkers = Options::ScaleMarkers.boolean(store);
+    o.ScaleMarkersHover = CoreOptions::ScaleMarkersHover.boolean(store);
+    o.MarkerSize = Options::MarkerSize.integer(store);
+    o.drawAllLabels = Options::MarkersLabelsOn.boolean(store);
+    o.hideMarkersDrag = Options::HideMarkersDrag.boolean(store);
+    o.IdleEnabled = Options::IdleEnabled.boolean(store);
+    o.IdleTime = Options::IdleTime.integer(store);
+    o.IdleColor = Options::IdleColor.read(store);
+    o.MarkerForegroundColor = Options::MarkerForegroundColor.read(store);
+    o.MarkerBackgroundColor = Options::MarkerBackgroundColor.read(store);
+    o.MarkerFontName = Options::MarkerFontName.text(store);
+    o.ColorTrail = Options::Trail.read(store);
+    o.ColorTrailEnd = Options::TrailEnd.read(store);
+    o.GridColor = CoreOptions::GridColor.read(store);
+    o.RotateMap = Options::RotateMap.boolean(store);
     return o;
 }

@@ -26,12 +26,11 @@ QStringList knownCategories()
     return known ? known->keys() : QStringList();
 }
 
-// The category of quick-added markers: the setting as read, "My Markers" when it is blank.
+// The category of quick-added markers: the setting as read, its default when it is blank.
 QString quickAddCategory(AppSettings& store)
 {
-    const QString myMarkers = QStringLiteral("My Markers");
-    const QString category = store.GetText(MapKeys::QuickAddCategory, myMarkers);
-    return category.trimmed().isEmpty() ? myMarkers : category;
+    const QString category = MapOptions::QuickAddCategory.text(store);
+    return category.trimmed().isEmpty() ? QString(MapOptions::QuickAddCategory.Default) : category;
 }
 
 } // namespace
@@ -59,7 +58,7 @@ bool MarkerCategories::ShowNewPacks()
 {
     const bool recorded = mStore.Contains(MapKeys::KnownMarkerPacks);
     const QStringList known =
-        recorded ? mStore.GetText(MapKeys::KnownMarkerPacks, QString()).split(kSeparator, Qt::SkipEmptyParts)
+        recorded ? MapOptions::KnownMarkerPacks.text(mStore).split(kSeparator, Qt::SkipEmptyParts)
                  : QStringList();
     TextDictionary<bool> visible;
     for (const QString& category : std::as_const(mVisible))
@@ -76,7 +75,7 @@ bool MarkerCategories::ShowNewPacks()
     }
     if (added)
         SetVisible(visible);
-    mStore.SetValue(MapKeys::KnownMarkerPacks, present.join(kSeparator));
+    MapOptions::KnownMarkerPacks.write(mStore, present.join(kSeparator));
     return added;
 }
 
@@ -87,7 +86,7 @@ MarkerCategories::Added MarkerCategories::QuickAdd(const QString& name, core::mo
     if (!Storable(category))
         return {false, QStringLiteral("The marker was not added: its category \"") + category
                            + QStringLiteral("\" holds the character \"|\", which a category name cannot hold.")};
-    const QString iconName = icon.isEmpty() ? MapKeys::QuickAddIconOption.text(mStore) : icon;
+    const QString iconName = icon.isEmpty() ? MapOptions::QuickAddIcon.text(mStore) : icon;
     App& app = *App::instance();
     auto marker = std::make_shared<MapMarker>(at.X, at.Y, core::model::MapFacetToMarkerFacet(facet), iconName, name,
                                               category, app.Icons);
@@ -135,5 +134,5 @@ void MarkerCategories::show(const QString& category, Saving saving)
 
 void MarkerCategories::save(const QStringList& names)
 {
-    mStore.SetValue(MapKeys::VisibleMarkers, names.join(kSeparator));
+    MapOptions::VisibleMarkers.write(mStore, names.join(kSeparator));
 }

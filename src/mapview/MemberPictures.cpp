@@ -46,8 +46,8 @@ MemberPictures::Look MemberPictures::Look::Of(const MapFrame& frame)
                 frame.Options,
                 frame.Facet,
                 platform::service<platform::Clock>().ticks(),
-                MapDisplayOptions::PlayerFontName(store),
-                MapDisplayOptions::PlayerFontSize(store)};
+                MapOptions::PlayerFontName.text(store),
+                MapOptions::PlayerFontSize.integer(store)};
 }
 
 bool MemberPictures::isOwn(const MapMembers& member, const Look& look)

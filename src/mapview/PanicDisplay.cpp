@@ -21,9 +21,7 @@ PanicDisplay::PanicDisplay(MapScene& scene, Sender send) : mScene(scene), mSend(
 
 bool PanicDisplay::setPanicPlayer(const std::shared_ptr<MapMembers>& member, qint64 now)
 {
-    using core::settings::Keys::EnablePanic;
-    using core::settings::Keys::EnablePanicDefault;
-    const bool enabled = core::app::App::instance()->mySettings->GetBoolean(EnablePanic, EnablePanicDefault);
+    const bool enabled = core::settings::CoreOptions::EnablePanic.boolean(*core::app::App::instance()->mySettings);
     if (member && member != mScene.panicPlayer && enabled && !mRunning) {
         const bool own = member == mScene.UserMember;
         if (!own)

@@ -20,13 +20,7 @@
 
 using core::app::App;
 using core::log::LogMessage;
-namespace Keys = core::settings::Keys;
-
-namespace {
-
-const QString kDefaultDisplayName = QStringLiteral("NewUser");
-
-} // namespace
+namespace CoreOptions = core::settings::CoreOptions;
 
 namespace MenuCommands {
 
@@ -51,13 +45,14 @@ void Disconnect(MapHost& host)
 void ChooseNetwork(MapHost& host, const std::shared_ptr<ServerInfo>& network)
 {
     core::settings::AppSettings& store = *App::instance()->mySettings;
-    const QString displayName = store.GetText(Keys::DisplayName, kDefaultDisplayName);
-    if (displayName.compare(kDefaultDisplayName, Qt::CaseInsensitive) == 0) {
+    const auto& option = CoreOptions::DisplayName;
+    // The name every store starts with counts as no name chosen.
+    if (option.text(store).compare(option.Default, Qt::CaseInsensitive) == 0) {
         core::ui::ShowMessage(QStringLiteral("Please change your Display Name from the default in File > Settings."));
         return;
     }
     // Stored before any attempt, so that the choice outlives a failed connection.
-    store.SetValue(Keys::SelectedNetwork, network->Name);
+    CoreOptions::SelectedNetwork.write(store, network->Name);
     App::instance()->SelectedNetwork = network;
     ClientSocket* socket = host.Socket();
     if (!socket || !ClientSocket::NamesServer(network.get()))

@@ -367,7 +367,7 @@ std::unique_ptr<MapMenuEntry> MapMainMenu::Menu_Build_View()
     menu->Add(kRotateMap).Checked = mMap.MapIsRotated();
     menu->AddSeparator();
     menu->Add(kShowWindowBorder).Checked = host && host->HasBorder();
-    menu->Add(kKeepOnTop).Checked = store.GetBoolean(MapKeys::OnTop, QStringLiteral("False"));
+    menu->Add(kKeepOnTop).Checked = MapOptions::OnTop.boolean(store);
     menu->Add(kShowExtras).Checked = mMap.ShowCoords();
     menu->Add(kClearMovementTrail);
     menu->AddSeparator();
@@ -378,8 +378,8 @@ std::unique_ptr<MapMenuEntry> MapMainMenu::Menu_Build_View()
     for (const std::shared_ptr<MapFacet>& facet : modFacets::Facets())
         facets.Add(facet->Name, facet).Checked = facet->ID == mMap.Facet();
     menu->AddSeparator();
-    const qint64 windowAlpha = store.GetInteger(core::settings::MainWindowKeys::WindowAlpha, QStringLiteral("100"));
-    const qint64 markerAlpha = store.GetInteger(MapKeys::MarkerTrans, QStringLiteral("100"));
+    const qint64 windowAlpha = core::settings::CoreOptions::WindowAlpha.integer(store);
+    const qint64 markerAlpha = MapOptions::MarkerTrans.integer(store);
     opacityMenu(menu->Add(QStringLiteral("Window Opacity")), kWindowPrefix, windowAlpha);
     opacityMenu(menu->Add(QStringLiteral("Marker Opacity")), kMarkerPrefix, markerAlpha);
     menu->AddSeparator();

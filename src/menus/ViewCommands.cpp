@@ -27,7 +27,7 @@ core::settings::AppSettings& settings()
 struct FlagAccess {
     bool (MapCanvas::*read)() const;
     void (MapCanvas::*write)(bool);
-    QLatin1String key;
+    core::settings::SettingOption option;
 };
 
 FlagAccess access(MenuCommands::MapFlag flag)
@@ -35,17 +35,17 @@ FlagAccess access(MenuCommands::MapFlag flag)
     using MenuCommands::MapFlag;
     switch (flag) {
     case MapFlag::ShowPlayerMarker:
-        return {&MapCanvas::ShowPlayerMarker, &MapCanvas::setShowPlayerMarker, MapKeys::ShowPlayerMarker};
+        return {&MapCanvas::ShowPlayerMarker, &MapCanvas::setShowPlayerMarker, MapOptions::ShowPlayerMarker};
     case MapFlag::ShowPlayerHealth:
-        return {&MapCanvas::ShowPlayerHealth, &MapCanvas::setShowPlayerHealth, MapKeys::ShowPlayerHealth};
+        return {&MapCanvas::ShowPlayerHealth, &MapCanvas::setShowPlayerHealth, MapOptions::ShowPlayerHealth};
     case MapFlag::ShowOthersHealth:
-        return {&MapCanvas::ShowOthersHealth, &MapCanvas::setShowOthersHealth, MapKeys::ShowOthersHealth};
+        return {&MapCanvas::ShowOthersHealth, &MapCanvas::setShowOthersHealth, MapOptions::ShowOthersHealth};
     case MapFlag::RotateMap:
-        return {&MapCanvas::MapIsRotated, &MapCanvas::setMapIsRotated, MapKeys::RotateMap};
+        return {&MapCanvas::MapIsRotated, &MapCanvas::setMapIsRotated, MapOptions::RotateMap};
     case MapFlag::ShowCoords:
         break;
     }
-    return {&MapCanvas::ShowCoords, &MapCanvas::setShowCoords, MapKeys::ShowCoords};
+    return {&MapCanvas::ShowCoords, &MapCanvas::setShowCoords, MapOptions::ShowCoords};
 }
 
 } // namespace
@@ -68,14 +68,14 @@ void ToggleMapFlag(MapCanvas& map, MapFlag flag)
 {
     const FlagAccess a = access(flag);
     (map.*a.write)(!(map.*a.read)());
-    settings().SetValue(a.key, (map.*a.read)());
+    a.option.write(settings(), (map.*a.read)());
 }
 
 void KeepOnTop(MapHost& host, bool shownChecked)
 {
     const bool on = !shownChecked;
     host.setIsOnTop(on);
-    settings().SetValue(MapKeys::OnTop, on);
+    MapOptions::OnTop.write(settings(), on);
 }
 
 void ClearMovementTrail(MapCanvas& map)
@@ -91,13 +91,13 @@ void Zoom(MapCanvas& map, int steps)
 
 void WindowOpacity(MapCanvas& map, qint64 percent)
 {
-    settings().SetValue(core::settings::MainWindowKeys::WindowAlpha, percent);
+    core::settings::CoreOptions::WindowAlpha.write(settings(), percent);
     core::ui::WindowExtensions::Alpha(*map.window(), float(percent));
 }
 
 void MarkerOpacity(MapCanvas& map, qint64 percent)
 {
-    settings().SetValue(MapKeys::MarkerTrans, percent);
+    MapOptions::MarkerTrans.write(settings(), percent);
     // The menu checks the new value at once; the map shows it at once too.
     map.setMarkerOpacity(percent);
 }

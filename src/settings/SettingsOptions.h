@@ -3,65 +3,65 @@
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingOption.h"
 #include "gamefiles/GameFileKeys.h"
-#include "mapview/MapDisplayOptions.h"
 #include "mapview/MapKeys.h"
 #include "startup/StartupKeys.h"
 
-// The options the settings window loads and saves, with the defaults it records when the store
-// holds none; where the map reads the same option, the window uses the map's.
+// The options the settings window loads and saves: the options of the folders that read them,
+// so the window records the same default as their other readers.
 namespace SettingsOptions {
 
 using core::settings::ColourSetting;
+using core::settings::MachineSettingOption;
 using core::settings::SettingOption;
-namespace Keys = core::settings::Keys;
+namespace CoreOptions = core::settings::CoreOptions;
 
-inline constexpr SettingOption DisplayName{Keys::DisplayName, QLatin1String("NewUser")};
-inline constexpr SettingOption UpdateCheck{Keys::UpdateCheck, QLatin1String("True")};
-inline constexpr SettingOption SaveMapSettings{Keys::SaveMapSettings, QLatin1String("")};
-inline constexpr SettingOption ECPath{GameFileKeys::ECPath, QLatin1String("")};
-inline constexpr SettingOption UOClassicPath{GameFileKeys::UOClassicPath, QLatin1String("")};
-inline constexpr SettingOption MarkerTrans{MapKeys::MarkerTrans, QLatin1String("100")};
-inline constexpr SettingOption WindowAlpha{Keys::WindowAlpha, QLatin1String("100")};
-inline constexpr SettingOption PreloadMaps{Keys::PreloadMaps, QLatin1String("false")};
-inline constexpr SettingOption ZoomDelta{MapKeys::ZoomDelta, QLatin1String("10")};
-inline constexpr SettingOption HBSize{Keys::HBSize, QLatin1String("10")};
-inline constexpr SettingOption ChatBeep{Keys::ChatBeep, QLatin1String("True")};
-inline constexpr SettingOption ChatFlash{Keys::ChatFlash, QLatin1String("True")};
-inline constexpr SettingOption ScaleMarkers{MapKeys::ScaleMarkers, QLatin1String("True")};
-inline constexpr SettingOption ScaleMarkersHover{Keys::ScaleMarkersHover, QLatin1String("True")};
-inline constexpr SettingOption RealTimePos{Keys::RealTimePos, QLatin1String("True")};
-inline constexpr SettingOption TrailEnabled{MapKeys::TrailEnabled, QLatin1String("False")};
-inline constexpr SettingOption MaxTrail{MapKeys::MaxTrail, QLatin1String("50")};
-inline constexpr SettingOption TrailSize{MapKeys::TrailSize, QLatin1String("3")};
-inline constexpr SettingOption UOAssistNotify{Keys::UOAssistNotify, QLatin1String("True")};
-inline constexpr SettingOption MarkersLabelsOn{MapKeys::MarkersLabelsOn, QLatin1String("False")};
-inline constexpr SettingOption SmartOnTop{Keys::SmartOnTop, QLatin1String("False")};
-inline constexpr SettingOption MarkerSize{MapKeys::MarkerSize, QLatin1String("16")};
-inline constexpr SettingOption HideMarkersDrag{MapKeys::HideMarkersDrag, QLatin1String("False")};
-inline constexpr SettingOption EnablePanic{Keys::EnablePanic, Keys::EnablePanicDefault};
-inline constexpr SettingOption PanicSoundLocal{Keys::PanicSoundLocal, QLatin1String("")};
-inline constexpr SettingOption PanicSoundRemote{Keys::PanicSoundRemote, QLatin1String("")};
-inline constexpr SettingOption PanicSoundLocalPath{Keys::PanicSoundLocalPath, QLatin1String("")};
-inline constexpr SettingOption PanicSoundRemotePath{Keys::PanicSoundRemotePath, QLatin1String("")};
-inline constexpr SettingOption LaunchApp{StartupKeys::LaunchApp, QLatin1String("False")};
-inline constexpr SettingOption LaunchAppPath{StartupKeys::LaunchAppPath,
-                                             QLatin1String("C:\\Program Files (x86)\\UOAssist\\UOAssist.exe")};
-inline constexpr SettingOption IdleEnabled{MapKeys::IdleEnabled, QLatin1String("False")};
-inline constexpr SettingOption IdleTime{MapKeys::IdleTime, QLatin1String("5")};
-inline constexpr SettingOption PlayerFontName{MapKeys::PlayerFontName, QLatin1String("System")};
-inline constexpr SettingOption MarkerFontName{MapKeys::MarkerFontName, QLatin1String("System")};
-inline constexpr SettingOption PlayerFontSize{MapKeys::PlayerFontSize, QLatin1String("10")};
-inline constexpr SettingOption DestIcon{MapKeys::DestIcon, QLatin1String("OTHER")};
+inline constexpr MachineSettingOption ResourcePath = CoreOptions::ResourcePath;
+inline constexpr SettingOption DisplayName = CoreOptions::DisplayName;
+inline constexpr SettingOption UpdateCheck = CoreOptions::UpdateCheck;
+inline constexpr SettingOption SaveMapSettings = CoreOptions::SaveMapSettings;
+inline constexpr SettingOption ECPath = GameFileOptions::ECPath;
+inline constexpr SettingOption UOClassicPath = GameFileOptions::UOClassicPath;
+inline constexpr SettingOption MarkerTrans = MapOptions::MarkerTrans;
+inline constexpr SettingOption WindowAlpha = CoreOptions::WindowAlpha;
+inline constexpr SettingOption PreloadMaps = CoreOptions::PreloadMaps;
+inline constexpr SettingOption ZoomDelta = MapOptions::ZoomDelta;
+inline constexpr SettingOption HBSize = CoreOptions::HBSize;
+inline constexpr SettingOption ChatBeep = CoreOptions::ChatBeep;
+inline constexpr SettingOption ChatFlash = CoreOptions::ChatFlash;
+inline constexpr SettingOption ScaleMarkers = MapOptions::ScaleMarkers;
+inline constexpr SettingOption ScaleMarkersHover = CoreOptions::ScaleMarkersHover;
+inline constexpr SettingOption RealTimePos = CoreOptions::RealTimePos;
+inline constexpr SettingOption TrailEnabled = MapOptions::TrailEnabled;
+inline constexpr SettingOption MaxTrail = MapOptions::MaxTrail;
+inline constexpr SettingOption TrailSize = MapOptions::TrailSize;
+inline constexpr SettingOption UOAssistNotify = CoreOptions::UOAssistNotify;
+inline constexpr SettingOption MarkersLabelsOn = MapOptions::MarkersLabelsOn;
+inline constexpr SettingOption SmartOnTop = CoreOptions::SmartOnTop;
+inline constexpr SettingOption MarkerSize = MapOptions::MarkerSize;
+inline constexpr SettingOption HideMarkersDrag = MapOptions::HideMarkersDrag;
+inline constexpr SettingOption EnablePanic = CoreOptions::EnablePanic;
+inline constexpr SettingOption PanicSoundLocal = CoreOptions::PanicSoundLocal;
+inline constexpr SettingOption PanicSoundRemote = CoreOptions::PanicSoundRemote;
+inline constexpr SettingOption PanicSoundLocalPath = CoreOptions::PanicSoundLocalPath;
+inline constexpr SettingOption PanicSoundRemotePath = CoreOptions::PanicSoundRemotePath;
+inline constexpr SettingOption LaunchApp = StartupOptions::LaunchApp;
+inline constexpr SettingOption LaunchAppPath = StartupOptions::SuggestedLaunchAppPath;
+inline constexpr SettingOption IdleEnabled = MapOptions::IdleEnabled;
+inline constexpr SettingOption IdleTime = MapOptions::IdleTime;
+inline constexpr SettingOption PlayerFontName = MapOptions::PlayerFontName;
+inline constexpr SettingOption MarkerFontName = MapOptions::MarkerFontName;
+inline constexpr SettingOption PlayerFontSize = MapOptions::PlayerFontSize;
+inline constexpr SettingOption DestIcon = MapOptions::DestIcon;
 
-inline constexpr ColourSetting IdleColor{MapKeys::IdleColor, 160, 72, 0, 0};
-inline constexpr ColourSetting GridColor{Keys::GridColor, 100, 200, 100, 200};
-inline constexpr ColourSetting GuardColor{Keys::GuardColor, 255, 0, 0, 255};
-inline constexpr ColourSetting ServerColor{Keys::ServerColor, 25, 150, 150, 255};
-inline constexpr ColourSetting SosColor{Keys::SosColor, 200, 200, 200, 255};
+inline constexpr ColourSetting IdleColor = MapOptions::IdleColor;
+inline constexpr ColourSetting GridColor = CoreOptions::GridColor;
+inline constexpr ColourSetting GuardColor = CoreOptions::GuardColor;
+inline constexpr ColourSetting ServerColor = CoreOptions::ServerColor;
+inline constexpr ColourSetting SosColor = CoreOptions::SosColor;
 // The trail's colours are the map's: solid at the character, clear at the oldest end.
-inline constexpr ColourSetting TrailColor = MapColours::Trail;
-inline constexpr ColourSetting TrailEndColor = MapColours::TrailEnd;
-inline constexpr ColourSetting MarkerBackgroundColor{MapKeys::MarkerBackgroundColor, 0, 0, 0, 155};
-inline constexpr ColourSetting MarkerForegroundColor{MapKeys::MarkerForegroundColor, 255, 255, 255, 0};
+inline constexpr ColourSetting TrailColor = MapOptions::Trail;
+inline constexpr ColourSetting TrailEndColor = MapOptions::TrailEnd;
+inline constexpr ColourSetting MarkerBackgroundColor = MapOptions::MarkerBackgroundColor;
+inline constexpr ColourSetting MarkerForegroundColor = MapOptions::MarkerForegroundColor;
 
 } // namespace SettingsOptions

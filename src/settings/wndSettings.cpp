@@ -537,7 +537,7 @@ void wndSettings::fldUOFolder_Opening()
 
 void wndSettings::fldResource_Opening()
 {
-    fldResource->setText(store().GetText(core::settings::Keys::ResourcePath, App::DefaultResourcePath()));
+    fldResource->setText(Options::ResourcePath.text(store()));
 }
 
 void wndSettings::Event_Opening()
@@ -808,13 +808,12 @@ void wndSettings::btnOK_Pressed()
 // the three tests reads the value in force before its key is written.
 bool wndSettings::saveOptions(AppSettings& s)
 {
-    namespace Keys = core::settings::Keys;
     bool restart = false;
     // A folder whose name differs only in case is another folder here.
-    if (s.GetText(Keys::ResourcePath, App::DefaultResourcePath()) != fldResource->text())
+    if (Options::ResourcePath.text(s) != fldResource->text())
         restart = true;
     const auto real = [](QLineEdit* field) { return core::settings::Val(field->text()); };
-    s.SetValue(Keys::ResourcePath, fldResource->text());
+    Options::ResourcePath.write(s, fldResource->text());
     Options::DisplayName.write(s, fldName->text());
     Options::UpdateCheck.write(s, boolText(chkUpdates->isChecked()));
     Options::SaveMapSettings.write(s, boolText(chkSettings->isChecked()));

@@ -11,7 +11,6 @@
 #include "core/model/NetworkList.h"
 #include "core/model/Overlay.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/ColorSetting.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
 #include "gamefiles/MapFacet.h"
@@ -142,7 +141,7 @@ bool ResourceLoader::LoadMaps()
         return false;
     }
     try {
-        if (!settings().GetBoolean(core::settings::Keys::PreloadMaps, QString()))
+        if (!CoreOptions::PreloadMaps.boolean(settings()))
             return true;
         for (const auto& facet : modFacets::Facets()) {
             if (stopping())
@@ -292,12 +291,10 @@ void ResourceLoader::LoadOverlays()
         mProgress->setStatus(QStringLiteral("Loading ") + name + QStringLiteral("..."));
         auto overlay = std::make_shared<Overlay>(nativePath(entries.at(i)));
         app().AllOverlays.append(overlay);
-        const QString key = StartupKeys::OverlayPrefix + name;
-        overlay->Enabled = store.GetBoolean(key + StartupKeys::OverlayEnabled, QStringLiteral("false"));
-        overlay->Order = store.GetInteger(key + StartupKeys::OverlayOrder, QStringLiteral("0"));
-        overlay->OverrideColor = store.GetBoolean(key + StartupKeys::OverlayOverrideColor, QStringLiteral("false"));
-        overlay->OverrideColorValue =
-            core::settings::GetColorValue(store, key + StartupKeys::OverlayColor, 0, 0, 0, 0);
+        overlay->Enabled = StartupOptions::OverlayEnabled.boolean(store, name);
+        overlay->Order = StartupOptions::OverlayOrder.integer(store, name);
+        overlay->OverrideColor = StartupOptions::OverlayOverrideColor.boolean(store, name);
+        overlay->OverrideColorValue = StartupOptions::OverlayColor.read(store, name);
         mProgress->setProgress(i + 1);
     }
 }
@@ -324,9 +321,9 @@ void ResourceLoader::LaunchAppSettings()
 {
     QString path;
     try {
-        if (!settings().GetBoolean(StartupKeys::LaunchApp, QStringLiteral("False")))
+        if (!StartupOptions::LaunchApp.boolean(settings()))
             return;
-        path = settings().GetText(StartupKeys::LaunchAppPath, QStringLiteral("invalid.exe"));
+        path = StartupOptions::LaunchAppPath.text(settings());
         if (!App::IsSupportedNativePath(path))
             throw UnsupportedFormatException(QStringLiteral("The path is not a full path."));
         const QFileInfo item(QDir::fromNativeSeparators(path));

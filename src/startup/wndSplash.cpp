@@ -123,7 +123,7 @@ void wndSplash::Event_Opening()
     WindowExtensions::Mask(*this, Colour(255, 255, 255));
     WindowExtensions::HasBorder(*this, false);
     const QString path = App::instance()->mySettings
-                             ? App::instance()->mySettings->GetText(core::settings::Keys::ResourcePath, App::DefaultResourcePath())
+                             ? CoreOptions::ResourcePath.text(*App::instance()->mySettings)
                              : App::DefaultResourcePath();
     if (!App::IsSupportedNativePath(path))
         core::ui::ShowMessage(QStringLiteral("Error locating resource directory. Resetting to default."), this);
@@ -180,7 +180,7 @@ void wndSplash::showError()
             core::ui::ShowMessage(quitting, this);
         } else {
             if (AppSettings* store = App::instance()->mySettings.get())
-                store->SetValue(core::settings::Keys::ResourcePath, folder);
+                CoreOptions::ResourcePath.write(*store, folder);
             core::ui::ShowMessage(QStringLiteral("Corvandel will now quit. Please restart for your changes to take effect."), this);
         }
     }

@@ -112,7 +112,7 @@ std::optional<int> UOA_API::Step()
 void UOA_API::Event_Run()
 {
     AppSettings* store = settingsStore();
-    mInterval = (!store || store->GetBoolean(core::settings::Keys::RealTimePos, QStringLiteral("True"))) ? 10 : 500;
+    mInterval = (!store || core::settings::CoreOptions::RealTimePos.boolean(*store)) ? 10 : 500;
 
     LogMessage(QStringLiteral("Initializing UOA Connection"));
     blnStop = false;
@@ -129,12 +129,13 @@ void UOA_API::Event_Run()
     // The facet remembered for this name wins over the one Register asked for, until UOAssist
     // reports a facet change.
     LogMessage(QStringLiteral("Getting last facet"));
-    const QString key = QStringLiteral("LastFacet") + currentCharacter;
+    const auto& lastFacet = core::settings::CoreOptions::LastFacet;
     if (!mFacetReported) {
+        // The facet the character is on now is the default, so an unknown name keeps it.
         if (store)
-            mcurrentFacet = store->GetInteger(key, decimal(mcurrentFacet));
+            mcurrentFacet = store->GetInteger(lastFacet.key(currentCharacter), decimal(mcurrentFacet));
     } else if (!currentCharacter.isEmpty() && store) {
-        store->SetValue(key, mcurrentFacet);
+        lastFacet.write(*store, currentCharacter, mcurrentFacet);
     }
     LogMessage(QStringLiteral("Entering UOA Event Loop"));
 }
@@ -390,7 +391,7 @@ void UOA_API::CallFacetChange(qint64 facet)
     setCurrentFacet(facet);
     if (!currentCharacter.isEmpty())
         if (AppSettings* store = settingsStore())
-            store->SetValue(QStringLiteral("LastFacet") + currentCharacter, facet);
+            core::settings::CoreOptions::LastFacet.write(*store, currentCharacter, facet);
     LogMessage(QStringLiteral("UOA Message: Facet Change: ") + decimal(facet));
     raisePositionEvents(LastPosition);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/App.h"
 #include "core/settings/AppSettings.h"
+#include "gamefiles/GameFileKeys.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Registry.h"
@@ -78,7 +79,7 @@ QString UOPosition::resolveLogsFolder()
     if (ec.isEmpty()) {
         App* app = App::instance();
         const QString path = app && app->mySettings
-                                 ? app->mySettings->GetText(QStringLiteral("ECPath"), QString()).trimmed()
+                                 ? GameFileOptions::ECPath.text(*app->mySettings).trimmed()
                                  : QString();
         if (!path.isEmpty())
             ec = QString::fromStdString(platform::service<platform::Registry>().nativePath(path.toStdString()));

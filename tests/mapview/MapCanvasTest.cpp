@@ -118,6 +118,7 @@ TEST_F(MapCanvasTest, OpeningOnAnEmptyStoreGivesTheDefaultOptions)
     EXPECT_EQ(m.Options().MarkerOpacity, 100);
     EXPECT_EQ(m.Options().MarkerSize, 16);
     EXPECT_TRUE(m.Options().ScaleMarkers);
+    EXPECT_TRUE(m.Options().ScaleMarkersHover); // loaded and recorded, though it changes no drawing
     EXPECT_FALSE(m.Options().drawAllLabels);
     EXPECT_FALSE(m.Options().hideMarkersDrag);
     EXPECT_FALSE(m.Options().IdleEnabled);
@@ -131,6 +132,7 @@ TEST_F(MapCanvasTest, OpeningOnAnEmptyStoreGivesTheDefaultOptions)
     EXPECT_EQ(m.Options().trailSize, 3);
     EXPECT_EQ(m.Options().ColorTrail, Colour(245, 185, 65, 0));
     EXPECT_EQ(m.Options().ColorTrailEnd, Colour(245, 185, 65, 255));
+    EXPECT_EQ(m.Options().GridColor, Colour(100, 200, 100, 200));
     EXPECT_FALSE(m.MapIsRotated());
     EXPECT_EQ(m.PlayerFontName(), "System");
     EXPECT_EQ(m.PlayerFontSize(), 10);

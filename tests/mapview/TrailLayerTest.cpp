@@ -136,7 +136,7 @@ TEST_F(TrailDefaultsTest, FirstRunTrailIsSolidAtTheCharacterAndClearAtItsEnd)
     const MapDisplayOptions first = MapDisplayOptions::Read(store);
     EXPECT_EQ(first.ColorTrail, Colour(245, 185, 65, 0));
     EXPECT_EQ(first.ColorTrailEnd, Colour(245, 185, 65, 255));
-    EXPECT_EQ(MapDisplayOptions::ColorValue(store, MapColours::TrailEnd), first.ColorTrailEnd);
+    EXPECT_EQ(MapOptions::TrailEnd.read(store), first.ColorTrailEnd);
 
     store.SetValue("trail_alpha", "255"); // a stored value is read as it stands
     store.SetValue("trailend_alpha", "0");

@@ -3,7 +3,6 @@
 #include "core/model/MapMembers.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "mapview/MapCanvas.h"
-#include "mapview/MapDisplayOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +113,108 @@ void expectEverythingChanged(wndSettings& w, const QString& resource, const QStr
     EXPECT_EQ(w.pmMarkerFont->currentIndex(), w.pmMarkerFont->count() - 1);
 }
 
+// One write as the store was handed it: the key, the kind of value and its text.
+struct Write {
+    QString key;
+    int type;
+    QString text;
+    bool operator==(const Write&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Write& w)
+{
+    return out << w.key.toStdString() << " " << QMetaType(w.type).name() << " \"" << w.text.toStdString() << "\"";
+}
+
+// Every write of the store while the recording lives.
+struct WriteRecording {
+    explicit WriteRecording(core::settings::AppSettings& store) : store(store)
+    {
+        store.setWriteObserver([this](const QString& key, const QVariant& value) {
+            writes.append({key, value.metaType().id(), core::settings::AppSettings::TextForm(value)});
+        });
+    }
+    ~WriteRecording() { store.setWriteObserver({}); }
+    core::settings::AppSettings& store;
+    QList<Write> writes;
+};
+
+// The writes of OK after changeEverything, in the order of the saving steps: the check boxes as
+// Booleans but the first two as text, "UpdateCheck" again after "TrailSize", the sliders as whole
+// numbers, three fields as reals and four as typed, the colours channel by channel.
+QList<Write> writesOfEverythingChanged(const wndSettings& w, const QString& resource, const QString& sound,
+                                       const QString& classic)
+{
+    const int text = QMetaType::QString;
+    const int flag = QMetaType::Bool;
+    const int number = QMetaType::LongLong;
+    const int real = QMetaType::Double;
+    QList<Write> writes = {
+        {"ResourcePath", text, resource},
+        {"DisplayName", text, "Aelwyn"},
+        {"UpdateCheck", text, "False"},
+        {"SaveMapSettings", text, "False"},
+        {"ECPath", text, "/ec"},
+        {"MarkerTrans", number, "40"},
+        {"WindowAlpha", number, "60"},
+        {"PlayerFontName", text, w.pmFont->currentText()},
+        {"PlayerFontSize", real, "12"},
+        {"ZoomDelta", real, "25"},
+        {"HBSize", real, "7"},
+        {"ChatBeep", flag, "False"},
+        {"ChatFlash", flag, "False"},
+        {"ScaleMarkers", flag, "False"},
+        {"ScaleMarkersHover", flag, "False"},
+        {"TrailEnabled", flag, "True"},
+        {"MaxTrail", text, "80"},
+        {"TrailSize", text, "5"},
+        {"UpdateCheck", flag, "False"},
+        {"UOClassicPath", text, classic},
+        {"UOAssistNotify", flag, "False"},
+        {"MarkersLabelsOn", flag, "True"},
+        {"MarkerSize", text, "24"},
+        {"HideMarkersDrag", flag, "True"},
+        {"RealTimePos", flag, "True"},
+        {"LaunchApp", flag, "True"},
+        {"LaunchAppPath", text, "/bin/helper"},
+        {"IdleEnabled", flag, "True"},
+        {"IdleTime", text, "9"},
+    };
+    const auto colour = [&](const QString& prefix, int first) {
+        int channel = first;
+        for (const char* suffix : {"_red", "_green", "_blue", "_alpha"})
+            writes.append({prefix + suffix, number, QString::number(channel++)});
+    };
+    colour("IdleColor", 1);
+    writes += QList<Write>{
+        {"EnablePanic", flag, "False"},
+        {"PanicSoundLocal", flag, "True"},
+        {"PanicSoundRemote", flag, "True"},
+        {"PanicSoundLocalPath", text, sound},
+        {"PanicSoundRemotePath", text, sound},
+        {"SmartOnTop", flag, "True"},
+        {"DestIcon", text, "TOWN"},
+    };
+    int first = 5;
+    for (const char* prefix :
+         {"8x8", "guard", "server", "sos", "trail", "trailend", "MarkerBackgroundColor", "MarkerForegroundColor"}) {
+        colour(prefix, first);
+        first += 4;
+    }
+    writes += QList<Write>{
+        {"MarkerFontName", text, w.pmMarkerFont->currentText()},
+        {"PreloadMaps", flag, "False"},
+        // The map's re-reading of its options stores its centring again.
+        {"CenterOnPlayer", flag, "True"},
+    };
+    return writes;
+}
+
+QString sampleClassicClient()
+{
+    return QDir::toNativeSeparators(QDir(CORVANDEL_BINARY_DIR "/samplegame").filePath("Classic Client"));
+}
+
 } // namespace
 
 class SettingsSavingTest : public SettingsWindowTest {
@@ -146,7 +247,15 @@ TEST_F(SettingsSavingTest, EveryOptionSavedReachesANewStoreAndANewWindow)
     wndSettings& w = open();
     changeEverything(w, resource, sound);
     w.chkRealTime->setChecked(true); // unchanged: no restart
-    w.btnOK_Pressed();
+    w.fldUOFolder->setText(sampleClassicClient());
+    const QList<Write> expected = writesOfEverythingChanged(w, resource, sound, sampleClassicClient());
+    {
+        WriteRecording recording(*settings);
+        w.btnOK_Pressed();
+        EXPECT_EQ(recording.writes.size(), expected.size());
+        for (qsizetype i = 0; i < std::max(recording.writes.size(), expected.size()); ++i)
+            EXPECT_EQ(recording.writes.value(i), expected.value(i)) << "write " << i;
+    }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(wndSettings::existing(), nullptr);
 
@@ -261,9 +370,12 @@ TEST_F(SettingsSavingTest, RestartTests)
         EXPECT_EQ(script.shown.size(), c.restart ? 1 : 0);
         if (c.restart)
             EXPECT_EQ(script.shown.value(0).text, kRestart);
-        // Everything is written either way; only the branch without restart reloads the map.
+        // Everything is written either way; only the branch without restart reloads the map
+        // and closes the window (quitting closes it otherwise).
         EXPECT_EQ(stored("ResourcePath"), c.path);
         EXPECT_EQ(map->Options().ZoomDelta, c.restart ? 10 : 30);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(wndSettings::existing() != nullptr, c.restart);
         closeWindow();
     }
 }
@@ -299,11 +411,23 @@ TEST_F(SettingsSavingTest, UnwritableNetworkListKeepsTheWindowOpen)
     EXPECT_EQ(w.fldName->text(), "Kept");
 }
 
-TEST_F(SettingsSavingTest, ASavedZoomStepIsTheMapsAfterARestart)
+TEST_F(SettingsSavingTest, ASavedZoomStepIsTheMapsAfterOkAndAfterARestart)
 {
+    // One wheel notch toward the user zooms in by the step, in percent of the natural size.
+    const auto notchIn = [](MapCanvas& canvas) {
+        const double before = canvas.ZoomLevel();
+        canvas.Event_MouseWheel(10, 10, 0, -1);
+        return canvas.ZoomLevel() - before;
+    };
+    map->LoadSettings();
+    EXPECT_NEAR(notchIn(*map), 0.10, 1e-9);
     wndSettings& w = open();
     w.txtZoomDelta->setText("35");
     w.btnOK_Pressed();
+    EXPECT_NEAR(notchIn(*map), 0.35, 1e-9);
+
     profile.loadSettings();
-    EXPECT_EQ(MapDisplayOptions::Read(*App::instance()->mySettings).ZoomDelta, 35);
+    MapCanvas restarted;
+    restarted.LoadSettings();
+    EXPECT_NEAR(notchIn(restarted), 0.35, 1e-9);
 }

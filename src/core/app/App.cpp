@@ -85,8 +85,7 @@ App* App::instance()
 
 QString App::DefaultResourcePath()
 {
-    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
-    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
+    return AppSettings::DefaultResourcePath();
 }
 
 QString App::fResource() const
@@ -121,7 +120,7 @@ void App::switchLoggingOnWhenAsked()
 
 void App::resolveResourceFolder()
 {
-    const QString path = mySettings->GetText(Keys::ResourcePath, DefaultResourcePath());
+    const QString path = CoreOptions::ResourcePath.text(*mySettings);
     if (isSupportedNativePath(path)) {
         setResource(QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
         return;
@@ -150,7 +149,7 @@ void App::logSettings()
 
 void App::checkForUpdates()
 {
-    if (!mySettings->GetBoolean(Keys::UpdateCheck, QStringLiteral("True")))
+    if (!CoreOptions::UpdateCheck.boolean(*mySettings))
         return;
     core::log::LogMessage(QStringLiteral("Checking for App Updates."));
     if (mUpperSteps.CheckForUpdates)
@@ -164,7 +163,7 @@ void App::checkElevation()
         relaunchAsAdministrator();
         return;
     }
-    mySettings->SetValue(Keys::AdminRelaunchAttempts, qint64(0));
+    CoreOptions::AdminRelaunchAttempts.write(*mySettings, qint64(0));
 }
 
 // Starts an elevated copy with the same link and quits. A launch the shell did not start
@@ -173,7 +172,7 @@ void App::relaunchAsAdministrator()
 {
     const QString giveUp = QStringLiteral("Corvandel was unable to restart itself as Administrator.\n"
                                           "Please re-run Corvandel as Administrator by right-clicking the Corvandel shortcut.");
-    if (mySettings->GetInteger(Keys::AdminRelaunchAttempts, QStringLiteral("0")) > 5) {
+    if (CoreOptions::AdminRelaunchAttempts.integer(*mySettings) > 5) {
         QMessageBox::information(nullptr, Version::ProductName(), giveUp);
         Quit();
         return;
@@ -185,8 +184,8 @@ void App::relaunchAsAdministrator()
         Quit();
         return;
     }
-    const qint64 attempts = mySettings->GetInteger(Keys::AdminRelaunchAttempts, QStringLiteral("0"));
-    mySettings->SetValue(Keys::AdminRelaunchAttempts, attempts + 1);
+    const qint64 attempts = CoreOptions::AdminRelaunchAttempts.integer(*mySettings);
+    CoreOptions::AdminRelaunchAttempts.write(*mySettings, attempts + 1);
     Quit();
 }
 
@@ -246,7 +245,7 @@ void App::runOpeningSequence()
     mySettings = std::make_unique<AppSettings>();
     mySettings->Load();
 
-    mySettings->SetValue(Keys::CorvandelPath,
+    CoreOptions::CorvandelPath.write(*mySettings,
                          QString::fromStdString(platform::service<platform::SystemInfo>().executablePath()));
     mySettings->Save();
 
@@ -266,7 +265,7 @@ void App::runOpeningSequence()
 
     if (platform::service<platform::Keyboard>().controlDown()) {
         core::log::LogMessage(QStringLiteral("Control Key Pressed.  Turn off map preloading."));
-        mySettings->SetValue(Keys::PreloadMaps, false);
+        CoreOptions::PreloadMaps.write(*mySettings, false);
         mySettings->Save();
     }
 

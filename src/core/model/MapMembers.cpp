@@ -45,40 +45,41 @@ void MapMembers::loadStyle()
 {
     AppSettings* store = mSettings;
     if (!store) {
-        mMemberColor = kDefaultColour;
-        mMemberFont = QStringLiteral("System");
-        mMemberFontSize = 0;
-        HealthbarSize = 10;
+        mMemberColor = toColour(QString(CoreOptions::MemberColor.Default), kDefaultColour);
+        mMemberFont = CoreOptions::MemberFont.Default;
+        mMemberFontSize = AppSettings::ToInteger(QString(CoreOptions::MemberSize.Default));
+        HealthbarSize = AppSettings::ToInteger(QString(CoreOptions::HBSize.Default));
         return;
     }
     // Names come from the group server and from any local page, so the style is only read:
     // a key is written when the user changes the style, never for a name merely seen.
-    mMemberColor = toColour(store->StoredValue(Username + Keys::MemberColorSuffix, QStringLiteral("&c00ff00")), kDefaultColour);
-    mMemberFont = AppSettings::TextForm(store->StoredValue(Username + Keys::MemberFontSuffix, QStringLiteral("System")));
-    mMemberFontSize = AppSettings::ToInteger(store->StoredValue(Username + Keys::MemberSizeSuffix, QStringLiteral("0")));
-    const QString healthbarDefault = store->GetText(Keys::HBSize, QStringLiteral("10"));
-    HealthbarSize = AppSettings::ToInteger(store->StoredValue(Username + Keys::MemberHealthbarSuffix, healthbarDefault));
+    mMemberColor = toColour(CoreOptions::MemberColor.stored(*store, Username), kDefaultColour);
+    mMemberFont = AppSettings::TextForm(CoreOptions::MemberFont.stored(*store, Username));
+    mMemberFontSize = AppSettings::ToInteger(CoreOptions::MemberSize.stored(*store, Username));
+    const QString healthbarDefault = CoreOptions::HBSize.text(*store);
+    HealthbarSize = AppSettings::ToInteger(
+        store->StoredValue(CoreOptions::MemberHealthbar.key(Username), healthbarDefault));
 }
 
 void MapMembers::setMemberColor(Colour colour)
 {
     mMemberColor = colour;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + Keys::MemberColorSuffix, QVariant::fromValue(colour));
+        CoreOptions::MemberColor.write(*store, Username, QVariant::fromValue(colour));
 }
 
 void MapMembers::setMemberFont(const QString& font)
 {
     mMemberFont = font;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + Keys::MemberFontSuffix, font);
+        CoreOptions::MemberFont.write(*store, Username, font);
 }
 
 void MapMembers::setMemberFontSize(qint64 size)
 {
     mMemberFontSize = size;
     if (AppSettings* store = mSettings)
-        store->SetValue(Username + Keys::MemberSizeSuffix, size);
+        CoreOptions::MemberSize.write(*store, Username, size);
 }
 
 } // namespace core::model

@@ -39,9 +39,9 @@ QString networksFilePath(const QString& folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("networks.xml")));
 }
 
-QString settingText(AppSettings* store, QLatin1String key, const char* defaultText)
+QString settingText(AppSettings* store, const core::settings::SettingOption& option)
 {
-    return store ? store->GetText(key, QLatin1String(defaultText)) : QLatin1String(defaultText);
+    return store ? option.text(*store) : QString(option.Default);
 }
 
 // Texts that XML cannot hold (a name from a link may carry control characters) are escaped
@@ -89,7 +89,7 @@ void writeDocument(const QString& path, const QList<NetworkAttributes>& networks
 void selectWhenNamed(AppSettings* store, const std::shared_ptr<ServerInfo>& network,
                      std::shared_ptr<ServerInfo>& selected)
 {
-    const QString name = settingText(store, Keys::SelectedNetwork, "");
+    const QString name = settingText(store, CoreOptions::SelectedNetwork);
     if (name.compare(network->Name, Qt::CaseInsensitive) == 0)
         selected = network;
 }
@@ -123,18 +123,18 @@ QList<std::shared_ptr<ServerInfo>> migrate(const QString& path, AppSettings* sto
                                            std::shared_ptr<ServerInfo>& selected)
 {
     NetworkAttributes old;
-    old.name = settingText(store, Keys::NetworkName, "");
-    old.alias = settingText(store, Keys::NetworkAlias, "");
-    old.address = settingText(store, Keys::ConnectServer, "");
-    old.port = settingText(store, Keys::ConnectPort, "12000");
-    const QString password = settingText(store, Keys::ConnectPass, "");
+    old.name = settingText(store, CoreOptions::NetworkName);
+    old.alias = settingText(store, CoreOptions::NetworkAlias);
+    old.address = settingText(store, CoreOptions::ConnectServer);
+    old.port = settingText(store, CoreOptions::ConnectPort);
+    const QString password = settingText(store, CoreOptions::ConnectPass);
     old.password = NetworkPassword::encode(password);
     writeDocument(path, {old});
 
     auto network = std::make_shared<ServerInfo>(old.alias, old.name, old.address, core::settings::ValInteger(old.port), password);
     selected = network;
     if (store)
-        store->SetValue(Keys::ConnectPass, QString()); // the password lives in the list now
+        CoreOptions::ConnectPass.write(*store, QString()); // the password lives in the list now
     return {network};
 }
 

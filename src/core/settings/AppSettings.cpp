@@ -83,6 +83,12 @@ QString AppSettings::SettingsFilePath()
     return QDir::toNativeSeparators(QDir(folder).filePath(kFileName));
 }
 
+QString AppSettings::DefaultResourcePath()
+{
+    const QString documents = QString::fromStdString(platform::service<platform::SpecialFolders>().documents());
+    return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Corvandel")));
+}
+
 QVariant AppSettings::GetValue(const QString& key, const QString& defaultText)
 {
     QMutexLocker locker(&mLock);
@@ -101,12 +107,20 @@ QVariant AppSettings::StoredValue(const QString& key, const QString& defaultText
 void AppSettings::SetValue(const QString& key, const QVariant& value)
 {
     QMutexLocker locker(&mLock);
+    if (mWriteObserver)
+        mWriteObserver(key, value);
     // Only the written form decides whether the file must change: the Boolean True and the
     // text "True" are the same setting on disk.
     const bool changed = !mValues.contains(key) || TextForm(mValues.value(key)) != TextForm(value);
     mValues.insert(key, value);
     if (changed)
         saveLocked();
+}
+
+void AppSettings::setWriteObserver(WriteObserver observer)
+{
+    QMutexLocker locker(&mLock);
+    mWriteObserver = std::move(observer);
 }
 
 void AppSettings::Save()
@@ -145,10 +159,10 @@ void AppSettings::Load()
         return;
     core::log::LogMessage(path);
     if (!QFileInfo::exists(path)) {
-        SetValue(Keys::UpdateCheck, true);
-        SetValue(Keys::DisplayName, QStringLiteral("NewUser"));
-        SetValue(Keys::SaveMapSettings, true);
-        SetValue(Keys::CenterOnPlayer, true);
+        CoreOptions::UpdateCheck.write(*this, true);
+        CoreOptions::DisplayName.write(*this, QString(CoreOptions::DisplayName.Default));
+        CoreOptions::SaveMapSettings.write(*this, true);
+        CoreOptions::CenterOnPlayer.write(*this, true);
     }
     core::log::LogMessage(QStringLiteral("Settings File Exists"));
     core::log::LogMessage(QStringLiteral("Loading Settings to XMLDocument"));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace core::settings {
 
 // The settings store: every option of the program as a named value in memory, persisted
@@ -19,6 +21,10 @@ namespace core::settings {
 // own lock, together with the file write it causes.
 class AppSettings {
 public:
+    /// Sees every write as its writer hands it over: the key as given and the value with its
+    /// kind, in order, whether or not the file changes.
+    using WriteObserver = std::function<void(const QString& key, const QVariant& value)>;
+
     AppSettings();
 
     /// The stored value, or `defaultText` recorded in memory and returned when there is none.
@@ -39,6 +45,10 @@ public:
     double GetReal(const QString& key, const QString& defaultText);
     QString GetText(const QString& key, const QString& defaultText);
 
+    /// Replaces the observer of the writes; an empty one observes nothing. It is called under
+    /// the store's lock, so it must not wait for another thread that uses the store.
+    void setWriteObserver(WriteObserver observer);
+
     /// True when the store holds a value under `key`, an empty text included.
     bool Contains(const QString& key) const;
     /// A copy of every entry in the store's order, for listing.
@@ -46,6 +56,8 @@ public:
 
     /// The native path of the settings file, empty when the preferences folder is unknown.
     static QString SettingsFilePath();
+    /// The default resource folder: "Corvandel" in the user's Documents folder (native path).
+    static QString DefaultResourcePath();
 
     /// The text a value is written as: "True"/"False", decimal numbers, colours as "&c…".
     static QString TextForm(const QVariant& value);
@@ -61,6 +73,7 @@ private:
     TextDictionary<QVariant> mValues;
     // The file on disk could not be read; copy it aside before the first overwrite.
     bool mKeepBadCopy = false;
+    WriteObserver mWriteObserver;
 };
 
 } // namespace core::settings

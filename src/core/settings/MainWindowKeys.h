@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/SettingKeys.h"
+#include "core/settings/SettingOption.h"
 
 #include <QLatin1String>
 
@@ -23,5 +24,20 @@ inline constexpr QLatin1String WindowAlpha = core::settings::Keys::WindowAlpha;
 inline constexpr QLatin1String ActivePolling("ActivePolling");
 
 } // namespace MainWindowKeys
+
+// The options of the keys above, each with its default.
+namespace MainWindowOptions {
+
+inline constexpr SettingOption WindowX{MainWindowKeys::WindowX, QLatin1String("50")};
+inline constexpr SettingOption WindowY{MainWindowKeys::WindowY, QLatin1String("50")};
+inline constexpr SettingOption WindowW{MainWindowKeys::WindowW, QLatin1String("600")};
+inline constexpr SettingOption WindowH{MainWindowKeys::WindowH, QLatin1String("400")};
+inline constexpr SettingOption WindowMax{MainWindowKeys::WindowMax, QLatin1String("False")};
+inline constexpr SettingOption HasBorder{MainWindowKeys::HasBorder, QLatin1String("True")};
+inline constexpr SettingOption SmartOnTop = CoreOptions::SmartOnTop;
+inline constexpr SettingOption WindowAlpha = CoreOptions::WindowAlpha;
+inline constexpr SettingOption ActivePolling{MainWindowKeys::ActivePolling, QLatin1String("True")};
+
+} // namespace MainWindowOptions
 
 } // namespace core::settings

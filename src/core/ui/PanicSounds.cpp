@@ -16,25 +16,24 @@ namespace core::ui {
 
 namespace {
 
-QString panicPath(const QString& pathKey)
+QString panicPath(const SettingOption& pathOption)
 {
     AppSettings* settings = App::instance()->mySettings.get();
     if (!settings)
         return QString();
-    const QString folder = QDir::fromNativeSeparators(
-        settings->GetText(Keys::ResourcePath, App::DefaultResourcePath()));
-    const QString ownFile = settings->GetText(pathKey, QString());
+    const QString folder = QDir::fromNativeSeparators(CoreOptions::ResourcePath.text(*settings));
+    const QString ownFile = pathOption.text(*settings);
     if (ownFile.isEmpty() && QFileInfo(folder).isDir())
         return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("alert.mp3")));
     return ownFile;
 }
 
-void playPanic(const QString& switchKey, const QString& pathKey)
+void playPanic(const SettingOption& switchOption, const SettingOption& pathOption)
 {
     AppSettings* settings = App::instance()->mySettings.get();
-    if (!settings || !settings->GetBoolean(switchKey, QStringLiteral("False")))
+    if (!settings || !switchOption.boolean(*settings))
         return;
-    const QString path = panicPath(pathKey);
+    const QString path = panicPath(pathOption);
     platform::SoundPlayer& player = platform::service<platform::SoundPlayer>();
     if (path.isEmpty() || !QFileInfo(QDir::fromNativeSeparators(path)).isFile()) {
         player.beep();
@@ -47,22 +46,22 @@ void playPanic(const QString& switchKey, const QString& pathKey)
 
 QString GetPanicPathLocal()
 {
-    return panicPath(Keys::PanicSoundLocalPath);
+    return panicPath(CoreOptions::PanicSoundLocalPath);
 }
 
 QString GetPanicPathRemote()
 {
-    return panicPath(Keys::PanicSoundRemotePath);
+    return panicPath(CoreOptions::PanicSoundRemotePath);
 }
 
 void PlayPanicLocal()
 {
-    playPanic(Keys::PanicSoundLocal, Keys::PanicSoundLocalPath);
+    playPanic(CoreOptions::PanicSoundLocal, CoreOptions::PanicSoundLocalPath);
 }
 
 void PlayPanicRemote()
 {
-    playPanic(Keys::PanicSoundRemote, Keys::PanicSoundRemotePath);
+    playPanic(CoreOptions::PanicSoundRemote, CoreOptions::PanicSoundRemotePath);
 }
 
 } // namespace core::ui

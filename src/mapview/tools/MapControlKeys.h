@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingOption.h"
+
 #include <QLatin1String>
 
 // The settings keys of the on-map controls and their pop-ups. A colour option is the prefix of
@@ -18,3 +20,22 @@ inline constexpr QLatin1String BackColorKey("ctlbgcolor");
 inline constexpr QLatin1String RecentSearches("recentsearches");
 
 } // namespace MapControlKeys
+
+// The options of the keys above, each with its default; their reader holds the numbers to the
+// ranges the controls can show.
+namespace MapControlOptions {
+
+using core::settings::ColourSetting;
+using core::settings::SettingOption;
+
+inline constexpr SettingOption Show{MapControlKeys::ShowKey, QLatin1String("True")};
+inline constexpr SettingOption AutoHide{MapControlKeys::AutoHideKey, QLatin1String("True")};
+inline constexpr SettingOption HideDelay{MapControlKeys::HideDelayKey, QLatin1String("2")};
+inline constexpr SettingOption Opacity{MapControlKeys::OpacityKey, QLatin1String("75")};
+inline constexpr SettingOption FontSize{MapControlKeys::FontSizeKey, QLatin1String("12")};
+inline constexpr SettingOption CoordFormat{MapControlKeys::CoordFormat, QLatin1String("0")};
+inline constexpr ColourSetting TextColor{MapControlKeys::TextColorKey, 255, 255, 255, 0};
+inline constexpr ColourSetting BackColor{MapControlKeys::BackColorKey, 20, 20, 20, 0};
+inline constexpr SettingOption RecentSearches{MapControlKeys::RecentSearches, QLatin1String("")};
+
+} // namespace MapControlOptions

@@ -54,10 +54,10 @@ bool worksWhileFaded(const QString& action)
            || same(action, "backfacet");
 }
 
-qint64 clamped(core::settings::AppSettings& store, const QString& key, const char* fallback, qint64 low,
+qint64 clamped(core::settings::AppSettings& store, const core::settings::SettingOption& option, qint64 low,
                qint64 high)
 {
-    return std::clamp(store.GetInteger(key, QLatin1String(fallback)), low, high);
+    return std::clamp(option.integer(store), low, high);
 }
 
 } // namespace
@@ -73,19 +73,17 @@ MapOverlayControls::~MapOverlayControls() = default;
 
 void MapOverlayControls::LoadSettings()
 {
-    using namespace MapControlKeys;
+    namespace Options = MapControlOptions;
     auto& store = *App::instance()->mySettings;
     constexpr qint64 unlimited = std::numeric_limits<qint64>::max();
-    ShowControls = store.GetBoolean(ShowKey, QStringLiteral("True"));
-    AutoHide = store.GetBoolean(AutoHideKey, QStringLiteral("True"));
-    HideDelay = clamped(store, HideDelayKey, "2", 0, unlimited);
-    Opacity = clamped(store, OpacityKey, "75", 10, 100);
-    FontSize = clamped(store, FontSizeKey, "12", 8, 24);
-    CoordinateFormat = clamped(store, CoordFormat, "0", 0, 2);
-    if (MapCanvas* map = Map()) {
-        TextColor = map->GetColorValue(TextColorKey, 255, 255, 255, 0);
-        BackColor = map->GetColorValue(BackColorKey, 20, 20, 20, 0);
-    }
+    ShowControls = Options::Show.boolean(store);
+    AutoHide = Options::AutoHide.boolean(store);
+    HideDelay = clamped(store, Options::HideDelay, 0, unlimited);
+    Opacity = clamped(store, Options::Opacity, 10, 100);
+    FontSize = clamped(store, Options::FontSize, 8, 24);
+    CoordinateFormat = clamped(store, Options::CoordFormat, 0, 2);
+    TextColor = Options::TextColor.read(store);
+    BackColor = Options::BackColor.read(store);
     if (!AutoHide)
         Show();
 }

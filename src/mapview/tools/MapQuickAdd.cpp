@@ -85,7 +85,7 @@ void MapQuickAdd::Open(int x, int y, core::model::MapPoint spot)
     mAt = QPoint(x, y);
     mSpot = spot;
     mField->setStyleSheet(fieldStyle(backColour(), textColour()));
-    mIcon = MapKeys::QuickAddIconOption.text(*App::instance()->mySettings);
+    mIcon = MapOptions::QuickAddIcon.text(*App::instance()->mySettings);
 
     const QPoint origin = inWindow(QPoint(0, 0));
     const int w = std::min(kMaxWidth, map->width() - 16);
@@ -143,7 +143,7 @@ std::unique_ptr<QMenu> MapQuickAdd::IconMenu() const
 void MapQuickAdd::ChooseIcon(const QString& name)
 {
     mIcon = name;
-    App::instance()->mySettings->SetValue(MapKeys::QuickAddIcon, mIcon);
+    MapOptions::QuickAddIcon.write(*App::instance()->mySettings, mIcon);
     if (mIconButton)
         mIconButton->update();
 }

@@ -214,12 +214,12 @@ void MapSearch::AddRecent(const QString& name, qint64 x, qint64 y, qint64 marker
     entries.prepend(entry);
     while (entries.size() > MaxRecent)
         entries.removeLast();
-    App::instance()->mySettings->SetValue(MapControlKeys::RecentSearches, entries.join(kEntrySeparator));
+    MapControlOptions::RecentSearches.write(*App::instance()->mySettings, entries.join(kEntrySeparator));
 }
 
 QStringList MapSearch::RecentEntries() const
 {
-    const QString stored = App::instance()->mySettings->GetText(MapControlKeys::RecentSearches, QString());
+    const QString stored = MapControlOptions::RecentSearches.text(*App::instance()->mySettings);
     if (stored.isEmpty())
         return {};
     return stored.split(kEntrySeparator);
