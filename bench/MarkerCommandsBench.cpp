@@ -39,9 +39,8 @@ void BM_ClearTemporaryMarkers(benchmark::State& state)
         MenuCommands::ClearTemporaryMarkers(markers);
         benchmark::DoNotOptimize(markers.size());
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ClearTemporaryMarkers)->RangeMultiplier(10)->Range(500, 50000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearTemporaryMarkers)->RangeMultiplier(10)->Range(500, 50000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

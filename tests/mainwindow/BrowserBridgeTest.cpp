@@ -345,9 +345,11 @@ TEST_F(BrowserBridgeTest, FeederWalksItsCharacterAlongTheRoads)
         {"--port", QString::number(bridge.ListeningPort()), "--name", "Feeder", "--interval", "100", "--steps", "5"});
     ASSERT_TRUE(feeder.waitForStarted(5000));
     ASSERT_TRUE(waitForMoves(3, 30000));
-    EXPECT_EQ(selector.Followed()->CharacterName(), "Feeder");
-    EXPECT_EQ(std::abs(moves[1].position.X - moves[0].position.X) + std::abs(moves[1].position.Y - moves[0].position.Y), 1)
-        << "one tile per step";
+    // Listed and followed; by now the feeder may have ended its walk and gone again.
+    EXPECT_EQ(selectorEvents.mid(0, 2), (QStringList{"Added Feeder", "Followed Feeder"}));
+    for (qsizetype i = 1; i < moves.size(); ++i)
+        EXPECT_EQ(std::abs(moves[i].position.X - moves[i - 1].position.X) + std::abs(moves[i].position.Y - moves[i - 1].position.Y), 1)
+            << "one tile per step, step " << i;
     EXPECT_EQ(moves[0].health, 90);
     EXPECT_TRUE(feeder.waitForFinished(10000));
     EXPECT_EQ(feeder.exitCode(), 0);
