@@ -44,7 +44,7 @@ TEST_F(DemoServerTest, TwoMembersWalkOnTrammel)
         EXPECT_EQ(member->Facet, 1) << member->Username.toStdString();
         EXPECT_EQ(member->HP, 100);
     }
-    constexpr int kSteps = 5;
+    constexpr int kSteps = 10;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return walks.size() == 2
             && std::all_of(walks.cbegin(), walks.cend(), [](const QList<QPoint>& walk) { return walk.size() > kSteps; });
