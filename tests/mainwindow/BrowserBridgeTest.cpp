@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <atomic>
+
 using namespace core::app;
 using namespace core::model;
 
@@ -48,6 +50,21 @@ QString sample(quint32 serial, int x, int y, int facet = 0, const QString& name 
         character.insert("name", name);
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"version", 1}, {"character", character}}).toJson(QJsonDocument::Compact));
 }
+
+// The clock as the bridge sees a peer that reports at a steady pace: each reading lies one
+// interval after the one before, however the reports bunch up on their way through a loaded
+// machine.
+class PacedClock final : public platform::Clock {
+public:
+    explicit PacedClock(std::int64_t intervalMicroseconds) : mInterval(intervalMicroseconds) {}
+    std::int64_t ticks() const override { return mNow.load() * 60 / 1000000; }
+    std::int64_t microseconds() const override { return mNow.fetch_add(mInterval) + mInterval; }
+    std::int64_t wallMicroseconds() const override { return 1767225600LL * 1000000; }
+
+private:
+    const std::int64_t mInterval;
+    mutable std::atomic<std::int64_t> mNow{3600LL * 1000000};
+};
 
 class BrowserBridgeTest : public ProfileTest {
 protected:
@@ -322,14 +339,17 @@ TEST_F(BrowserBridgeTest, ChromiumPageIsListedAndFollowed)
 
 TEST_F(BrowserBridgeTest, FeederWalksItsCharacterAlongTheRoads)
 {
+    const platform::ScopedService<platform::Clock, PacedClock> paced(100000); // the feeder's interval
     QProcess feeder;
     feeder.start(QStringLiteral(CORVANDEL_BINARY_DIR "/tools/corvandel_position_feeder"),
         {"--port", QString::number(bridge.ListeningPort()), "--name", "Feeder", "--interval", "100", "--steps", "5"});
     ASSERT_TRUE(feeder.waitForStarted(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { clock->advanceMilliseconds(100); return moves.size() >= 3; }, 30000));
-    EXPECT_EQ(selector.Followed()->CharacterName(), "Feeder");
-    EXPECT_EQ(std::abs(moves[1].position.X - moves[0].position.X) + std::abs(moves[1].position.Y - moves[0].position.Y), 1)
-        << "one tile per step";
+    ASSERT_TRUE(waitForMoves(3, 30000));
+    // Listed and followed; by now the feeder may have ended its walk and gone again.
+    EXPECT_EQ(selectorEvents.mid(0, 2), (QStringList{"Added Feeder", "Followed Feeder"}));
+    for (qsizetype i = 1; i < moves.size(); ++i)
+        EXPECT_EQ(std::abs(moves[i].position.X - moves[i - 1].position.X) + std::abs(moves[i].position.Y - moves[i - 1].position.Y), 1)
+            << "one tile per step, step " << i;
     EXPECT_EQ(moves[0].health, 90);
     EXPECT_TRUE(feeder.waitForFinished(10000));
     EXPECT_EQ(feeder.exitCode(), 0);
@@ -341,13 +361,15 @@ TEST_F(BrowserBridgeTest, FeederWritesTheEnhancedClientLogOfItsWalk)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString log = dir.filePath("Enhanced Client/logs/corvandelpos.log");
+    const platform::ScopedService<platform::Clock, PacedClock> paced(100000); // the feeder's interval
     QProcess feeder;
     feeder.start(QStringLiteral(CORVANDEL_BINARY_DIR "/tools/corvandel_position_feeder"),
         {"--port", QString::number(bridge.ListeningPort()), "--name", "Ec Walker", "--facet", "1", "--interval", "100",
          "--steps", "4", "--ec-log", log});
     ASSERT_TRUE(feeder.waitForStarted(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { clock->advanceMilliseconds(100); return feeder.state() == QProcess::NotRunning; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { clock->advanceMilliseconds(100); return moves.size() >= 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feeder.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(waitForMoves(4, 10000));
+    EXPECT_EQ(moves.size(), 4);
     const QStringList lines = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << "the whole file is the last step";
     const auto line = ECPositionLine::Parse(lines[0]);

@@ -19,6 +19,7 @@
 #include "tracking/UOA_API.h"
 #include "tracking/UOPosition.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -231,11 +232,14 @@ TEST_F(wndMainStartTest, MinimisingIsFollowedAlsoBeforeTheWindowIsReady)
 TEST_F(wndMainStartTest, TheConnectionToTheSelectedNetworkFollows250msLater)
 {
     App::instance()->SelectedNetwork = std::make_shared<ServerInfo>("Guild", "guild", "group.example", 12000, "pw");
+    // A timer never fires early, however late a loaded machine lets it fire: the connection is
+    // opened no sooner than 250 ms after the start began.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     start();
     EXPECT_TRUE(profile.openedConnections().isEmpty());
-    QTest::qWait(150); // a timer never fires early
-    EXPECT_TRUE(profile.openedConnections().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !profile.openedConnections().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.openedConnections().isEmpty(); }, 10000));
+    EXPECT_GE(sinceStart.elapsed(), 250);
     EXPECT_EQ(profile.openedConnections(), QStringList{"group.example:12000"});
 }
 

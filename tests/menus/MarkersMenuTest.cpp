@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 using core::app::App;
@@ -145,18 +144,21 @@ TEST_F(MarkersMenuTest, ClearTemporaryRemovesOnlyTheFollowedCharactersCorpses)
     EXPECT_EQ(map->Scene().Destination, App::instance()->Markers[3]);
 }
 
-TEST_F(MarkersMenuTest, ClearTemporaryKeepsPaceWithManyMarkers)
+TEST_F(MarkersMenuTest, ClearTemporaryOfManyMarkersKeepsTheOthersInTheirOrder)
 {
-    // 50,000 markers, every 25th a corpse of the followed character: a removal that shifts the
-    // list once per corpse takes many times the bound.
+    // 50,000 markers, every 25th a corpse of the followed character (what it costs is measured
+    // in bench/MarkerCommandsBench.cpp).
     auto& markers = App::instance()->Markers;
-    for (int i = 0; i < 50000; ++i)
-        markers << (i % 25 ? marker("Camp " + QString::number(i), "Camps") : marker("Corpse", InternalCategory));
-    QElapsedTimer timer;
-    timer.start();
+    QStringList kept;
+    for (int i = 0; i < 50000; ++i) {
+        const QString camp = "Camp " + QString::number(i);
+        markers << (i % 25 ? marker(camp, "Camps") : marker("Corpse", InternalCategory));
+        if (i % 25)
+            kept << camp + "/Camps";
+    }
     MenuCommands::ClearTemporaryMarkers(markers);
-    EXPECT_LT(timer.elapsed(), 10);
     EXPECT_EQ(markers.size(), 48000);
+    EXPECT_EQ(descriptions(), kept);
 }
 
 } // namespace

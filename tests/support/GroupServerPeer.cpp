@@ -34,12 +34,12 @@ GroupServerPeer::~GroupServerPeer()
     }
 }
 
-void GroupServerPeer::command(const QString& line)
+void GroupServerPeer::command(const QString& line, int milliseconds)
 {
     const QString word = line.section(QLatin1Char(' '), 0, 0).toLower();
     const int before = count(QStringLiteral("done ") + word);
     mProcess.write(line.toUtf8() + '\n');
-    const bool done = QTest::qWaitFor([&] { return count(QStringLiteral("done ") + word) > before; }, 5000);
+    const bool done = QTest::qWaitFor([&] { return count(QStringLiteral("done ") + word) > before; }, milliseconds);
     EXPECT_TRUE(done) << "the group server did not carry out: " << line.toStdString();
 }
 

@@ -19,7 +19,7 @@ public:
     bool running() const { return mProcess.state() == QProcess::Running; }
 
     /// Sends one command line and waits until the server has carried it out.
-    void command(const QString& line);
+    void command(const QString& line, int milliseconds = 5000);
     /// A text as a command argument: percent-encoded UTF-8.
     static QString arg(const QByteArray& text);
     static QString arg(const QString& text) { return arg(text.toUtf8()); }
