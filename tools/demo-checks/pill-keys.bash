@@ -1,19 +1,9 @@
-# Sourced by the checks that drive the map's pills (not a check itself: not named *.sh).
-# Opens the pill at ($1, 22) of the main window and presses the keys that follow, one a step.
+# Sourced by the checks that drive the pills of the map's top row (not a check itself: not
+# named *.sh): pill_keys X KEY… is pill_menu at (X, 22).
+# shellcheck source=pill-menu.bash
+source "$here/demo-checks/pill-menu.bash"
 pill_keys() {
   local x=$1
   shift
-  # After a window closed the map's controls wake with the pointer's first move over the map.
-  xdotool windowfocus "$main_window" 2>/dev/null || true
-  xdotool mousemove --window "$main_window" 450 300
-  sleep 0.5
-  xdotool mousemove --window "$main_window" "$x" 22
-  sleep 0.5
-  xdotool click 1
-  sleep 0.8
-  local step
-  for step in "$@"; do
-    xdotool key "$step"
-    sleep 0.3
-  done
+  pill_menu "$x" 22 "$@"
 }
