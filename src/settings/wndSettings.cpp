@@ -377,6 +377,7 @@ void wndSettings::buildNetworksPage()
         list->setRowHeight(32);
         list->setHeadingName(QStringLiteral("Name"));
         list->setHeadingValue(QStringLiteral("Value"));
+        list->setHasHeading(false);
         place(list, onPage, at);
         return list;
     };
