@@ -108,6 +108,8 @@ void BM_ColourDragStep50(benchmark::State& state)
     map.resize(200, 150);
     auto overlays = page.make([&map] { return &map; });
     overlays->Init();
+    // As the window wires it: each change of the hidden swatch goes to the page.
+    QObject::connect(page.editing, &VexlinColorPicker::ColorChange, [&overlays] { overlays->ColorChange(); });
     const PropertyListChildPtr row = page.list->FindHeader("Map Controls")->Child("Text Color");
     overlays->ColorEdit(row);
     int step = 0;
@@ -127,6 +129,7 @@ void BM_ColourDragStep50(benchmark::State& state)
     const double rewriteSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rewrites;
     const double stepMs = stepSeconds / double(state.iterations()) * 1000;
     state.counters["rows"] = double(page.list->ListCount());
+    state.counters["stored_blue"] = double(store.GetInteger("ctltextcolor_blue", "0"));
     state.counters["step_ms"] = stepMs;
     state.counters["four_rewrites_ms"] = 4 * rewriteSeconds * 1000;
     state.counters["bound_ms"] = 4 * rewriteSeconds * 1000 + 3;
