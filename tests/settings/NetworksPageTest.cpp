@@ -109,14 +109,15 @@ TEST_F(NetworksPageTest, ChoosingEditingAndRemovingNetworks)
          {"Away", "New Network", "0.0.0.0", "12000", ""},
          {"Away|New Network|0.0.0.0|12000|"},
          true},
+        // The rename makes the rows again: the port typed before shows as stored.
         {"rename in place",
          {"A|a|1|1|", "B|b|2|2|", "C|c|3|3|"},
          1,
-         {edit("Network Name", "Bee")},
+         {edit("Port", "12.9"), edit("Network Name", "Bee")},
          {"(New)", "A", "Bee", "C"},
          2,
-         {"Bee", "b", "2", "2", ""},
-         {"A|a|1|1|", "Bee|b|2|2|", "C|c|3|3|"},
+         {"Bee", "b", "2", "12", ""},
+         {"A|a|1|1|", "Bee|b|2|12|", "C|c|3|3|"},
          true},
         // The row keeps the text as typed until the rows are made again.
         {"port 12.9", ab, 0, {edit("Port", "12.9")}, {"(New)", "A", "B"}, 1, {"A", "a", "1.2.3.4", "12.9", "pw"},
