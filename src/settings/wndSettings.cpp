@@ -16,7 +16,9 @@
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 #include "mapview/MapCanvas.h"
+#include "settings/NetworksPage.h"
 #include "settings/NumberSteps.h"
+#include "settings/OverlaysPage.h"
 #include "settings/SettingsOptions.h"
 #include "settings/UpDownArrows.h"
 
@@ -124,7 +126,17 @@ wndSettings::wndSettings() : QWidget(nullptr)
     show();
 }
 
-wndSettings::~wndSettings() = default;
+wndSettings::~wndSettings()
+{
+    // The controls outlive this part of the window by a moment: nothing of theirs may reach
+    // the pages from here on.
+    gplNetwork->events = {};
+    gplOverlays->events = {};
+    disconnect(pmNetworks, nullptr, this, nullptr);
+    disconnect(gcpOverlay, nullptr, this, nullptr);
+    mOverlaysPage.reset();
+    mNetworksPage.reset();
+}
 
 // ---- Building ----
 
@@ -365,6 +377,7 @@ void wndSettings::buildNetworksPage()
         list->setRowHeight(32);
         list->setHeadingName(QStringLiteral("Name"));
         list->setHeadingValue(QStringLiteral("Value"));
+        list->setHasHeading(false);
         place(list, onPage, at);
         return list;
     };
@@ -450,6 +463,16 @@ void wndSettings::connectHandlers()
     connect(chkMarkerScale, &QCheckBox::toggled, this, [this] { chkMarkerScale_ValueChanged(chkMarkerScale); });
     connect(chkMarkerScaleHover, &QCheckBox::toggled, this,
             [this] { chkMarkerScale_ValueChanged(chkMarkerScaleHover); });
+    connect(pmNetworks, &QComboBox::currentIndexChanged, this, &wndSettings::pmNetworks_SelectionChanged);
+    connect(btnRem, &QPushButton::clicked, this, &wndSettings::btnRem_Pressed);
+    gplNetwork->events.ValueChange = [this](const PropertyListChildPtr& row, const QString&) {
+        gplNetwork_ValueChange(row);
+    };
+    gplOverlays->events.ValueChange = [this](const PropertyListChildPtr& row, const QString&) {
+        gplOverlays_ValueChange(row);
+    };
+    gplOverlays->events.ColorEdit = [this](const PropertyListChildPtr& row) { return gplOverlays_ColorEdit(row); };
+    connect(gcpOverlay, &VexlinColorPicker::ColorChange, this, &wndSettings::gcpOverlay_ColorChange);
     connectStepper(udFontSize, txtFontSize, 0, true);
     connectStepper(udHBSize, txtHBSize, 0);
     connectStepper(udZoom, txtZoomDelta, 0);
@@ -614,9 +637,8 @@ void wndSettings::runLoadingSteps(AppSettings& s)
     next(), markerBackgroundColor->setColorValue(Options::MarkerBackgroundColor.read(s));
     next(), markerForegroundColor->setColorValue(Options::MarkerForegroundColor.read(s));
     next(), txtFontSize->setText(number(Options::PlayerFontSize));
-    // The Networks and Overlays pages are filled by their own code.
-    next();
-    next();
+    next(), InitNetworks();
+    next(), InitOverlays();
 }
 
 void wndSettings::loadFontValues(QComboBox& menu, const QString& fontName)
@@ -638,6 +660,63 @@ void wndSettings::loadFontValues(QComboBox& menu, const QString& fontName)
             ++selected;
     }
     menu.setCurrentIndex(selected >= 0 ? selected : systemRow);
+}
+
+// ---- The Networks and Overlays pages ----
+
+void wndSettings::InitNetworks()
+{
+    App& app = *App::instance();
+    mNetworksPage = std::make_unique<NetworksPage>(*pmNetworks, *gplNetwork, *btnRem, app.Networks);
+    mNetworksPage->Init(app.SelectedNetwork);
+}
+
+void wndSettings::InitOverlays()
+{
+    const OverlaysPage::Controls controls{gplOverlays, chkTrail, txtTrailSize, txtTrail, gcpTrail, gcpTrailEnd,
+                                          gcpOverlay};
+    mOverlaysPage = std::make_unique<OverlaysPage>(controls, store(), App::instance()->AllOverlays, &mainMap);
+    mOverlaysPage->Init();
+}
+
+void wndSettings::pmNetworks_SelectionChanged()
+{
+    if (mNetworksPage)
+        mNetworksPage->SelectionChanged();
+}
+
+void wndSettings::gplNetwork_ValueChange(const PropertyListChildPtr& row)
+{
+    if (mNetworksPage)
+        mNetworksPage->ValueChange(row);
+}
+
+void wndSettings::btnRem_Pressed()
+{
+    if (mNetworksPage)
+        mNetworksPage->Remove();
+}
+
+void wndSettings::gplOverlays_ValueChange(const PropertyListChildPtr& row)
+{
+    if (mOverlaysPage)
+        mOverlaysPage->ValueChange(row);
+}
+
+bool wndSettings::gplOverlays_ColorEdit(const PropertyListChildPtr& row)
+{
+    return mOverlaysPage ? mOverlaysPage->ColorEdit(row) : false;
+}
+
+void wndSettings::gcpOverlay_ColorChange()
+{
+    if (mOverlaysPage)
+        mOverlaysPage->ColorChange();
+}
+
+PropertyListChildPtr wndSettings::colorEditNode() const
+{
+    return mOverlaysPage ? mOverlaysPage->colorEditNode() : nullptr;
 }
 
 // ---- The controls' own behaviour ----

@@ -13,6 +13,9 @@
 #include <memory>
 
 class MapCanvas;
+class NetworksPage;
+class OverlaysPage;
+class PropertyListChild;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -156,6 +159,18 @@ public:
     void sldWindow_MouseUp();
     void chkMarkerScale_ValueChanged(QCheckBox* box);
 
+    // The Networks and Overlays pages (NetworksPage, OverlaysPage), filled by the opening.
+    void InitNetworks();
+    void InitOverlays();
+    void pmNetworks_SelectionChanged();
+    void gplNetwork_ValueChange(const std::shared_ptr<PropertyListChild>& row);
+    void btnRem_Pressed();
+    void gplOverlays_ValueChange(const std::shared_ptr<PropertyListChild>& row);
+    bool gplOverlays_ColorEdit(const std::shared_ptr<PropertyListChild>& row);
+    void gcpOverlay_ColorChange();
+    /// The Overlays page's row whose colour the selector edits; none before the first.
+    std::shared_ptr<PropertyListChild> colorEditNode() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -203,6 +218,8 @@ private:
     };
     QList<Placement> mOnPages;
     QList<std::shared_ptr<core::model::MarkerIcon>> mIconRows;
+    std::unique_ptr<NetworksPage> mNetworksPage;
+    std::unique_ptr<OverlaysPage> mOverlaysPage;
     bool mLoadFailed = false;
     bool mPlaced = false;
 };

@@ -86,16 +86,7 @@ protected:
     }
 
     /// How many times `action` had the canvas painted.
-    int paintsDuring(const std::function<void()>& action)
-    {
-        settle();
-        int paints = 0;
-        platform::ScopedService<MapLayerObserver, FakeLayerObserver> observer(
-            [&](MapLayer::Kind kind) { paints += kind == MapLayer::Kind::FacetPicture; });
-        action();
-        settle();
-        return paints;
-    }
+    int paintsDuring(const std::function<void()>& action) { return mapPaintsDuring(action); }
 
     QString stored(const QString& key) const
     {

@@ -116,6 +116,8 @@ public:
     bool IsHeaderRow(qint64 row) const;
     /// The child tag of a row; none for a header row or out of range.
     PropertyListChildPtr ChildOfRow(qint64 row) const;
+    /// The row that shows this very child; -1 when none does.
+    qint64 RowOfChild(const PropertyListChildPtr& child) const;
     /// The type tag of a row ("HDR" reads as 0).
     qint64 TypeOfRow(qint64 row) const;
 

@@ -91,8 +91,12 @@ void VexlinPropertyList::clickColour(qint64 row, qint64 column, const PropertyLi
     const QString before = Cell(row, 1);
     if (events.ColorEdit && events.ColorEdit(child)) {
         const QString text = VexlinColors::toHex8(child->ValueColor());
-        Cell(row, 1, text);
-        CellTag(row, 1, text);
+        // The handler may have rebuilt the rows: the child's row is looked up again.
+        const qint64 shown = RowOfChild(child);
+        if (shown >= 0) {
+            Cell(shown, 1, text);
+            CellTag(shown, 1, text);
+        }
         if (!same(text, before))
             raiseValueChange(child, QString());
         return;

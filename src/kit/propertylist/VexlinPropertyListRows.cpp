@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace core::settings;
 
 namespace {
@@ -32,6 +34,15 @@ bool VexlinPropertyList::IsHeaderRow(qint64 row) const
 PropertyListChildPtr VexlinPropertyList::ChildOfRow(qint64 row) const
 {
     return CellTag(row, 2).value<PropertyListChildPtr>();
+}
+
+qint64 VexlinPropertyList::RowOfChild(const PropertyListChildPtr& child) const
+{
+    for (qint64 row = 0; child && row <= LastIndex(); ++row) {
+        if (ChildOfRow(row) == child)
+            return row;
+    }
+    return -1;
 }
 
 qint64 VexlinPropertyList::TypeOfRow(qint64 row) const
@@ -156,8 +167,13 @@ void VexlinPropertyList::AddChild(const PropertyListChildPtr& child)
 
 void VexlinPropertyList::Event_ExpandRow(qint64 row)
 {
-    // A header whose text is no longer among the headers opens onto nothing.
-    const PropertyListHeaderPtr header = FindHeader(Cell(row, 0));
+    // Headers may share a text (two overlays of one name): a row opens onto its own header
+    // while that is still listed under the row's text. Otherwise the first header of the text
+    // counts, and a text no longer among the headers opens onto nothing.
+    const QString text = Cell(row, 0);
+    PropertyListHeaderPtr header = CellTag(row, 1).value<PropertyListHeaderPtr>();
+    if (!header || !same(header->Text, text) || std::find(Headers.begin(), Headers.end(), header) == Headers.end())
+        header = FindHeader(text);
     if (!header)
         return;
     for (const PropertyListChildPtr& child : header->Children) {
