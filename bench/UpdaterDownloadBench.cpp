@@ -3,16 +3,13 @@
 // Each iteration runs both; the counter "ratio" is the download's time over curl's (the bound
 // is 2). Starts tools/update-service itself.
 #include "AppBenchMain.h"
+#include "BenchUpdateService.h"
 #include "updates/InstallerDownload.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,48 +18,6 @@
 namespace {
 
 constexpr qint64 kLargeBytes = 200 * 1000 * 1000;
-
-// The service for one benchmark; it ends with it.
-struct Service {
-    QProcess process;
-    quint16 port = 0;
-    QString authorityFile;
-    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
-
-    bool start(QString& why)
-    {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty()) {
-            why = QStringLiteral("python3 is missing: run tools/install-deps.sh");
-            return false;
-        }
-        process.start(python, {QStringLiteral(CORVANDEL_SOURCE_DIR "/tools/update-service/update-service.py"),
-                               QStringLiteral("--large-size"), QString::number(kLargeBytes)});
-        QDeadlineTimer deadline(30000);
-        QByteArray line;
-        while (!line.endsWith('\n') && !deadline.hasExpired() && process.waitForReadyRead(int(deadline.remainingTime())))
-            line += process.readLine();
-        const QJsonObject ready = QJsonDocument::fromJson(line).object();
-        port = quint16(ready.value(QStringLiteral("port")).toInt());
-        authorityFile = ready.value(QStringLiteral("ca")).toString();
-        trust.setCaCertificates(QSslCertificate::fromPath(authorityFile));
-        if (port == 0 || trust.caCertificates().isEmpty()) {
-            why = QStringLiteral("the update service did not come up: ") + QString::fromUtf8(line + process.readAllStandardError());
-            return false;
-        }
-        // Its request lines are not read here; they are dropped so the pipe never fills.
-        process.setReadChannel(QProcess::StandardOutput);
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { process.readAllStandardOutput(); });
-        return true;
-    }
-    ~Service()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(3000);
-    }
-};
 
 /// Seconds the download of `address` into `folder` took; negative when it failed.
 double timeDownload(const QString& address, const QString& folder, const QSslConfiguration& trust)
@@ -104,18 +59,18 @@ double timeCurl(const QString& curl, const QString& address, const QString& fold
 
 void BM_InstallerDownloadBesideCurl(benchmark::State& state)
 {
-    Service service;
+    BenchUpdateService service;
     QString why;
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {
         state.SkipWithError("curl is missing: run tools/install-deps.sh");
         return;
     }
-    if (!service.start(why)) {
+    if (!service.start(why, {QStringLiteral("--large-size"), QString::number(kLargeBytes)})) {
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
-    const QString address = QStringLiteral("https://127.0.0.1:%1/updater/files/large/Large.exe").arg(service.port);
+    const QString address = service.address(QStringLiteral("/files/large/Large.exe"));
     QTemporaryDir folder;
     double ours = 0;
     double theirs = 0;
