@@ -29,7 +29,8 @@ TEST(UpdaterAtStartup, AnInstallerStartedDuringTheOpeningEndsIt)
                            UpdateManifest::EntryReading entry;
                            entry.build = 170;
                            entry.downloadAddress = "https://updates.example/files/Setup.exe";
-                           ProgramUpdateCheck::ShowUpdaterWindow(entry, "Corvandel", QImage(), true);
+                           ProgramUpdateCheck::ShowUpdaterWindow(entry, "Corvandel", QImage(), true,
+                                                                QSslConfiguration::defaultConfiguration());
                        },
                        nullptr, [&opened] { opened = true; }});
     app.Event_Opening();

@@ -3,14 +3,17 @@
 
 Each run makes, with openssl, in a temporary folder it deletes on exit: a test CA, a server
 certificate it signs (IP:127.0.0.1, DNS:localhost), one signed by another CA, an expired one and
-one for another host. `--cert` picks the one served. Once listening it prints one JSON line:
+one for another host. `--cert` picks the one served. With `--ca-dir DIR` the test CA is kept in DIR
+(ca.pem, and its key ca.key readable by the owner only): made there on the first run, or when the
+kept one is unreadable or about to expire, and reused after, so that a build can be configured to
+trust it. Once listening it prints one JSON line:
 
     {"event": "ready", "port": 4443, "ca": "/tmp/update-service-.../ca.pem", "cert": "good"}
 
 then one line per request ({"event": "request", "path": ...}) and serves until killed.
 
     update-service.py [--port N] [--cert good|other-ca|expired|wrong-host] [--files DIR]
-                      [--large-size BYTES]
+                      [--large-size BYTES] [--ca-dir DIR]
 
 Manifests (the checker asks BASE + "/applications.xml", a beta build BASE + "/beta/applications.xml"):
     /updater/applications.xml              equal build (162), higher major version: no update
@@ -90,9 +93,9 @@ def openssl(folder, *arguments):
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def make_ca(folder, name, subject):
+def make_ca(folder, name, subject, days=7):
     openssl(folder, "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-            "-keyout", name + ".key", "-out", name + ".pem", "-days", "7", "-subj", subject,
+            "-keyout", name + ".key", "-out", name + ".pem", "-days", str(days), "-subj", subject,
             "-addext", "basicConstraints=critical,CA:TRUE",
             "-addext", "keyUsage=critical,keyCertSign,cRLSign")
 
@@ -130,8 +133,41 @@ def sign_expired(folder, name, ca):
             "-enddate", "20200102000000Z", "-extfile", name + ".ext")
 
 
-def make_certificates(folder):
-    make_ca(folder, "ca", "/CN=Corvandel Test CA")
+KEPT_CA_DAYS = 90
+KEPT_CA_MARGIN_SECONDS = 7 * 24 * 3600  # longer than the certificates the CA signs
+
+
+def kept_ca_usable(kept):
+    """The kept CA's certificate and key are there, belong together and outlast the margin."""
+    pem, key = os.path.join(kept, "ca.pem"), os.path.join(kept, "ca.key")
+    if not (os.path.isfile(pem) and os.path.isfile(key)):
+        return False
+    try:
+        openssl(kept, "x509", "-in", "ca.pem", "-noout", "-checkend", str(KEPT_CA_MARGIN_SECONDS))
+        certificate_key = subprocess.run(["openssl", "x509", "-in", pem, "-noout", "-pubkey"], check=True,
+                                         capture_output=True).stdout
+        own_key = subprocess.run(["openssl", "pkey", "-in", key, "-pubout"], check=True, capture_output=True).stdout
+    except subprocess.CalledProcessError:
+        return False
+    return certificate_key == own_key
+
+
+def use_kept_ca(folder, kept):
+    """Copies the CA kept in `kept` into `folder`, making it there first when it is not usable."""
+    os.makedirs(kept, mode=0o700, exist_ok=True)
+    if not kept_ca_usable(kept):
+        make_ca(kept, "ca", "/CN=Corvandel Test CA", KEPT_CA_DAYS)
+        os.chmod(os.path.join(kept, "ca.key"), 0o600)
+        sys.stderr.write("update-service: made a new CA in %s\n" % kept)
+    for name in ("ca.pem", "ca.key"):
+        shutil.copy(os.path.join(kept, name), os.path.join(folder, name))
+
+
+def make_certificates(folder, kept_ca=None):
+    if kept_ca:
+        use_kept_ca(folder, kept_ca)
+    else:
+        make_ca(folder, "ca", "/CN=Corvandel Test CA")
     make_ca(folder, "other-ca", "/CN=Another Test CA")
     sign(folder, "good", "ca")
     sign(folder, "other-ca-server", "other-ca")
@@ -469,17 +505,19 @@ def main():
     parser.add_argument("--files", help="a folder whose files /updater/files/dir/NAME serves")
     parser.add_argument("--large-size", type=int, default=200 * 1000 * 1000,
                         help="bytes of /updater/files/large/NAME")
+    parser.add_argument("--ca-dir", help="a folder that keeps the test CA across runs (made on the first)")
     arguments = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="update-service-")
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     try:
-        names = make_certificates(folder)
+        names = make_certificates(folder, arguments.ca_dir and os.path.abspath(arguments.ca_dir))
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         served = names[arguments.cert]
         context.load_cert_chain(os.path.join(folder, served + ".pem"), os.path.join(folder, served + ".key"))
         server = Server(arguments.port, context, arguments.files, arguments.large_size)
-        emit("ready", port=server.server_address[1], ca=os.path.join(folder, "ca.pem"), cert=arguments.cert)
+        ca = os.path.join(os.path.abspath(arguments.ca_dir) if arguments.ca_dir else folder, "ca.pem")
+        emit("ready", port=server.server_address[1], ca=ca, cert=arguments.cert)
         server.serve_forever()
     except subprocess.CalledProcessError as error:
         sys.stderr.write("openssl failed: %s\n" % error.stderr.decode(errors="replace"))
