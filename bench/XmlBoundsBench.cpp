@@ -8,7 +8,6 @@
 #include "platform/fake/FakeSpecialFolders.h"
 #include "updates/UpdateManifest.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,9 +41,10 @@ void BM_DeepSettingsFileRefused(benchmark::State& state)
     QTemporaryDir root;
     platform::ScopedService<platform::SpecialFolders, platform::FakeSpecialFolders> folders;
     folders->preferencesPath = root.path().toStdString();
+    const QByteArray content =
+        "<settings><setting namestring=\"a\" valuestring=\"b\">" + nested(kDeep) + "</setting></settings>";
     QFile file(core::settings::AppSettings::SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write("<settings><setting namestring=\"a\" valuestring=\"b\">" + nested(kDeep) + "</setting></settings>") < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
         state.SkipWithError("the settings file could not be written");
         return;
     }
@@ -76,7 +76,11 @@ void BM_BoundsCheckOfAWidePack(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * pack.size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BoundsCheckOfAWidePack)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundsCheckOfAWidePack)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // The same pack's whole read as the loader makes it, check included: what the check adds.
 void BM_CheckedReadOfAWidePack(benchmark::State& state)

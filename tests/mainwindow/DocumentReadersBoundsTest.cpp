@@ -1,3 +1,4 @@
+#include "NestedXml.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -29,12 +30,6 @@ using namespace core::settings;
 
 namespace {
 
-// `levels` elements, each holding the next.
-QByteArray nested(int levels)
-{
-    return QByteArray("<d>").repeated(levels) + QByteArray("</d>").repeated(levels);
-}
-
 // A reader and a document of its format: `before` and `after` stand around the elements that
 // nest the document deeper, which go inside a record at `recordDepth`.
 struct DocumentReader {
@@ -48,7 +43,7 @@ struct DocumentReader {
 
     QByteArray document(int depth, const QByteArray& prolog = {}) const
     {
-        return prolog + before + nested(depth - recordDepth) + after;
+        return prolog + before + nestedElements(depth - recordDepth) + after;
     }
 };
 

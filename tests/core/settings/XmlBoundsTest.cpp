@@ -1,3 +1,5 @@
+#include "NestedXml.h"
+
 #include "core/settings/XmlBounds.h"
 
 #include <QDomDocument>
@@ -7,12 +9,6 @@
 using namespace core::settings;
 
 namespace {
-
-// `levels` elements, each holding the next.
-QByteArray nested(int levels)
-{
-    return QByteArray("<d>").repeated(levels) + QByteArray("</d>").repeated(levels);
-}
 
 struct BoundsCase {
     const char* what;
@@ -25,19 +21,19 @@ TEST(XmlBoundsTest, RefusesDeepNestingAndDocumentTypesOnly)
 {
     const int bound = XmlBounds::MaxDepth;
     const BoundsCase cases[] = {
-        {"nesting at the bound", nested(bound), false},
-        {"one level past the bound", nested(bound + 1), true, 1},
-        {"a hundred thousand levels", nested(100000), true, 1},
+        {"nesting at the bound", nestedElements(bound), false},
+        {"one level past the bound", nestedElements(bound + 1), true, 1},
+        {"a hundred thousand levels", nestedElements(100000), true, 1},
         {"the depth falls again after each element",
-         "<r>" + QByteArray("<a>" + nested(bound - 2) + "</a>").repeated(50) + "</r>", false},
+         "<r>" + QByteArray("<a>" + nestedElements(bound - 2) + "</a>").repeated(50) + "</r>", false},
         {"the line of the first element past the bound",
-         "<?xml version=\"1.0\"?>\n<r>\n" + QByteArray("<d>").repeated(bound - 1) + "\n<d/>" + QByteArray("</d>").repeated(bound - 1)
-             + "</r>",
+         "<?xml version=\"1.0\"?>\n<r>\n" + QByteArray("<d>").repeated(bound - 1) + "\n<d/>"
+             + QByteArray("</d>").repeated(bound - 1) + "</r>",
          true, 4},
         {"a document type, its entity unused", "<!DOCTYPE r [<!ENTITY e \"text\">]>\n<r/>", true, 1},
         {"a document type without a subset", "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r/>", true, 2},
         {"the predefined entities and character references", "<r a=\"&amp;&lt;\">&gt;&#65;&#x42;&quot;&apos;</r>", false},
-        {"text that is not well-formed is left to its reader", "<r><a></r>" + nested(bound + 1), false},
+        {"text that is not well-formed is left to its reader", "<r><a></r>" + nestedElements(bound + 1), false},
         {"no text at all", "", false},
     };
     for (const BoundsCase& c : cases) {
@@ -53,7 +49,7 @@ TEST(XmlBoundsTest, RefusesDeepNestingAndDocumentTypesOnly)
 TEST(XmlBoundsTest, NamespacePrefixesDoNotHideTheDepth)
 {
     // An undeclared prefix is no error without namespaces, as the document readers take it.
-    const QByteArray document = "<x:r>" + nested(XmlBounds::MaxDepth) + "</x:r>";
+    const QByteArray document = "<x:r>" + nestedElements(XmlBounds::MaxDepth) + "</x:r>";
     EXPECT_FALSE(XmlBounds::Refusal(document).isEmpty());
     EXPECT_FALSE(XmlBounds::Refusal(QString::fromUtf8(document)).isEmpty());
 }
@@ -63,10 +59,11 @@ TEST(XmlBoundsTest, SetContentReadsWithinTheBoundsAndSaysWhyItRefused)
     QDomDocument document;
     QString message;
     int line = 0;
-    ASSERT_TRUE(XmlBounds::SetContent(document, "<r n=\"1\">" + nested(XmlBounds::MaxDepth - 1) + "</r>", &message, &line));
+    const QByteArray atTheBound = "<r n=\"1\">" + nestedElements(XmlBounds::MaxDepth - 1) + "</r>";
+    ASSERT_TRUE(XmlBounds::SetContent(document, atTheBound, &message, &line));
     EXPECT_EQ(document.documentElement().attribute("n"), "1");
 
-    EXPECT_FALSE(XmlBounds::SetContent(document, "<r>\n" + nested(XmlBounds::MaxDepth), &message, &line));
+    EXPECT_FALSE(XmlBounds::SetContent(document, "<r>\n" + nestedElements(XmlBounds::MaxDepth), &message, &line));
     EXPECT_EQ(message, QString("elements are nested deeper than %1 levels").arg(XmlBounds::MaxDepth));
     EXPECT_EQ(line, 2);
     EXPECT_TRUE(document.documentElement().isNull()) << "nothing of a refused text stays";
