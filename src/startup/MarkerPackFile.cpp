@@ -1,6 +1,7 @@
 #include "startup/MarkerPackFile.h"
 
 #include "core/app/App.h"
+#include "core/settings/XmlBounds.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -46,7 +47,7 @@ bool Load(const QString& path, QDomDocument& document, QString* error)
     }
     QString message;
     int line = 0;
-    if (!document.setContent(file.readAll(), &message, &line)) {
+    if (!core::settings::XmlBounds::SetContent(document, file.readAll(), &message, &line)) {
         if (error)
             *error = QStringLiteral("line %1: %2").arg(line).arg(message);
         return false;

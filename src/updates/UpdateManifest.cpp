@@ -1,5 +1,7 @@
 #include "updates/UpdateManifest.h"
 
+#include "core/settings/XmlBounds.h"
+
 #include <QDomDocument>
 #include <QRegularExpression>
 
@@ -55,7 +57,7 @@ Reading Read(const QByteArray& body, const QString& applicationName, qint64 runn
 {
     Reading reading;
     QDomDocument document;
-    if (!document.setContent(body))
+    if (!core::settings::XmlBounds::SetContent(document, body))
         return reading;
     reading.readable = true;
     EntryReading values;

@@ -6,6 +6,7 @@
 #include "core/settings/SafeFile.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
+#include "core/settings/XmlBounds.h"
 #include "core/settings/XmlText.h"
 #include "groupserver/records/ServerInfo.h"
 
@@ -65,14 +66,15 @@ QByteArray buildDocument(const QList<NetworkAttributes>& networks)
     return bytes;
 }
 
-// A file that is there but does not read as XML is kept as "networks.xml.bad" before the
-// first write replaces it.
+// A file that is there but does not read as XML (XmlBounds' refusals included) is kept as
+// "networks.xml.bad" before the first write replaces it.
 void keepUnreadableFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
         return;
-    if (file.open(QIODevice::ReadOnly) && QDomDocument().setContent(file.readAll()))
+    QDomDocument document;
+    if (file.open(QIODevice::ReadOnly) && XmlBounds::SetContent(document, file.readAll()))
         return;
     SafeFile::keepBadCopy(path);
 }
@@ -100,7 +102,7 @@ QList<std::shared_ptr<ServerInfo>> readNetworks(const QString& path, AppSettings
     QList<std::shared_ptr<ServerInfo>> networks;
     QFile file(path);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(file.readAll()))
+    if (!file.open(QIODevice::ReadOnly) || !XmlBounds::SetContent(document, file.readAll()))
         return networks; // unreadable: nothing, silently; the next save replaces it
     const QDomElement root = document.documentElement();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {

@@ -4,6 +4,7 @@
 #include "core/model/OverlayOval.h"
 #include "core/model/OverlayRect.h"
 #include "core/settings/ValueText.h"
+#include "core/settings/XmlBounds.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -85,7 +86,7 @@ Overlay::Overlay(const QString& path) : Path(path)
         return;
     QDomDocument document;
     // The declaration names the encoding; the reader decodes by it.
-    if (!document.setContent(file.readAll()))
+    if (!XmlBounds::SetContent(document, file.readAll()))
         return;
     const QDomElement root = document.documentElement();
     Name = root.attribute(QStringLiteral("Name"));

@@ -4,6 +4,7 @@
 #include "core/settings/SafeFile.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
+#include "core/settings/XmlBounds.h"
 #include "core/settings/XmlText.h"
 #include "platform/Services.h"
 #include "platform/SpecialFolders.h"
@@ -32,6 +33,11 @@ struct ParsedSettings {
 ParsedSettings parseSettings(const QByteArray& content)
 {
     ParsedSettings parsed;
+    if (const QString refusal = XmlBounds::Refusal(content); !refusal.isEmpty()) {
+        parsed.error = refusal;
+        parsed.errorNumber = int(QXmlStreamReader::CustomError);
+        return parsed;
+    }
     QXmlStreamReader xml(content);
     int depth = 0;
     while (!xml.atEnd()) {

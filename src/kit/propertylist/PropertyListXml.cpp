@@ -1,6 +1,7 @@
 #include "kit/propertylist/PropertyListXml.h"
 
 #include "core/app/RuntimeException.h"
+#include "core/settings/XmlBounds.h"
 #include "core/settings/ValueText.h"
 #include "kit/colors/VexlinColors.h"
 #include "kit/propertylist/PropertyListExchange.h"
@@ -272,7 +273,10 @@ QString Write(const std::vector<PropertyListHeaderPtr>& headers)
 
 void Read(VexlinPropertyList& list, const QString& xml)
 {
-    // The whole text is read before the list changes: malformed text leaves it as it was.
+    // The whole text is read before the list changes: malformed text leaves it as it was. The
+    // form declares no document type, whose entities could make a short text a huge value.
+    if (!core::settings::XmlBounds::Refusal(xml).isEmpty())
+        return;
     QXmlStreamReader reader(xml);
     std::vector<PropertyListHeaderPtr> headers;
     if (reader.readNextStartElement()) {

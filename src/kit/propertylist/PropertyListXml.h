@@ -21,7 +21,8 @@ namespace PropertyListXml {
 QString Write(const std::vector<PropertyListHeaderPtr>& headers);
 
 /// Replaces the list's headers with the document's and reloads the rows. Text that is not
-/// well-formed XML (the empty text included) changes nothing and raises nothing. The document
+/// well-formed XML (the empty text included), or that XmlBounds refuses (a document type, or
+/// elements nested too deep), changes nothing and raises nothing. The document
 /// element's name plays no part; nodes other than elements between the records are skipped,
 /// and a child's value is its leading text, whitespace and all.
 void Read(VexlinPropertyList& list, const QString& xml);

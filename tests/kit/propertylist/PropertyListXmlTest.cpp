@@ -176,6 +176,15 @@ TEST(PropertyListXmlTest, EdgeCases)
          [](const QString&, VexlinPropertyList& back) { EXPECT_EQ(back.Headers.at(0)->Text, "Old"); }},
         {"and a second document element", nullptr, QStringLiteral("<root/><root/>"),
          [](const QString&, VexlinPropertyList& back) { EXPECT_EQ(back.Headers.at(0)->Text, "Old"); }},
+        {"a document type is refused, its entity never expanded", nullptr,
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY e \"%1\">]>\n<root><H Visible=\"True\">"
+                        "<a Type=\"1\" Visible=\"True\">%2</a></H></root>")
+             .arg(QString(4000, QLatin1Char('x')), QStringLiteral("&e;").repeated(1000)),
+         [](const QString&, VexlinPropertyList& back) {
+             ASSERT_EQ(back.Headers.size(), 1u);
+             EXPECT_EQ(back.Headers[0]->Text, "Old");
+             EXPECT_EQ(back.ListCount(), 2);
+         }},
         {"an absent Visible reads as hidden", nullptr, document("<H><a Type=\"1\">v</a></H>"),
          [](const QString&, VexlinPropertyList& back) {
              EXPECT_FALSE(back.Headers.at(0)->Visible);
