@@ -1,5 +1,7 @@
 #include "groupserver/ChatLine.h"
 
+#include "core/ui/ShortenedText.h"
+
 #include <QColor>
 #include <QLocale>
 #include <QTextBlockFormat>
@@ -32,12 +34,7 @@ QString oneParagraph(QString text)
 
 QString ChatLine::Shown(const QString& text)
 {
-    if (text.size() <= MostShownCharacters)
-        return text;
-    qsizetype keep = MostShownCharacters - 1;
-    if (text.at(keep - 1).isHighSurrogate())
-        --keep; // the cut would split a character in two
-    return text.left(keep) + QChar(0x2026);
+    return core::ui::ShortenedText(text, MostShownCharacters);
 }
 
 ChatLine ChatLine::Make(const QString& sender, const QString& text, bool own)

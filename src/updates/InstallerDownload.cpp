@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -30,8 +31,12 @@ bool isUnfitName(const QString& name)
 
 } // namespace
 
-InstallerDownload::InstallerDownload(QObject* parent) : QObject(parent), mNetwork(new QNetworkAccessManager(this))
+InstallerDownload::InstallerDownload(QObject* parent)
+    : QObject(parent), mNetwork(new QNetworkAccessManager(this)), mHeaderTimer(new QTimer(this))
 {
+    mHeaderTimer->setSingleShot(true);
+    mHeaderTimer->setTimerType(Qt::PreciseTimer);
+    connect(mHeaderTimer, &QTimer::timeout, this, &InstallerDownload::onHeaderLate);
 }
 
 InstallerDownload::~InstallerDownload()
@@ -92,6 +97,7 @@ bool InstallerDownload::Start(const QString& address, const QString& fileName)
     connect(mReply, &QNetworkReply::metaDataChanged, this, &InstallerDownload::onMetaData);
     connect(mReply, &QNetworkReply::readyRead, this, &InstallerDownload::onReadyRead);
     connect(mReply, &QNetworkReply::finished, this, &InstallerDownload::onFinished);
+    mHeaderTimer->start(mHeaderDeadline);
     return true;
 }
 
@@ -121,11 +127,18 @@ int InstallerDownload::status() const
 
 void InstallerDownload::onMetaData()
 {
+    mHeaderTimer->stop(); // the header is whole
     if (status() != 200)
         return;
     const qint64 length = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (length > mByteLimit)
         fail(QStringLiteral("the file is larger than %1 bytes").arg(mByteLimit));
+}
+
+void InstallerDownload::onHeaderLate()
+{
+    fail(QStringLiteral("the server did not send its whole header within %1 s")
+             .arg(QString::number(double(mHeaderDeadline.count()) / 1000.0)));
 }
 
 void InstallerDownload::onReadyRead()
@@ -201,6 +214,7 @@ void InstallerDownload::fail(const QString& message)
 
 void InstallerDownload::dropReply()
 {
+    mHeaderTimer->stop();
     if (!mReply)
         return;
     QNetworkReply* reply = mReply;

@@ -11,6 +11,7 @@ class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryDir;
+class QTimer;
 
 // Downloads an installer over HTTPS into a folder of its own: a new private temporary folder
 // (0700) made for each download, so that nobody else can place or swap the file between the
@@ -43,6 +44,12 @@ public:
     void setSslConfiguration(const QSslConfiguration& configuration) { mSslConfiguration = configuration; }
     /// How long the server may send nothing before the download fails; 60 s by default.
     void setSilenceLimit(std::chrono::milliseconds limit) { mSilenceLimit = limit; }
+    /// How long the server may take, from the start, for its whole header: the connection, the
+    /// handshake and the status and header lines. A server that sends them a byte at a time is
+    /// never silent for long, so the silence limit alone would wait for it without end.
+    static constexpr std::chrono::milliseconds kHeaderDeadline{60000};
+    /// The header's deadline for the next Start; kHeaderDeadline by default.
+    void setHeaderDeadline(std::chrono::milliseconds deadline) { mHeaderDeadline = deadline; }
     /// The largest body written; a longer one fails the download. 1 GiB by default.
     void setByteLimit(qint64 bytes) { mByteLimit = bytes; }
     /// The folder the private download folder is made in; the system's temporary folder when
@@ -69,12 +76,14 @@ signals:
     /// The server answered: `status` and, under 200, the whole file at `path` (otherwise
     /// `path` is empty and nothing was kept).
     void FileReceived(const QString& address, int status, const QString& path);
-    /// The download failed: no connection, a refused certificate, silence beyond the limit,
-    /// a body cut short or too long, or a file that could not be written.
+    /// The download failed: no connection, a refused certificate, silence beyond the limit, a
+    /// header not whole by its deadline, a body cut short or too long, or a file that could not
+    /// be written.
     void Error(const QString& message);
 
 private:
     void onMetaData();
+    void onHeaderLate();
     void onReadyRead();
     void tellProgress();
     void onFinished();
@@ -91,6 +100,9 @@ private:
     QString mFilePath;
     QSslConfiguration mSslConfiguration = QSslConfiguration::defaultConfiguration();
     std::chrono::milliseconds mSilenceLimit{60000};
+    std::chrono::milliseconds mHeaderDeadline = kHeaderDeadline;
+    /// Runs from the start until the header has come.
+    QTimer* mHeaderTimer = nullptr;
     qint64 mByteLimit = qint64(1) << 30;
     qint64 mWritten = 0;
     QString mParentFolder;

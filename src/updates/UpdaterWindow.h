@@ -40,6 +40,11 @@ public:
     /// What the download label says of a verified installer this system does not start.
     static QString NotStartedHere(const QString& nativePath);
 
+    /// The most characters of the change notes shown; the rest is cut and an ellipsis ("…")
+    /// shown instead. Laying out one line of the service's whole answer would hold the window
+    /// for a minute before it appears.
+    static constexpr qsizetype kMostChangesCharacters = 16 * 1024;
+
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 408;
 

@@ -134,6 +134,14 @@ void VersionChecker::HandleAnswer(int status, const QByteArray& body, bool silen
         reportFailure(kCouldNotCheck + QStringLiteral("the answer could not be read."), silent);
         return;
     }
+    if (reading.entries.isEmpty()) {
+        // The service knows nothing of this program: a check the user asked for still ends
+        // with a word.
+        reportFailure(kCouldNotCheck + QStringLiteral("the update service does not list ") + mApplicationName
+                          + QStringLiteral("."),
+                      silent);
+        return;
+    }
     for (const UpdateManifest::EntryReading& entry : reading.entries) {
         if (!entry.newer) {
             tell(QStringLiteral("You have the most recent version of ") + mApplicationName + QStringLiteral("."), silent);

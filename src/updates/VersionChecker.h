@@ -39,10 +39,10 @@ public:
 
     /// The manifest's address under the service's: the beta manifest for a beta build.
     QString ManifestAddress() const;
-    /// Tells what the service's answer (`status`, `body`) says: a status other than 200 and a
-    /// body that is no XML document are told as failures; each entry of this application offers
-    /// its build when it is newer, else tells that this is the most recent version. In silent
-    /// mode nothing is shown.
+    /// Tells what the service's answer (`status`, `body`) says: a status other than 200, a body
+    /// that is no XML document and a manifest without this application are told as failures;
+    /// each entry of this application offers its build when it is newer, else tells that this
+    /// is the most recent version. In silent mode nothing is shown.
     void HandleAnswer(int status, const QByteArray& body, bool silent);
     /// Shows a newer build that an entry offers; without it the offer is only logged.
     std::function<void(const UpdateManifest::EntryReading&)> OfferUpdate;

@@ -195,6 +195,25 @@ TEST_F(DownloadServiceTest, AFailureLeavesNothing)
     EXPECT_EQ(download(installer, "/files/unsized/Setup.exe").status, 200);
 }
 
+// A server that sends its header a byte at a time is never silent for long: the whole header
+// has its own deadline (InstallerDownload::kHeaderDeadline, here a short one), which the body
+// that follows a timely header does not count against.
+TEST_F(DownloadServiceTest, TheHeaderHasADeadlineOfItsOwn)
+{
+    InstallerDownload trickled;
+    trickled.setHeaderDeadline(1s); // the silence limit stays at its 60 s
+    const Outcome outcome = download(trickled, "/files/trickle-head/Setup.exe");
+    EXPECT_EQ(outcome.error, "the server did not send its whole header within 1 s");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(trickled.IsRunning());
+    EXPECT_EQ(leftInTemporary(), QStringList());
+
+    // The header comes at once, the body's rest 1.5 s later.
+    InstallerDownload slowBody;
+    slowBody.setHeaderDeadline(1s);
+    EXPECT_EQ(download(slowBody, "/files/pause-1500/Setup.exe").status, 200);
+}
+
 TEST_F(DownloadServiceTest, HostileNamesGetTheFixedName)
 {
     // (Names that the address itself resolves away, such as "%2E%2E", never reach the service;

@@ -85,6 +85,36 @@ TEST_F(UpdaterWindowTest, OffersTheNewVersionWithTheRunningOneAndThePlainChangeN
     EXPECT_EQ(window->OKCancelControl1->RightButton->text(), "Cancel");
 }
 
+// Change notes come from the service: at most UpdaterWindow::kMostChangesCharacters of them
+// are shown, the rest cut with an ellipsis, never through a character. One long line of the
+// whole answer would hold the window for a minute before it appears.
+TEST_F(UpdaterWindowTest, ShowsABoundedStretchOfTheChangeNotes)
+{
+    constexpr qsizetype kMost = UpdaterWindow::kMostChangesCharacters;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const QChar ellipsis(0x2026);
+    const struct {
+        const char* what;
+        QString changes;
+        QString shown;
+    } cases[] = {
+        {"at the bound", QString(kMost, 'a'), QString(kMost, 'a')},
+        {"one past it", QString(kMost + 1, 'a'), QString(kMost - 1, 'a') + ellipsis},
+        {"a million characters in one line", QString(1000 * 1000, 'a'), QString(kMost - 1, 'a') + ellipsis},
+        {"a character across the cut", QString(kMost - 2, 'a') + emoji + "tail", QString(kMost - 2, 'a') + ellipsis},
+        {"many lines", QString("First.\n").repeated(kMost),
+         QString("First.\n").repeated(kMost).left(kMost - 1) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdaterWindow window("3.0.6 (BUILD 170)", c.changes, "https://127.0.0.1:1/files/Setup.exe", "Corvandel",
+                             QImage(), QString(), true, false, 0);
+        const QString shown = window.ChangesArea->toPlainText();
+        EXPECT_EQ(shown.size(), c.shown.size());
+        EXPECT_TRUE(shown == c.shown); // (not printed: a million characters)
+    }
+}
+
 TEST_F(UpdaterWindowTest, VersionTexts)
 {
     EXPECT_EQ(UpdaterWindow::FullVersion(), "3.0.4 BUILD(162)");

@@ -16,6 +16,7 @@ namespace {
 
 const QString kMostRecent = QStringLiteral("You have the most recent version of Corvandel.");
 const QString kCouldNotCheck = QStringLiteral("Couldn't check for updates: ");
+const QString kNotListed = QStringLiteral("Couldn't check for updates: the update service does not list Corvandel.");
 const QString kUnreadable = QStringLiteral("Couldn't check for updates: the answer could not be read.");
 const QString kTooSlow = QStringLiteral("Couldn't check for updates: the update service did not answer within 5 seconds.");
 const QString kTooLong = QStringLiteral("Couldn't check for updates: the answer is longer than 1024 KiB.");
@@ -86,7 +87,7 @@ TEST_F(VersionCheckerService, ShowsAndOffersWhatTheServiceAnswers)
         {"", {kMostRecent}, {}},
         {"/equal", {kMostRecent}, {}}, // a higher major version with the same build offers nothing
         {"/newer", {}, {offer306}},
-        {"/none", {}, {}},
+        {"/none", {kNotListed}, {}},
         {"/fraction", {}, {"3.0.6 (BUILD 170) | Fraction. | " + file("sized/Corvandel-3.0.6.exe")}},
         {"/comment", {}, {offer306}},
         // Both entries are ours; the second names no build and keeps the first one's.

@@ -50,6 +50,7 @@ TEST(VersionCheckerAnswer, ShowsWhatTheAnswerSays)
     const QByteArray two = "<a><b AppName=\"Corvandel\"><CurrentBuildVersion>170</CurrentBuildVersion></b>"
                            "<b AppName=\"corvandel\"><Changes>x</Changes></b></a>";
     const QString mostRecent = "You have the most recent version of Corvandel.";
+    const QString notListed = "Couldn't check for updates: the update service does not list Corvandel.";
     struct Case {
         const char* what;
         int status;
@@ -63,7 +64,10 @@ TEST(VersionCheckerAnswer, ShowsWhatTheAnswerSays)
         {"HTML 200", 200, "<html><p>Hello<br></html>", {"Couldn't check for updates: the answer could not be read."}, 0},
         {"equal", 200, equal, {mostRecent}, 0},
         {"newer", 200, newer, {}, 1},
-        {"none for us", 200, "<a><b AppName=\"Other\"><CurrentBuildVersion>999</CurrentBuildVersion></b></a>", {}, 0},
+        // A check the user asked for always ends with a message; the start-up check stays silent.
+        {"none for us", 200, "<a><b AppName=\"Other\"><CurrentBuildVersion>999</CurrentBuildVersion></b></a>",
+         {notListed}, 0},
+        {"no entries at all", 200, "<a/>", {notListed}, 0},
         // Both entries are handled: the second keeps the first's build and offers it again.
         {"two entries", 200, two, {}, 2},
     };

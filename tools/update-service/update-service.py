@@ -45,6 +45,8 @@ empty one or one with a query all reach the same answer):
                                    (at most 120 s), then the rest
     /updater/files/pause-MS/NAME   the same, the rest after MS milliseconds
     /updater/files/large/NAME      --large-size bytes (default 200 MB), streamed; large-N: N bytes
+    /updater/files/trickle-head/NAME   the status line and headers a byte every 0.1 s, padded with
+                                   header lines to last 120 s, then the sized file
     /updater/files/dir/NAME        the file NAME of the folder --files DIR (404 when absent)
 Control:
     /updater/control/release       lets every paused download go on; answers 200 "released"
@@ -74,6 +76,8 @@ HEADER_LIMIT = 16 * 1024
 MAX_CONNECTIONS = 64
 IDLE_SECONDS = 10
 PAUSE_LIMIT_SECONDS = 120
+TRICKLE_BYTE_SECONDS = 0.1
+TRICKLED_HEAD_SECONDS = 120
 FILE_SIZE = 2048
 CHUNK = 64 * 1024
 
@@ -395,6 +399,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_large(size)
         if kind == "dir":
             return self.send_from_folder(urllib.parse.unquote(name))
+        if kind == "trickle-head":
+            return self.send_trickled_head(FILE_BYTES)
         return self.send_error(404)
 
     def send_large(self, size):
@@ -404,6 +410,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         while left > 0:
             self.wfile.write(block[:min(left, CHUNK)])
             left -= CHUNK
+
+    def send_trickled_head(self, body):
+        """A whole answer whose head comes a byte at a time, never silent for long."""
+        head = ("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: %d\r\n"
+                "Connection: close\r\n" % len(body)).encode()
+        padding_bytes = int(TRICKLED_HEAD_SECONDS / TRICKLE_BYTE_SECONDS) - len(head) - 2
+        line = 0
+        while padding_bytes > 0:
+            padding = ("X-Wait-%d: %s\r\n" % (line, "w" * 40)).encode()
+            head += padding
+            padding_bytes -= len(padding)
+            line += 1
+        head += b"\r\n"
+        for i in range(len(head)):
+            self.wfile.write(head[i:i + 1])
+            self.wfile.flush()
+            time.sleep(TRICKLE_BYTE_SECONDS)
+        self.wfile.write(body)
 
     def send_from_folder(self, name):
         folder = self.server.files
