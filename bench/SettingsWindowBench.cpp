@@ -112,8 +112,9 @@ qint64 changedKeys(const QList<std::pair<QString, QVariant>>& before, AppSetting
 {
     qint64 changed = 0;
     for (const auto& [key, value] : store.Values()) {
+        const QString& name = key; // clang before 16 cannot capture a structured binding
         const auto old = std::find_if(before.cbegin(), before.cend(),
-                                      [&](const auto& entry) { return entry.first.compare(key, Qt::CaseInsensitive) == 0; });
+                                      [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (old == before.cend() || AppSettings::TextForm(old->second) != AppSettings::TextForm(value))
             ++changed;
     }

@@ -64,6 +64,16 @@ qint64 GuessFacetHeight(qint64 blockCount)
     return 0;
 }
 
+QSize FacetTileSize(qint64 facetId, qint64 blockCount)
+{
+    qint64 height = FacetHeight(facetId);
+    if (height == 0)
+        height = GuessFacetHeight(blockCount);
+    if (height == 0)
+        return {};
+    return QSize(int((blockCount / (height / 8)) * 8), int(height));
+}
+
 } // namespace UOFiles
 
 namespace modFacets {

@@ -52,7 +52,17 @@ bool HasMapData(const QString& classicFolder, qint64 id)
     return false;
 }
 
-std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, bool preferX, QString& fileName)
+namespace {
+
+// The file the facet's map data is read from: a container with the prefixes of its entries,
+// or a plain MUL file (no prefixes); an empty path when no form is present.
+struct MapDataFile {
+    QString path;
+    QStringList entryPrefixes;
+    bool isContainer() const { return !entryPrefixes.isEmpty(); }
+};
+
+MapDataFile mapDataFile(const QString& classicFolder, qint64 id, bool preferX)
 {
     QStringList bases;
     if (preferX)
@@ -60,22 +70,49 @@ std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, b
     bases << mapBase(id);
     for (const QString& base : bases) {
         const QString container = ChildPath(classicFolder, base + QStringLiteral("LegacyMUL.uop"));
-        if (exists(container)) {
-            fileName = QFileInfo(container).fileName();
-            const QStringList prefixes{base.toLower() + QStringLiteral("legacymul"),
-                                       mapBase(id) + QStringLiteral("legacymul")};
-            std::optional<QByteArray> data = LoadUOP(container, prefixes, QStringLiteral(".dat"));
-            if (!data)
-                throw UnsupportedFormatException(QStringLiteral("No map entries found in ") + fileName);
-            return data;
-        }
+        if (exists(container))
+            return {container, {base.toLower() + QStringLiteral("legacymul"), mapBase(id) + QStringLiteral("legacymul")}};
         const QString plain = ChildPath(classicFolder, base + QStringLiteral(".mul"));
-        if (exists(plain)) {
-            fileName = QFileInfo(plain).fileName();
-            return ReadAllBytes(plain);
-        }
+        if (exists(plain))
+            return {plain, {}};
     }
-    return std::nullopt;
+    return {};
+}
+
+const QString kMapEntrySuffix = QStringLiteral(".dat");
+
+[[noreturn]] void noMapEntries(const QString& fileName)
+{
+    throw UnsupportedFormatException(QStringLiteral("No map entries found in ") + fileName);
+}
+
+} // namespace
+
+std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, bool preferX, QString& fileName)
+{
+    const MapDataFile source = mapDataFile(classicFolder, id, preferX);
+    if (source.path.isEmpty())
+        return std::nullopt;
+    fileName = QFileInfo(source.path).fileName();
+    if (!source.isContainer())
+        return ReadAllBytes(source.path);
+    std::optional<QByteArray> data = LoadUOP(source.path, source.entryPrefixes, kMapEntrySuffix);
+    if (!data)
+        noMapEntries(fileName);
+    return data;
+}
+
+std::optional<qint64> MapDataLength(const QString& classicFolder, qint64 id, bool preferX)
+{
+    const MapDataFile source = mapDataFile(classicFolder, id, preferX);
+    if (source.path.isEmpty())
+        return std::nullopt;
+    if (!source.isContainer())
+        return QFileInfo(source.path).size();
+    const std::optional<qint64> length = UOPDataLength(source.path, source.entryPrefixes, kMapEntrySuffix);
+    if (!length)
+        noMapEntries(QFileInfo(source.path).fileName());
+    return length;
 }
 
 bool PreferECImage(const QString& classicFolder, const QString& ecFolder, qint64 id)

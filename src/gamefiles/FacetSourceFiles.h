@@ -26,6 +26,10 @@ bool HasMapData(const QString& classicFolder, qint64 id);
 /// facet's entries, and passes the container reader's errors on.
 std::optional<QByteArray> LoadMapData(const QString& classicFolder, qint64 id, bool preferX, QString& fileName);
 
+/// The length in bytes of what LoadMapData returns, without reading the data: a MUL file's
+/// size, a container's entry lengths. Nothing when no form is present; throws as LoadMapData.
+std::optional<qint64> MapDataLength(const QString& classicFolder, qint64 id, bool preferX);
+
 /// True when the Enhanced Client's facet image is newer than every classic source of the facet,
 /// or when the classic folder has none of them.
 bool PreferECImage(const QString& classicFolder, const QString& ecFolder, qint64 id);

@@ -1,6 +1,7 @@
 #include "gamefiles/modFacets.h"
 
 #include "core/app/App.h"
+#include "core/app/RuntimeException.h"
 #include "core/settings/AppSettings.h"
 #include "gamefiles/FacetNames.h"
 #include "gamefiles/FacetSourceFiles.h"
@@ -28,12 +29,24 @@ bool imagesPresent(const QString& maps, const QString& word)
         && exists(UOFiles::ChildPath(maps, word + QStringLiteral("_rot.jpg")));
 }
 
+// The size the converter builds the facet's route grid at, worked out from the length of its
+// map data without reading it; empty when the data cannot be read, so that no grid is current.
+QSize routeGridSize(const QString& classic, qint64 id)
+{
+    try {
+        const std::optional<qint64> length = UOFiles::MapDataLength(classic, id, false);
+        return length ? UOFiles::FacetTileSize(id, *length / UOFiles::MapBlockBytes) : QSize();
+    } catch (const RuntimeException&) {
+        return {};
+    }
+}
+
 } // namespace
 
-bool NavIsCurrent(const QString& file)
+bool NavIsCurrent(const QString& file, QSize facetSize)
 {
     const std::shared_ptr<RouteGridStep> routes = RouteGridStep::Installed();
-    return routes && routes->IsCurrent(file);
+    return routes && routes->IsCurrent(file, facetSize);
 }
 
 bool PicturesCurrent(qint64 id)
@@ -57,7 +70,9 @@ void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed)
         const bool routesWanted = images && routes
             && GameFileOptions::GenerateRoutes.boolean(settings)
             && !classic.isEmpty() && UOFiles::HasMapData(classic, id);
-        const bool complete = routesWanted ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word))) : images;
+        const bool complete = routesWanted
+            ? NavIsCurrent(UOFiles::ChildPath(maps, routes->FileName(word)), routeGridSize(classic, id))
+            : images;
         if (complete && !stored.isEmpty()) {
             if (stored.compare(SourceSignature(id), Qt::CaseInsensitive) != 0)
                 changed << id;

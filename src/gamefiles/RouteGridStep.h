@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,8 +18,9 @@ public:
 
     /// The grid file's name for a facet's file-name word.
     virtual QString FileName(const QString& word) const = 0;
-    /// True when `file` exists and is a grid of the current format.
-    virtual bool IsCurrent(const QString& file) const = 0;
+    /// True when `file` exists, is a grid of the current format and covers `facetSize` tiles
+    /// exactly: a grid of another size is no grid of the facet.
+    virtual bool IsCurrent(const QString& file, QSize facetSize) const = 0;
     /// Builds the grid of facet `facet` (`width` x `height` tiles) into `navFile` on the
     /// converter's thread, reporting through `converter` and stopping when it is cancelled.
     /// True when a grid was written.

@@ -287,15 +287,11 @@ QString UOMapConverter::BuildNavigation(qint64 facet)
         const QByteArray staticIndex = readOrEmpty(UOFolder, UOFiles::StaticIndexPrefix + family);
         const QByteArray statics = readOrEmpty(UOFolder, UOFiles::StaticsPrefix + family);
 
-        const qint64 blocks = map.size() / UOFiles::MapBlockBytes;
-        qint64 height = UOFiles::FacetHeight(facet);
-        if (height == 0)
-            height = UOFiles::GuessFacetHeight(blocks);
-        if (height == 0)
+        const QSize size = UOFiles::FacetTileSize(facet, map.size() / UOFiles::MapBlockBytes);
+        if (size.isEmpty())
             return {};
-        const qint64 width = (blocks / (height / 8)) * 8;
-        mRouteGrids->Build(map, staticIndex, statics, tileData, width, height, outputFile(mRouteGrids->FileName(word)),
-                           *this, facet);
+        mRouteGrids->Build(map, staticIndex, statics, tileData, size.width(), size.height(),
+                           outputFile(mRouteGrids->FileName(word)), *this, facet);
     } catch (...) {
         PostUpdate(facet, 99, QStringLiteral("Couldn't map ") + word + QStringLiteral(" for routes: ") + currentErrorMessage(), -1);
     }

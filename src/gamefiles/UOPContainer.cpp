@@ -122,12 +122,14 @@ QHash<quint64, UOPEntry> readEntryTable(QIODevice& device, const QString& fileNa
     return table;
 }
 
-std::optional<QByteArray> loadEntries(QIODevice& device, const QString& fileName,
-                                      const QStringList& prefixes, const QString& suffix)
+// The entries of the first prefix that has an entry 0, each checked to lie in the file and to
+// be stored plain; `total` receives their length together. Empty when no prefix has entry 0.
+QList<UOPEntry> usableEntries(QIODevice& device, const QString& fileName, const QStringList& prefixes,
+                              const QString& suffix, qint64& total)
 {
     const QHash<quint64, UOPEntry> table = readEntryTable(device, fileName);
     QList<UOPEntry> entries;
-    qint64 total = 0;
+    total = 0;
     for (const QString& prefix : prefixes) {
         for (qint64 number = 0;; ++number) {
             const auto found = table.constFind(HashLittle2(EntryName(prefix, number, suffix)));
@@ -147,6 +149,14 @@ std::optional<QByteArray> loadEntries(QIODevice& device, const QString& fileName
         if (!entries.isEmpty())
             break;
     }
+    return entries;
+}
+
+std::optional<QByteArray> loadEntries(QIODevice& device, const QString& fileName,
+                                      const QStringList& prefixes, const QString& suffix)
+{
+    qint64 total = 0;
+    const QList<UOPEntry> entries = usableEntries(device, fileName, prefixes, suffix, total);
     if (entries.isEmpty())
         return std::nullopt;
 
@@ -213,13 +223,33 @@ QString EntryName(const QString& prefix, qint64 number, const QString& suffix)
         + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')) + suffix;
 }
 
+namespace {
+
+void openContainer(QFile& device, const QString& fileName)
+{
+    if (!device.open(QIODevice::ReadOnly))
+        throw IOException(QStringLiteral("Couldn't open ") + fileName + QStringLiteral(": ") + device.errorString());
+}
+
+} // namespace
+
 std::optional<QByteArray> LoadUOP(const QString& file, const QStringList& prefixes, const QString& suffix)
 {
     const QString fileName = QFileInfo(file).fileName();
     QFile device(file);
-    if (!device.open(QIODevice::ReadOnly))
-        throw IOException(QStringLiteral("Couldn't open ") + fileName + QStringLiteral(": ") + device.errorString());
+    openContainer(device, fileName);
     return loadEntries(device, fileName, prefixes, suffix);
+}
+
+std::optional<qint64> UOPDataLength(const QString& file, const QStringList& prefixes, const QString& suffix)
+{
+    const QString fileName = QFileInfo(file).fileName();
+    QFile device(file);
+    openContainer(device, fileName);
+    qint64 total = 0;
+    if (usableEntries(device, fileName, prefixes, suffix, total).isEmpty())
+        return std::nullopt;
+    return total;
 }
 
 std::optional<QByteArray> LoadUOPBytes(const QByteArray& container, const QString& fileName,

@@ -26,6 +26,10 @@ struct UOPEntry {
 /// container, a requested entry that is compressed, or a block or entry outside the file.
 std::optional<QByteArray> LoadUOP(const QString& file, const QStringList& prefixes, const QString& suffix);
 
+/// The length of what LoadUOP returns, read from the container's entry tables alone: no
+/// entry's data is read. Throws as LoadUOP does.
+std::optional<qint64> UOPDataLength(const QString& file, const QStringList& prefixes, const QString& suffix);
+
 /// The same for a container already held in memory; `fileName` names it in errors.
 std::optional<QByteArray> LoadUOPBytes(const QByteArray& container, const QString& fileName,
                                        const QStringList& prefixes, const QString& suffix);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -110,9 +111,9 @@ void SaveSignatures(const QList<qint64>& ids);
 /// that have no stored signature, and to `changed` the complete ones whose signature differs;
 /// ascending. Writes nothing.
 void FacetsNeedingBuild(QList<qint64>& toDraw, QList<qint64>& changed);
-/// True when the route-grid file exists and is of the current format (RouteGridStep); false
-/// without a route-grid step.
-bool NavIsCurrent(const QString& file);
+/// True when the route-grid file exists, is of the current format and covers `facetSize` tiles
+/// (RouteGridStep); false without a route-grid step.
+bool NavIsCurrent(const QString& file, QSize facetSize);
 /// True when both of the facet's pictures are in the Maps folder and were drawn from the game
 /// files as they are now (its stored signature is the current one): a build of such a facet
 /// needs only its route grid.

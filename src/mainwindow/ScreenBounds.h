@@ -2,11 +2,12 @@
 
 #include "platform/Screens.h"
 
+#include <QSize>
 #include <QtGlobal>
 
 #include <vector>
 
-// Where a restored window may go so that it stays within reach: its saved left and top edges
+// Where a restored window may go, and how large it may be, so that it stays within reach: its saved left and top edges
 // are kept inside the span of all screens (which always includes 0), and never closer to the
 // far edge than ReachableMargin, so that at least that much of the window shows on a screen
 // and can be taken with the mouse.
@@ -22,5 +23,11 @@ qint64 CorrectLeft(qint64 x, const std::vector<platform::ScreenArea>& screens);
 /// `y` within the vertical span of `screens`: the topmost top edge (or 0) up to the lowest
 /// bottom edge less the margin.
 qint64 CorrectTop(qint64 y, const std::vector<platform::ScreenArea>& screens);
+
+/// A saved window size held to what the window can be: at least `least`, at most `most`, and
+/// no larger than the span of the screens' available areas `available` (ignored when the
+/// system reports none). A size that asks for more than the screens show would only cost
+/// memory, one under the least size would leave no window to take.
+QSize CorrectSize(QSize saved, QSize least, QSize most, const std::vector<platform::ScreenArea>& available);
 
 } // namespace ScreenBounds

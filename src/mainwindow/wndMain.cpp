@@ -45,6 +45,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 using namespace core::app;
 using namespace core::links;
 using namespace core::model;
@@ -94,8 +97,8 @@ wndMain::wndMain()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(600, 401);
-    setMinimumSize(210, 175);
-    setMaximumSize(32000, 32000);
+    setMinimumSize(LeastSize);
+    setMaximumSize(MostSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -267,12 +270,16 @@ void wndMain::restoreFrame()
     LogMessage(QStringLiteral("Setting window bounds and size."));
     const qint64 left = CorrectLeft(MainWindowOptions::WindowX.integer(store));
     const qint64 top = CorrectTop(MainWindowOptions::WindowY.integer(store));
-    const int width = int(MainWindowOptions::WindowW.integer(store));
-    const int height = int(MainWindowOptions::WindowH.integer(store));
+    // A stored size is held as a resized window is: a size of 0 or of 32767 is no window to
+    // show, or one that would take gigabytes.
+    const auto length = [&store](const SettingOption& option) {
+        return int(std::clamp<qint64>(option.integer(store), 0, std::numeric_limits<int>::max()));
+    };
+    const QSize size = CorrectSize(QSize(length(MainWindowOptions::WindowW), length(MainWindowOptions::WindowH)));
     // A window without a sizing frame is held at a fixed size; the program still sizes it.
     if (minimumSize() == maximumSize())
-        setFixedSize(width, height);
-    setGeometry(int(left), int(top), width, height);
+        setFixedSize(size);
+    setGeometry(QRect(QPoint(int(left), int(top)), size));
     if (MainWindowOptions::WindowMax.boolean(store))
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -351,6 +358,11 @@ qint64 wndMain::CorrectLeft(qint64 x)
 qint64 wndMain::CorrectTop(qint64 y)
 {
     return ScreenBounds::CorrectTop(y, platform::service<platform::Screens>().screens());
+}
+
+QSize wndMain::CorrectSize(QSize size)
+{
+    return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
 }
 
 void wndMain::storeFrameValue(const core::settings::SettingOption& option, const QVariant& value)

@@ -98,12 +98,17 @@ public:
     qint64 lastSendPacket() const;
 
     // The frame.
+    /// The least and the largest size of the window, also for a size restored from the settings.
+    static constexpr QSize LeastSize{210, 175};
+    static constexpr QSize MostSize{32000, 32000};
     /// `x` kept within the horizontal span of the screens, and at least a margin inside its
     /// far edge.
     static qint64 CorrectLeft(qint64 x);
     /// `y` kept within the vertical span of the screens, and at least a margin inside its
     /// far edge.
     static qint64 CorrectTop(qint64 y);
+    /// `size` held to the least size and to the span of the screens' available areas.
+    static QSize CorrectSize(QSize size);
     /// Puts the window into the band above all normal windows, or back.
     void SetTopMost(bool topMost);
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores

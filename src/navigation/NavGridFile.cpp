@@ -34,12 +34,15 @@ bool NavGridFile::IsCurrentHeader(const char* header)
     return qstrnicmp(header, Magic, 4) == 0 && qFromLittleEndian<quint16>(header + 4) == CurrentVersion;
 }
 
-bool NavGridFile::IsCurrent(const QString& file)
+bool NavGridFile::IsCurrent(const QString& file, QSize facetSize)
 {
     if (file.isEmpty())
         return false;
     QFile stream(file);
-    return stream.open(QIODevice::ReadOnly) && ReadLayout(stream).has_value();
+    if (!stream.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<Layout> layout = ReadLayout(stream);
+    return layout && layout->width == facetSize.width() && layout->height == facetSize.height();
 }
 
 qint64 NavGridFile::RecordsAt(qint64 width, qint64 height)

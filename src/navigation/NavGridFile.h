@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,8 +35,9 @@ public:
     /// The file's name for a facet's file-name word: word + ".nav".
     static QString FileName(const QString& word);
 
-    /// True when `file` exists and ReadLayout takes it: the loader reads it.
-    static bool IsCurrent(const QString& file);
+    /// True when `file` exists, ReadLayout takes it (the loader reads it) and its width and
+    /// height are `facetSize`'s.
+    static bool IsCurrent(const QString& file, QSize facetSize);
     /// The test of the magic (letter case ignored) and the current version in the first
     /// HeaderSize bytes of a file.
     static bool IsCurrentHeader(const char* header);

@@ -8,9 +8,9 @@ QString NavRouteGridStep::FileName(const QString& word) const
     return NavGridFile::FileName(word);
 }
 
-bool NavRouteGridStep::IsCurrent(const QString& file) const
+bool NavRouteGridStep::IsCurrent(const QString& file, QSize facetSize) const
 {
-    return NavGridFile::IsCurrent(file);
+    return NavGridFile::IsCurrent(file, facetSize);
 }
 
 bool NavRouteGridStep::Build(const QByteArray& map, const QByteArray& staticIndex, const QByteArray& statics,

@@ -6,7 +6,7 @@
 class NavRouteGridStep final : public RouteGridStep {
 public:
     QString FileName(const QString& word) const override;
-    bool IsCurrent(const QString& file) const override;
+    bool IsCurrent(const QString& file, QSize facetSize) const override;
     bool Build(const QByteArray& map, const QByteArray& staticIndex, const QByteArray& statics,
                const QByteArray& tileData, qint64 width, qint64 height, const QString& navFile,
                ConverterFeedback& converter, qint64 facet) override;

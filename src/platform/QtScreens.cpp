@@ -11,7 +11,11 @@ namespace {
 // independent pixels as the windows are placed in.
 class QtScreens final : public Screens {
 public:
-    std::vector<ScreenArea> screens() const override
+    std::vector<ScreenArea> screens() const override { return areas(&QScreen::geometry); }
+    std::vector<ScreenArea> availableAreas() const override { return areas(&QScreen::availableGeometry); }
+
+private:
+    static std::vector<ScreenArea> areas(QRect (QScreen::*areaOf)() const)
     {
         std::vector<ScreenArea> result;
         if (!qGuiApp)
@@ -21,7 +25,7 @@ public:
         if (primary && all.removeOne(primary))
             all.prepend(primary);
         for (const QScreen* screen : all) {
-            const QRect area = screen->geometry();
+            const QRect area = (screen->*areaOf)();
             result.push_back({area.left(), area.top(), area.width(), area.height()});
         }
         return result;

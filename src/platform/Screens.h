@@ -19,6 +19,9 @@ public:
     virtual ~Screens() = default;
     /// Every screen, the primary one first; empty when the system reports none.
     virtual std::vector<ScreenArea> screens() const = 0;
+    /// The part of each screen that windows may take (the screen less its task bars and docks),
+    /// in the order of `screens`.
+    virtual std::vector<ScreenArea> availableAreas() const = 0;
 };
 
 } // namespace platform

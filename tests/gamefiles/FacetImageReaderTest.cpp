@@ -150,8 +150,10 @@ TEST(FacetImageTest, DamagedFilesAreRefusedBeforeAPictureIsMade)
         // A header that asks for 8192 x 8192 pixels from a 10-byte file is refused at once.
         {runLengthImage(8192, 8192, {{{1, 1}}}), "UnsupportedFormatException: facet00.mul ends early (row 1)."},
     };
-    for (const auto& [file, expected] : cases)
-        EXPECT_EQ(errorOf([&] { FacetImageReader::DecodeFacetImage(file, "facet00.mul"); }), expected);
+    for (const auto& [file, expected] : cases) {
+        const QByteArray& bytes = file; // clang before 16 cannot capture a structured binding
+        EXPECT_EQ(errorOf([&] { FacetImageReader::DecodeFacetImage(bytes, "facet00.mul"); }), expected);
+    }
     // A negative byte count is a row without runs.
     EXPECT_EQ(rgb(FacetImageReader::DecodeFacetImage(negativeLength, "facet00.mul"), 0, 0), black);
 }
@@ -209,8 +211,10 @@ TEST(DDSImageTest, RefusesWhatItCannotRead)
         {ddsImage(5, 3, {{0, 0, 0}}), "UnsupportedFormatException: facet04.dds is shorter than its size says."},
         {ddsImage(0xFFFFFFFF, 0xFFFFFFFF, {{0, 0, 0}}), "UnsupportedFormatException: facet04.dds is shorter than its size says."},
     };
-    for (const auto& [file, expected] : cases)
-        EXPECT_EQ(errorOf([&] { FacetImageReader::DecodeDDSImage(file, "facet04.dds"); }), expected);
+    for (const auto& [file, expected] : cases) {
+        const QByteArray& bytes = file;
+        EXPECT_EQ(errorOf([&] { FacetImageReader::DecodeDDSImage(bytes, "facet04.dds"); }), expected);
+    }
     // Magic and FourCC are read without regard to letter case.
     QByteArray lower = ddsImage(4, 4, {{0, 0, 0}}, "dxt1");
     lower.replace(0, 4, "dds ");

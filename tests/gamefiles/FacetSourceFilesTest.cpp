@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace core::app;
 
 namespace {
@@ -61,6 +63,28 @@ TEST_F(FacetSourceFilesTest, TheContainerWinsOverThePlainFile)
     put(classic(), "map12.mul", "twelve");
     EXPECT_EQ(UOFiles::LoadMapData(classic(), 12, false, fileName), QByteArray("twelve"));
     EXPECT_EQ(fileName, "map12.mul");
+}
+
+// The length of the map data without reading it is the length LoadMapData reads, from the
+// same file: a container's entries joined, else the plain file, else nothing.
+TEST_F(FacetSourceFilesTest, TheMapDataLengthIsTheLengthOfWhatIsRead)
+{
+    put(classic(), "map0.mul", "plain");
+    put(classic(), "map0LegacyMUL.uop",
+        GameFileWriters::BuildUOP({GameFileWriters::NumberedEntries("map0legacymul", ".dat", {"pack", "ed!"})}));
+    put(classic(), "map12.mul", "twelve");
+    put(classic(), "map3x.mul", "alternative");
+    QString fileName;
+    for (const qint64 id : {0, 12, 3, 4}) {
+        const std::optional<QByteArray> data = UOFiles::LoadMapData(classic(), id, false, fileName);
+        const std::optional<qint64> length = UOFiles::MapDataLength(classic(), id, false);
+        EXPECT_EQ(length, data ? std::optional<qint64>(data->size()) : std::nullopt) << id;
+    }
+    EXPECT_EQ(UOFiles::MapDataLength(classic(), 0, false), 7);
+    EXPECT_EQ(UOFiles::MapDataLength(classic(), 3, true), 11);
+
+    put(classic(), "map1LegacyMUL.uop", container("map7legacymul", "other"));
+    EXPECT_THROW(UOFiles::MapDataLength(classic(), 1, false), UnsupportedFormatException);
 }
 
 TEST_F(FacetSourceFilesTest, TheAlternativeFormCountsButIsReadOnlyWhenPreferred)

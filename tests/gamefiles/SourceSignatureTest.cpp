@@ -4,6 +4,7 @@
 #include "gamefiles/modFacets.h"
 
 #include <QDir>
+#include <QtEndian>
 
 namespace {
 
@@ -85,12 +86,19 @@ TEST_F(SourceSignatureTest, SavingNoFacetsStillSavesTheSettingsFile)
     EXPECT_TRUE(QFileInfo::exists(profile.settingsFile()));
 }
 
-// A whole route grid of 8 x 8 tiles without levels, after `magicAndVersion`: 128 bytes of
-// tile words, one block with its two offsets, no records, one cell byte.
-QByteArray wholeGrid(const QByteArray& magicAndVersion = QByteArray("ZVNV\x03\x00", 6))
+// A whole route grid of `size` tiles (sides multiples of 8) without levels, after
+// `magicAndVersion`: the tile words, the block count, its offsets, no records, a cell byte per
+// block.
+QByteArray wholeGrid(const QByteArray& magicAndVersion = QByteArray("ZVNV\x03\x00", 6), QSize size = QSize(8, 8))
 {
-    return magicAndVersion + QByteArray("\x08\x00\x00\x00\x08\x00\x00\x00", 8) + QByteArray(128, '\0')
-        + QByteArray("\x01\x00\x00\x00", 4) + QByteArray(8 + 4 + 1, '\0');
+    const qint64 blocks = qint64(size.width() / 8) * (size.height() / 8);
+    QByteArray sides(8, Qt::Uninitialized);
+    qToLittleEndian<quint32>(size.width(), sides.data());
+    qToLittleEndian<quint32>(size.height(), sides.data() + 4);
+    QByteArray count(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(quint32(blocks), count.data());
+    return magicAndVersion + sides + QByteArray(2 * qint64(size.width()) * size.height(), '\0') + count
+        + QByteArray(4 * (blocks + 1) + 4 + blocks, '\0');
 }
 
 TEST_F(SourceSignatureTest, TheRouteGridMustBeCurrentAndWhole)
@@ -110,10 +118,11 @@ TEST_F(SourceSignatureTest, TheRouteGridMustBeCurrentAndWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(modFacets::NavIsCurrent(put(maps(), "Felucca.nav", c.bytes)), c.current);
+        EXPECT_EQ(modFacets::NavIsCurrent(put(maps(), "Felucca.nav", c.bytes), QSize(8, 8)), c.current);
     }
-    EXPECT_FALSE(modFacets::NavIsCurrent(QDir(maps()).filePath("missing.nav")));
-    EXPECT_FALSE(modFacets::NavIsCurrent(QString()));
+    EXPECT_FALSE(modFacets::NavIsCurrent(put(maps(), "Felucca.nav", wholeGrid()), QSize(8, 16))) << "another size";
+    EXPECT_FALSE(modFacets::NavIsCurrent(QDir(maps()).filePath("missing.nav"), QSize(8, 8)));
+    EXPECT_FALSE(modFacets::NavIsCurrent(QString(), QSize(8, 8)));
 }
 
 // Facets 0 to 4 in the classic folder, each drawn before with both images and a signature,
@@ -187,10 +196,33 @@ TEST_F(FacetsNeedingBuildTest, WantedRouteGridsMustBeCurrent)
     drawn(5);
     EXPECT_EQ(needing().first, QList<qint64>({0, 1, 2, 3, 4}));
 
-    put(maps(), "Felucca.nav", wholeGrid());
+    // Felucca's map data is one column of 512 blocks: its grid is 8 x 4096 tiles.
+    sized(classic(), "map0.mul", 196 * 512, 1700000000);
+    drawn(0);
+    put(maps(), "Felucca.nav", wholeGrid(QByteArray("ZVNV\x03\x00", 6), QSize(8, 4096)));
     const auto [toDraw, changed] = needing();
     EXPECT_EQ(toDraw, QList<qint64>({1, 2, 3, 4}));
     EXPECT_TRUE(changed.isEmpty());
+}
+
+// A sound grid of other sides than the facet's map data gives (one copied from another facet,
+// or from another version of the game) is built again, as a 16384 x 16384 grid as Tokuno's
+// was not.
+TEST_F(FacetsNeedingBuildTest, AGridOfAnotherSizeThanTheFacetsIsBuiltAgain)
+{
+    settings().SetValue("GenerateRoutes", true);
+    sized(classic(), "map0.mul", 196 * 512, 1700000000); // 8 x 4096
+    sized(classic(), "map4.mul", 196 * 181 * 2, 1700000000); // 16 x 1448
+    drawn(0);
+    drawn(4);
+    const QByteArray current("ZVNV\x03\x00", 6);
+    put(maps(), "Felucca.nav", wholeGrid(current, QSize(8, 4096)));
+    put(maps(), "Tokuno.nav", wholeGrid(current, QSize(16, 1448)));
+    EXPECT_EQ(needing().first, QList<qint64>({1, 2, 3}));
+
+    put(maps(), "Felucca.nav", wholeGrid(current, QSize(4096, 8)));
+    put(maps(), "Tokuno.nav", wholeGrid(current, QSize(1448, 1448)));
+    EXPECT_EQ(needing().first, QList<qint64>({0, 1, 2, 3, 4}));
 }
 
 TEST_F(FacetsNeedingBuildTest, MissingGridsOfCurrentPicturesAreDrawnAsGridsOnly)

@@ -137,7 +137,7 @@ TEST_F(UOMapConverterTest, MapDataIsDrawnAndTheRouteGridIsBuiltAfterTheImages)
     }
     EXPECT_EQ(stages, expected);
     EXPECT_EQ(converter.ConvertedFacets(), QList<qint64>({7}));
-    EXPECT_TRUE(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav")));
+    EXPECT_TRUE(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav"), QSize(24, 512)));
 }
 
 TEST_F(UOMapConverterTest, AFacetWhosePicturesAreCurrentGetsOnlyItsRouteGrid)
@@ -167,7 +167,7 @@ TEST_F(UOMapConverterTest, AFacetWhosePicturesAreCurrentGetsOnlyItsRouteGrid)
         EXPECT_EQ(stages, expected);
         EXPECT_EQ(readFile(QDir(maps()).filePath("Facet 7.jpg")), "drawn before");
         EXPECT_EQ(readFile(QDir(maps()).filePath("Facet 7_rot.jpg")), "drawn before");
-        EXPECT_EQ(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav")), routes);
+        EXPECT_EQ(modFacets::NavIsCurrent(QDir(maps()).filePath("Facet 7.nav"), QSize(24, 512)), routes);
         EXPECT_EQ(converter.ConvertedFacets(), QList<qint64>({7}));
     }
 }

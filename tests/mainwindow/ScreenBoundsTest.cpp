@@ -61,4 +61,33 @@ TEST(CorrectTopTest, AScreenSmallerThanTheMarginKeepsItsOwnEdge)
     EXPECT_EQ(ScreenBounds::CorrectTop(-5, {{0, 0, 60, 60}}), 0);
 }
 
+// A saved size is held to the least size and to the span of the screens' available areas
+// (one screen of 1920 by 1040 above a task bar, two side by side, none reported).
+TEST(CorrectSizeTest, HoldsASavedSizeToWhatTheScreensShow)
+{
+    const QSize least(210, 175);
+    const QSize most(32000, 32000);
+    const std::vector<ScreenArea> aboveTaskBar{{0, 0, 1920, 1040}};
+    const std::vector<ScreenArea> twoAvailable{{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
+    const struct {
+        const char* what;
+        QSize saved;
+        std::vector<ScreenArea> available;
+        QSize corrected;
+    } cases[] = {
+        {"a size that fits", {600, 400}, aboveTaskBar, {600, 400}},
+        {"the whole available area", {1920, 1040}, aboveTaskBar, {1920, 1040}},
+        {"the largest stored size", {32767, 32767}, aboveTaskBar, {1920, 1040}},
+        {"taller than the area", {800, 1080}, aboveTaskBar, {800, 1040}},
+        {"nothing", {0, 0}, aboveTaskBar, least},
+        {"under the least size", {100, 400}, aboveTaskBar, {210, 400}},
+        {"across two screens", {3000, 1030}, twoAvailable, {3000, 1030}},
+        {"past two screens", {5000, 2000}, twoAvailable, {3200, 1040}},
+        {"no screen reported", {32767, 50}, {}, {32000, 175}},
+        {"an area under the least size", {400, 400}, {{0, 0, 100, 100}}, least},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenBounds::CorrectSize(c.saved, least, most, c.available), c.corrected) << c.what;
+}
+
 } // namespace

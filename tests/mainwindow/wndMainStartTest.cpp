@@ -153,6 +153,38 @@ TEST_F(wndMainStartTest, TheSavedFrameIsRestoredWithinTheScreens)
     EXPECT_EQ(record.alpha, 127);
 }
 
+// A stored size is held to the screens' available area and to the window's least size, with
+// and without a frame: text or 0 gives the least size, never an invisible window, and 32767 the
+// available area (1920 by 1040 above a task bar), never a window of gigabytes.
+TEST_F(wndMainStartTest, TheSavedSizeIsHeldToTheAvailableAreaAndTheLeastSize)
+{
+    const struct {
+        const char* width;
+        const char* height;
+        bool border;
+        QSize restored;
+    } cases[] = {
+        {"32767", "32767", true, {1920, 1040}},
+        {"32767", "32767", false, {1920, 1040}},
+        {"16000", "300", true, {1920, 300}},
+        {"0", "0", false, wndMain::LeastSize},
+        {"wide", "tall", false, wndMain::LeastSize},
+        {"-5", "500", true, {wndMain::LeastSize.width(), 500}},
+        {"800", "600", false, {800, 600}},
+    };
+    screens->available = {{0, 0, 1920, 1040}};
+    for (const auto& c : cases) {
+        store = &profile.loadSettings();
+        store->SetValue("WindowW", QString(c.width));
+        store->SetValue("WindowH", QString(c.height));
+        store->SetValue("HasBorder", c.border);
+        wndMain& window = start();
+        EXPECT_EQ(window.size(), c.restored) << c.width << " x " << c.height << " border " << c.border;
+        EXPECT_TRUE(window.isVisible());
+        delete &window;
+    }
+}
+
 TEST_F(wndMainStartTest, ControlHeldKeepsTheFrameOfTheLayout)
 {
     store->SetValue("HasBorder", false);

@@ -293,9 +293,9 @@ TEST_F(MarkerBulkTest, OkStoresEveryRowInGridOrderInOneWriteAndShowsTheCategory)
     EXPECT_EQ(stored[0]->Description, "First");
     EXPECT_EQ(stored[1]->Facet.value(), 4);
     EXPECT_EQ(stored[0]->strIcon(), "Square");
-    EXPECT_EQ(MapPoint(stored[0]->X, stored[0]->Y), canvas().LatLongToXY("0°0'N 0°0'E", false));
-    EXPECT_EQ(MapPoint(stored[1]->X, stored[1]->Y), canvas().LatLongToXY("0°50'N 0°0'E", false));
-    EXPECT_NE(MapPoint(stored[1]->X, stored[1]->Y), MapPoint(stored[2]->X, stored[2]->Y));
+    EXPECT_EQ((MapPoint{stored[0]->X, stored[0]->Y}), canvas().LatLongToXY("0°0'N 0°0'E", false));
+    EXPECT_EQ((MapPoint{stored[1]->X, stored[1]->Y}), canvas().LatLongToXY("0°50'N 0°0'E", false));
+    EXPECT_NE((MapPoint{stored[1]->X, stored[1]->Y}), (MapPoint{stored[2]->X, stored[2]->Y}));
     const QString pack = userPack();
     EXPECT_EQ(pack.count("<Marker "), 3);
     EXPECT_LT(pack.indexOf("\"First\""), pack.indexOf("\"Second\""));

@@ -213,7 +213,9 @@ TEST_F(ViewMenuTest, TheOpacitySubmenusHaveNineStepsAndCheckTheStoredOne)
 
 TEST_F(ViewMenuTest, TheFacetSubmenuListsTheAvailableFacetsEvenNone)
 {
-    const MapMenuEntry* none = view()->Child("Current Facet");
+    // The menu is kept while its entries are read: Child points into it.
+    const auto withoutFacets = view();
+    const MapMenuEntry* none = withoutFacets->Child("Current Facet");
     ASSERT_NE(none, nullptr) << "present without facets";
     EXPECT_TRUE(none->Children.empty());
 

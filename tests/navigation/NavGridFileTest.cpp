@@ -31,6 +31,13 @@ protected:
         file.write(bytes);
         return path;
     }
+    /// The width and height a file's header names; empty for a file too short to have them.
+    static QSize sizeInHeader(const QByteArray& bytes)
+    {
+        if (bytes.size() < NavGridFile::HeaderBytes)
+            return {};
+        return QSize(int(qFromLittleEndian<quint32>(bytes.constData() + 6)), int(qFromLittleEndian<quint32>(bytes.constData() + 10)));
+    }
     bool loads(const QByteArray& bytes)
     {
         NavGrid grid;
@@ -168,7 +175,7 @@ TEST_F(NavGridFileTest, TheStalenessCheckAndTheLoaderAgree)
     };
     for (const auto& c : cases) {
         const QString path = written(c.bytes);
-        EXPECT_EQ(NavGridFile::IsCurrent(path), c.current) << c.name;
+        EXPECT_EQ(NavGridFile::IsCurrent(path, sizeInHeader(c.bytes)), c.current) << c.name;
         EXPECT_EQ(NavGrid().Load(path), c.current) << c.name;
     }
 
@@ -180,10 +187,21 @@ TEST_F(NavGridFileTest, TheStalenessCheckAndTheLoaderAgree)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.resize(NavGridFile::FileSize(16384, 16384, 0)));
     }
-    EXPECT_FALSE(NavGridFile::IsCurrent(sparse));
+    EXPECT_FALSE(NavGridFile::IsCurrent(sparse, QSize(16384, 16384)));
     EXPECT_FALSE(NavGrid().Load(sparse));
     QFile::remove(sparse);
-    EXPECT_FALSE(NavGridFile::IsCurrent(gridFile("missing.nav")));
+    EXPECT_FALSE(NavGridFile::IsCurrent(gridFile("missing.nav"), QSize(8, 8)));
+}
+
+// A sound grid of other sides than the facet's is no grid of the facet: it is built again.
+TEST_F(NavGridFileTest, AGridOfOtherSidesThanTheFacetsIsNotCurrent)
+{
+    const QByteArray sound = soundFile();
+    const QSize own = sizeInHeader(sound);
+    const QString path = written(sound);
+    EXPECT_TRUE(NavGridFile::IsCurrent(path, own));
+    for (const QSize other : {own + QSize(8, 0), own + QSize(0, 8), QSize(1448, 1448), QSize()})
+        EXPECT_FALSE(NavGridFile::IsCurrent(path, other)) << other.width() << " x " << other.height();
 }
 
 TEST_F(NavGridFileTest, TheLastPartialCellsOfAGridHaveNoCellAndNoRecords)

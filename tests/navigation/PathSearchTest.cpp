@@ -220,7 +220,7 @@ Facet corridorWithDeadWaypoints(qint64 length)
 TEST_F(PathSearchTest, SkippedWaypointsAreLeftOutWhateverTheLegsLength)
 {
     // Every waypoint of these corridors is dead, so the last leg spans the whole corridor.
-    for (const qint64 length : {240, 300, 400}) {
+    for (const int length : {240, 300, 400}) {
         NavGrid grid = build(corridorWithDeadWaypoints(length / 8 * 8 + 8));
         for (const int threads : {1, 4}) {
             grid.SearchThreads = threads;

@@ -250,9 +250,9 @@ TEST_F(MapMenuBarTest, OnlyItemsDrawnAtTheLastPaintAnswerThePointer)
     } cases[] = {
         {left, 1, file},
         {right, 1, file}, // both edges are the item's
-        {left, bar->height() - 1, file},
+        {left, bar->height() - 1.0, file},
         {left, 0, nullptr},
-        {left, bar->height(), nullptr},
+        {left, double(bar->height()), nullptr},
         {0, 5, nullptr}, // not the item that was never laid out
         {left - 0.25, 5, nullptr},
         {right + 0.25, 5, markers},
