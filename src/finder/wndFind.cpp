@@ -176,7 +176,7 @@ void wndFind::Event_Opening()
 QList<wndFind::Member> wndFind::members() const
 {
     const ClientSocket* socket = mMap.Scene().mySocket;
-    return socket ? socket->Clients : QList<Member>();
+    return socket ? socket->Clients.members() : QList<Member>();
 }
 
 // --- Search ----------------------------------------------------------------------------------

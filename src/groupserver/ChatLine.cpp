@@ -1,6 +1,7 @@
 #include "groupserver/ChatLine.h"
 
-#include "core/ui/ShortenedText.h"
+#include "core/model/MemberRecord.h"
+#include "core/model/TextCut.h"
 
 #include <QColor>
 #include <QLocale>
@@ -23,7 +24,6 @@ QTextCharFormat spanFormat(const QString& colour, bool bold)
 // A line break inside a text stays inside its line rather than starting a new paragraph.
 QString oneParagraph(QString text)
 {
-    text = ChatLine::Shown(text);
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -34,7 +34,7 @@ QString oneParagraph(QString text)
 
 QString ChatLine::Shown(const QString& text)
 {
-    return core::ui::ShortenedText(text, MostShownCharacters);
+    return core::model::TextCut::Shortened(text, MostShownCharacters);
 }
 
 ChatLine ChatLine::Make(const QString& sender, const QString& text, bool own)
@@ -52,12 +52,15 @@ void ChatLine::AppendTo(QTextDocument& page) const
     block.setBottomMargin(4);
     block.setLeftMargin(4);
     block.setRightMargin(4);
+    block.setProperty(LineProperty, true);
     cursor.insertBlock(block, QTextCharFormat());
     // The right margins of the time and the name are a blank in the plain format.
     const QTextCharFormat gap = spanFormat(QStringLiteral("#000"), false);
-    cursor.insertText(QLatin1Char('[') + oneParagraph(timestamp) + QLatin1Char(']'), spanFormat(QStringLiteral("#000"), true));
+    cursor.insertText(QLatin1Char('[') + oneParagraph(Shown(timestamp)) + QLatin1Char(']'),
+                      spanFormat(QStringLiteral("#000"), true));
     cursor.insertText(QStringLiteral(" "), gap);
-    cursor.insertText(oneParagraph(username) + QLatin1Char(':'), spanFormat(usernameColor, true));
+    cursor.insertText(oneParagraph(core::model::MemberRecord::KeptName(username)) + QLatin1Char(':'),
+                      spanFormat(usernameColor, true));
     cursor.insertText(QStringLiteral(" "), gap);
-    cursor.insertText(oneParagraph(message), spanFormat(QStringLiteral("#000"), false));
+    cursor.insertText(oneParagraph(Shown(message)), spanFormat(QStringLiteral("#000"), false));
 }

@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MemberRecord.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/ValueText.h"
@@ -15,8 +16,11 @@
 #include "platform/Clock.h"
 #include "platform/Services.h"
 
+#include <utility>
+
 using core::app::App;
 using core::model::MapMembers;
+using core::model::MemberRecord;
 using core::settings::AppSettings;
 
 namespace {
@@ -46,14 +50,10 @@ bool isOK(const QString& answer)
     return answer.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
 }
 
+// Names compare as the member list keeps them: without regard to letter case, cut alike.
 bool sameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString nameOf(const QString& record)
-{
-    return record.section(QLatin1Char('|'), 0, 0);
+    return MemberRecord::KeptName(a).compare(MemberRecord::KeptName(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -105,19 +105,16 @@ bool ClientSocket::QuietFor(std::int64_t microseconds) const
 
 std::shared_ptr<MapMembers> ClientSocket::FindMember(const QString& name) const
 {
-    for (const auto& member : Clients)
-        if (member && sameName(member->Username, name))
-            return member;
-    return nullptr;
+    return Clients.find(name);
 }
 
 bool ClientSocket::UpdateMember(const QString& record)
 {
-    const QString name = nameOf(record);
+    const QString name = MemberRecord::NameOf(record);
     const std::shared_ptr<MapMembers> member = FindMember(name);
     if (!member)
         return false;
-    member->Username = name;
+    Clients.rename(member, name);
     if (isOwnName(name))
         return true;
     const qint64 oldX = member->X, oldY = member->Y, oldHP = member->HP;
@@ -131,19 +128,20 @@ bool ClientSocket::UpdateMember(const QString& record)
 
 void ClientSocket::RemoveMember(const QString& name)
 {
-    for (qsizetype i = 0; i < Clients.size(); ++i) {
-        if (Clients.at(i) && sameName(Clients.at(i)->Username, name)) {
-            Clients.removeAt(i);
-            break;
-        }
-    }
+    Clients.removeFirst(name);
     refreshMap();
 }
 
 void ClientSocket::RemoveAllMembers()
 {
-    while (!Clients.isEmpty())
-        Clients.removeLast();
+    Clients.clear();
+    mTooManyLogged = false;
+}
+
+QString ClientSocket::TooManyMembersMessage()
+{
+    return QStringLiteral("The group server reports more than %1 members; the members beyond them are not shown.")
+        .arg(MemberList::MostMembers);
 }
 
 bool ClientSocket::isOwnName(const QString& name) const
@@ -250,7 +248,7 @@ QString ClientSocket::ReplacementKey(qint32 command, const QByteArray& payload) 
     if (command != ServerCommand::Members)
         return {};
     // Names compare without regard to letter case, as FindMember finds them.
-    return nameOf(QString::fromUtf8(payload)).toCaseFolded();
+    return MemberRecord::NameOf(QString::fromUtf8(payload)).toCaseFolded();
 }
 
 void ClientSocket::answerNetwork()
@@ -304,7 +302,12 @@ void ClientSocket::answerPosition(const QString& answer)
 void ClientSocket::takeMemberRecord(const QString& record)
 {
     // The server may echo the user's own record; the user is never another member.
-    if (!isOwnName(nameOf(record)) && !UpdateMember(record)) {
+    if (!isOwnName(MemberRecord::NameOf(record)) && !UpdateMember(record)) {
+        if (Clients.isFull()) {
+            if (!std::exchange(mTooManyLogged, true))
+                core::log::LogMessage(TooManyMembersMessage());
+            return; // nothing changed on the map
+        }
         auto member = std::make_shared<MapMembers>(record, settings());
         member->LastUpdate = platform::service<platform::Clock>().ticks();
         Clients.append(member);

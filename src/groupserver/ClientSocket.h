@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupserver/MemberList.h"
 #include "groupserver/MessageSocket.h"
 #include "groupserver/ReconnectTimer.h"
 
@@ -30,9 +31,10 @@ public:
 
     /// The protocol version sent when the server asks.
     qint64 APIVersion = 1;
-    /// The other members of the network, in the order the server first reported them. The map
-    /// drops the entries without a name before each picture.
-    QList<std::shared_ptr<core::model::MapMembers>> Clients;
+    /// The other members of the network, in the order the server first reported them, at most
+    /// MemberList::MostMembers: the names a server reports beyond them are dropped (and that
+    /// logged once a link). The map drops the entries without a name before each picture.
+    MemberList Clients;
     /// The server reported the user as an administrator of this network.
     bool IsAdmin = false;
     /// The program itself is closing the link: no reconnect follows its end.
@@ -64,6 +66,8 @@ public:
     void RemoveMember(const QString& name);
     /// Empties the list; the caller redraws.
     void RemoveAllMembers();
+    /// The line logged when the server reports more members than the list holds.
+    static QString TooManyMembersMessage();
 
     // The socket's handlers, public so that the program's reactions can be driven directly.
     void Event_Connected() override;
@@ -92,4 +96,5 @@ private:
     void reconnect();
 
     QString mLoginName; // the display name this link logged in with
+    bool mTooManyLogged = false; // names were dropped beyond the list's bound, and that logged
 };

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 qint64 errorCode(QAbstractSocket::SocketError error)
@@ -134,7 +136,8 @@ void MessageSocket::socketClosed()
 
 bool MessageSocket::takeFrames(bool all)
 {
-    if (!mSocket || (!all && mDelivering && mQueuedBytes >= MostWaitingBytes))
+    // Frames wait while a handler runs and between the turns of a long delivery alike.
+    if (!mSocket || (!all && mQueuedBytes >= MostWaitingBytes))
         return true;
     mReader.append(mSocket->readAll());
     MessageFrame::Message message;
@@ -160,15 +163,22 @@ void MessageSocket::deliver()
         bool& flag;
         ~Done() { flag = false; }
     } done{mDelivering};
+    int handed = 0;
     for (;;) {
-        while (!mQueue.empty()) {
+        while (!mQueue.empty() && handed < FramesPerTurn) {
             const MessageFrame::Message message = unqueue();
+            ++handed;
             Event_ReceivedMessage(message.command, message.payload);
             emit ReceivedMessage(message.command, message.payload);
         }
         // Bytes that arrived while a handler ran (a message box's loop) raise no new readyRead
         // once it returns: they are taken here, in their turn.
-        if (!mLinkOpen || !mSocket || mSocket->bytesAvailable() == 0)
+        const bool bytesWait = mLinkOpen && mSocket && mSocket->bytesAvailable() > 0;
+        if (handed >= FramesPerTurn && (!mQueue.empty() || bytesWait)) {
+            deliverLater();
+            return;
+        }
+        if (!bytesWait)
             break;
         if (!takeFrames())
             endLink(LinkLost);
@@ -179,6 +189,19 @@ void MessageSocket::deliver()
         Event_Error(code);
         emit Error(code);
     }
+}
+
+void MessageSocket::deliverLater()
+{
+    if (std::exchange(mDeliveryDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mDeliveryDue = false;
+            deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

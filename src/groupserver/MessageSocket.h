@@ -17,8 +17,10 @@ class QTcpSocket;
 //
 // Received frames are handed on one at a time, in the order they arrived: while the handler
 // of one runs (and a modal message box it shows runs its own event loop), later frames wait
-// in a queue. The end of a link, whatever ended it, is reported exactly once through Error,
-// after the frames that came before it.
+// in a queue. At most FramesPerTurn frames are handed on before the event loop gets its turn
+// again, so a peer that sends without pause never holds the window. The end of a link,
+// whatever ended it, is reported exactly once through Error, after the frames that came
+// before it.
 //
 // Whatever the peer sends, what waits stays bounded: while a handler runs, a waiting frame
 // that a newer one replaces (ReplacementKey) is dropped, and once MostWaitingBytes wait the
@@ -52,8 +54,11 @@ public:
     /// Pushes written bytes out at once.
     void Flush();
 
-    /// Beyond this many bytes of frames waiting for a handler to return, nothing more is read.
+    /// Beyond this many bytes of frames waiting for a handler to return or for their turn,
+    /// nothing more is read.
     static constexpr qint64 MostWaitingBytes = 1024 * 1024;
+    /// The most frames handed on in one turn of the event loop; the rest follow in the next.
+    static constexpr int FramesPerTurn = 32;
     /// The most bytes the link itself holds before they are taken as frames.
     static constexpr qint64 ReadChunkBytes = 64 * 1024;
     /// Bytes received and not yet handed on: the waiting frames (with a small allowance per
@@ -86,8 +91,11 @@ private:
     void queue(MessageFrame::Message&& message);
     MessageFrame::Message unqueue();
     void clearQueue();
-    /// Hands queued frames on, then a pending end of the link; never re-entered.
+    /// Hands queued frames on, then a pending end of the link; never re-entered. After
+    /// FramesPerTurn frames the rest wait for the next turn of the event loop.
     void deliver();
+    /// Has deliver go on in the next turn of the event loop.
+    void deliverLater();
     /// Ends the link whose end is not reported yet: keeps `code` for Error, lets the socket go.
     void endLink(qint64 code);
     void releaseSocket();
@@ -103,6 +111,7 @@ private:
     qint64 mQueuedBytes = 0;
     bool mLinkOpen = false;   // a link or an attempt whose end is not reported yet
     bool mDelivering = false;
+    bool mDeliveryDue = false; // deliver is to go on in the next turn of the event loop
     std::optional<qint64> mPendingError;
     quint64 mLinkNumber = 0;  // tells a late event of an earlier link apart
 };

@@ -6,6 +6,7 @@
 #include "core/settings/SettingKeys.h"
 #include "core/ui/WindowExtensions.h"
 #include "groupserver/ChatLine.h"
+#include "groupserver/ChatPage.h"
 #include "groupserver/ClientSocket.h"
 #include "groupserver/ClientSocketHost.h"
 #include "groupserver/ServerCommand.h"
@@ -156,7 +157,7 @@ void wndChat::Event_Opening()
 
 void wndChat::AddMessage(const QString& sender, const QString& text, bool own)
 {
-    ChatLine::Make(sender, text, own).AppendTo(*ChatView->document());
+    ChatPage::Append(*ChatView->document(), ChatLine::Make(sender, text, own));
     ChatView->verticalScrollBar()->setValue(ChatView->verticalScrollBar()->maximum());
     if (own)
         return;

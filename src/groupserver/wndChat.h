@@ -17,9 +17,9 @@ class QTextBrowser;
 
 // The group chat: the page of chat lines above, the pin button and the send box below. One
 // window per run, made on first use (the View menu, or the first chat line that arrives) and
-// visible when made; closing it only hides it, so its lines stay for the rest of the run. A
-// line of another member flashes the window while it is inactive, beeps and tells the game.
-// UI thread only.
+// visible when made; closing it only hides it, so its lines stay for the rest of the run (the
+// newest of them, as many as ChatPage keeps). A line of another member flashes the window
+// while it is inactive, beeps and tells the game. UI thread only.
 class wndChat : public QWidget, public core::ui::ImplicitInstance<wndChat> {
     Q_OBJECT
 public:
@@ -34,9 +34,9 @@ public:
     /// Replaces the clock (tests); an empty one puts the system clock back.
     static void setUnixClock(UnixClock clock);
 
-    /// Adds a line at the end of the page; for a line of another member also flashes the
-    /// window (setting "ChatFlash") while it is inactive, and beeps and shows a notice in the
-    /// game (setting "ChatBeep").
+    /// Adds a line at the end of the page, dropping the oldest beyond the page's bounds
+    /// (ChatPage); for a line of another member also flashes the window (setting "ChatFlash")
+    /// while it is inactive, and beeps and shows a notice in the game (setting "ChatBeep").
     void AddMessage(const QString& sender, const QString& text, bool own);
     /// The text without its markup tags, but for links and tags that start with a blank, "="
     /// or "a", empty ones and those holding a carriage return.

@@ -200,11 +200,7 @@ void MapCanvas::dropNamelessMembers()
 {
     if (!mScene.mySocket)
         return;
-    auto& clients = mScene.mySocket->Clients;
-    for (qsizetype i = clients.size() - 1; i >= 0; --i) {
-        if (MapRecords::isNameless(clients[i].get()))
-            clients.removeAt(i);
-    }
+    mScene.mySocket->Clients.removeIf([](const auto& member) { return MapRecords::isNameless(member.get()); });
 }
 
 MapControlLayer& MapCanvas::controls() const

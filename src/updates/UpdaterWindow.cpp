@@ -3,7 +3,7 @@
 #include "core/app/App.h"
 #include "core/app/Version.h"
 #include "core/log/DebugLog.h"
-#include "core/ui/ShortenedText.h"
+#include "core/model/TextCut.h"
 #include "platform/Installers.h"
 #include "platform/Services.h"
 #include "updates/InstallerDownload.h"
@@ -113,7 +113,7 @@ UpdaterWindow::UpdaterWindow(const QString& newVersion, const QString& changes, 
     buildControls();
     CurrentVersionText->setText(IsMaps ? QString::number(CurrentMapVersion) : Version::LongText());
     NewVersionText->setText(newVersion);
-    ChangesArea->setPlainText(core::ui::ShortenedText(changes, kMostChangesCharacters));
+    ChangesArea->setPlainText(core::model::TextCut::Shortened(changes, kMostChangesCharacters));
     UpdateLabel->setText(withApplicationName(kUpdateMessage(), applicationName));
     DownloadLabel->setText(withApplicationName(kQuitUpdate(), applicationName));
 

@@ -3,6 +3,7 @@
 #include "GroupFixture.h"
 
 #include "ModalScript.h"
+#include "core/model/MemberRecord.h"
 #include "groupserver/ServerPayload.h"
 
 #include <QMessageBox>
@@ -111,6 +112,35 @@ TEST_F(ClientSocketTest, EachRefusalSaysWhyAndEndsTheLinkForGood)
         EXPECT_FALSE(refused.tmrReconnect.IsRunning());
         QTest::qWait(50);
         EXPECT_EQ(errors.size(), 1) << c.text;
+    }
+}
+
+// Our server takes a display name as long as the program keeps one whole, and refuses longer.
+TEST_F(ClientSocketTest, TheServerRefusesADisplayNameLongerThanTheProgramKeeps)
+{
+    constexpr qsizetype kMost = core::model::MemberRecord::MostNameCharacters;
+    const struct {
+        qsizetype length;
+        bool taken;
+    } cases[] = {{kMost, true}, {kMost + 1, false}, {64 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        settings->SetValue("DisplayName", QString(c.length, 'n'));
+        ClientSocket member;
+        QSignalSpy errors(&member, &MessageSocket::Error);
+        boxes->seen.clear();
+        const int refusals = server.count("refused ");
+        if (c.taken) {
+            ASSERT_TRUE(logIn(member));
+            EXPECT_TRUE(boxes->seen.isEmpty());
+            logOut(member);
+            continue;
+        }
+        ASSERT_TRUE(member.ConnectTo(App::instance()->SelectedNetwork.get()));
+        ASSERT_TRUE(waitForErrors(errors, 1));
+        EXPECT_EQ(server.count("refused "), refusals + 1);
+        ASSERT_EQ(boxes->seen.size(), 1);
+        EXPECT_TRUE(boxes->seen.at(0).text.startsWith("Login Failed"));
     }
 }
 

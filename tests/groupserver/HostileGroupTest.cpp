@@ -1,10 +1,12 @@
 // The group link against peers that do not play fair: a server that floods while one of its
-// message boxes is open, and a member whose chat lines have no end. Each test names the bound
-// it holds.
+// message boxes is open or reports members without end, and a member whose chat lines have no
+// end. Each test names the bound it holds.
 #include "GroupFixture.h"
 
 #include "ModalScript.h"
+#include "core/model/MemberRecord.h"
 #include "groupserver/ChatLine.h"
+#include "groupserver/MemberList.h"
 #include "groupserver/MessageFrame.h"
 
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtEndian>
 
 #include <functional>
@@ -36,6 +39,17 @@ public:
         return mPeer != nullptr;
     }
     void send(qint32 command, const QByteArray& payload) { mPeer->write(MessageFrame::Encode(command, payload)); }
+    /// Ends the link once everything sent has gone.
+    void close() { mPeer->disconnectFromHost(); }
+    /// The frames the client sent so far.
+    QList<MessageFrame::Message> answers()
+    {
+        mAnswers.append(mPeer->readAll());
+        MessageFrame::Message answer;
+        while (mAnswers.next(answer) == MessageFrame::Reader::Result::Message)
+            mAnswered.append(answer);
+        return mAnswered;
+    }
     /// Whether the link has taken what was sent before, so that more can go without piling
     /// up in this process.
     bool hasRoom() const { return mPeer->bytesToWrite() < kOwnBuffer; }
@@ -44,6 +58,8 @@ private:
     static constexpr qint64 kOwnBuffer = 256 * 1024;
     QTcpServer mServer;
     QTcpSocket* mPeer = nullptr;
+    MessageFrame::Reader mAnswers;
+    QList<MessageFrame::Message> mAnswered;
 };
 
 class HostileServerTest : public GroupTest {
@@ -157,6 +173,96 @@ TEST_F(HostileServerTest, WithoutABoxEveryRecordIsHandedOn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return payloadsOf(ServerCommand::Members).size() == 3; }, 5000));
 }
 
+// A server that reports members without end: the list holds MemberList::MostMembers, the
+// names beyond them are dropped and that is logged once, and the question after them is
+// answered.
+TEST_F(HostileServerTest, MembersBeyondTheBoundAreDroppedAndLoggedOnce)
+{
+    profile.useResourceFolder();
+    App::instance()->LogAll = true;
+    constexpr qsizetype kMost = MemberList::MostMembers;
+    constexpr int kBeyond = 100;
+    for (qsizetype i = 0; i < kMost + kBeyond; ++i)
+        server.send(ServerCommand::Members, QStringLiteral("Member%1|%2,1624,1,100,0,0").arg(i).arg(1000 + i % 500).toUtf8());
+    server.send(ServerCommand::Version, QByteArray());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.answers().isEmpty(); }, 60000));
+    EXPECT_EQ(server.answers().at(0).command, ServerCommand::Version);
+    ASSERT_EQ(socket.Clients.size(), kMost);
+    EXPECT_EQ(socket.Clients.last()->Username, QStringLiteral("Member%1").arg(kMost - 1));
+    EXPECT_EQ(socket.FindMember(QStringLiteral("member%1").arg(kMost)), nullptr);
+
+    // The members held still move; more new names are dropped without another line.
+    server.send(ServerCommand::Members, "member0|7,7,1,100,0,0");
+    server.send(ServerCommand::Members, "Newcomer|1,1,1,100,0,0");
+    server.send(ServerCommand::Version, QByteArray());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers().size() == 2; }, 5000));
+    EXPECT_EQ(socket.Clients.at(0)->X, 7);
+    EXPECT_EQ(socket.Clients.size(), kMost);
+    EXPECT_EQ(profile.logMessages().count(ClientSocket::TooManyMembersMessage()), 1);
+}
+
+// A socket that counts the frames it takes from the link while one of its handlers runs, and
+// notes the order of what it hands on.
+class CountingSocket : public MessageSocket {
+public:
+    std::function<void()> whileFirstRuns;
+    mutable int takenMeanwhile = 0;
+    QList<qint32> handed;
+    qsizetype handedAtError = -1;
+
+protected:
+    QString ReplacementKey(qint32, const QByteArray&) const override
+    {
+        ++takenMeanwhile;
+        return {};
+    }
+    void Event_ReceivedMessage(qint32 command, const QByteArray&) override
+    {
+        handed.append(command);
+        if (handed.size() == 1 && whileFirstRuns)
+            whileFirstRuns();
+    }
+    void Event_Error(qint64) override { handedAtError = handed.size(); }
+};
+
+// Frames that all wait at once are handed on at most MessageSocket::FramesPerTurn in one turn
+// of the event loop, so other work (here a zero-timer) gets its turn between them; all arrive
+// in order, and the end of the link after them.
+TEST(MessageDeliveryTest, WaitingFramesLeaveTheEventLoopItsTurns)
+{
+    constexpr int kFrames = 4 * MessageSocket::FramesPerTurn + 10;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    CountingSocket socket;
+    socket.Address = QStringLiteral("127.0.0.1");
+    socket.Port = server.serverPort();
+    socket.Connect();
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+
+    QList<qint32> sent;
+    const auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            sent.append(100 + i);
+            peer->write(MessageFrame::Encode(100 + i, "x"));
+        }
+    };
+    qsizetype handedAtTurn = -1;
+    socket.whileFirstRuns = [&] {
+        // Every other frame, and the end of the link, arrive while the first is in hand.
+        send(1, kFrames);
+        peer->disconnectFromHost();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.takenMeanwhile == kFrames - 1; }, 10000));
+        QTimer::singleShot(0, [&] { handedAtTurn = socket.handed.size(); });
+    };
+    send(0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.handedAtError >= 0; }, 10000));
+    EXPECT_EQ(socket.handed, sent);
+    EXPECT_EQ(socket.handedAtError, kFrames);
+    EXPECT_GE(handedAtTurn, 1);
+    EXPECT_LE(handedAtTurn, MessageSocket::FramesPerTurn);
+}
+
 // A member's chat line of any length shows at most ChatLine::MostShownCharacters characters,
 // the last of them an ellipsis, and never half a character.
 TEST(ChatLineTest, ALongNameOrTextIsCutWithAnEllipsis)
@@ -182,6 +288,17 @@ TEST(ChatLineTest, ALongNameOrTextIsCutWithAnEllipsis)
     const QString line = page.toPlainText();
     EXPECT_LE(line.size(), 2 * kMost + 40);
     EXPECT_TRUE(line.endsWith(QChar(0x2026)));
+}
+
+// The sender's name on the page is cut as the member list keeps the name.
+TEST(ChatLineTest, ASendersNameIsCutAsTheMemberListKeepsIt)
+{
+    const QString name(1024 * 1024, 'N');
+    QTextDocument page;
+    ChatLine::Make(name, "hi", false).AppendTo(page);
+    const QString line = page.toPlainText().trimmed(); // "[time] name: hi"
+    ASSERT_TRUE(line.endsWith(": hi"));
+    EXPECT_EQ(line.mid(line.indexOf("] ") + 2).chopped(4), core::model::MemberRecord::KeptName(name));
 }
 
 // Our own server relays chat lines up to 4,096 bytes and drops longer ones.

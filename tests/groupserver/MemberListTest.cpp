@@ -1,6 +1,8 @@
 // The socket's list of the other members, fed with the server's member records.
 #include "GroupFixture.h"
 
+#include "core/model/MemberRecord.h"
+
 namespace {
 
 class MemberListTest : public GroupTest {
@@ -112,6 +114,73 @@ TEST_F(MemberListTest, RemovingTakesTheFirstOfANameAndAlwaysRedraws)
     EXPECT_TRUE(socket.Clients.isEmpty());
     socket.RemoveAllMembers();
     EXPECT_TRUE(socket.Clients.isEmpty());
+}
+
+TEST_F(MemberListTest, TheIndexByNameFollowsEveryChangeOfTheList)
+{
+    receive("Bob|1,1,1,100,0,0");
+    receive("Cy|2,2,1,100,0,0");
+    receive("Dee|3,3,1,100,0,0");
+    const auto bob = socket.Clients.at(0), cy = socket.Clients.at(1), dee = socket.Clients.at(2);
+    const auto found = [this](const char* name) { return socket.FindMember(QString::fromUtf8(name)); };
+
+    receive("CY|4,4,1,100,0,0"); // a record in another letter case renames the member in place
+    EXPECT_EQ(cy->Username, "CY");
+    EXPECT_EQ(found("cy"), cy);
+    EXPECT_EQ(found("bOB"), bob);
+
+    socket.RemoveMember("bob");
+    EXPECT_EQ(found("Bob"), nullptr);
+    EXPECT_EQ(socket.Clients.members(), (QList<MemberList::Member>{cy, dee})); // the others keep their order
+
+    // The map drops the entries without a name; the others are still found.
+    socket.Clients << std::make_shared<MapMembers>("|5,5,1,100,0,0", settings) << nullptr;
+    socket.Clients.removeIf([](const MemberList::Member& member) { return !member || member->Username.isEmpty(); });
+    EXPECT_EQ(socket.Clients.members(), (QList<MemberList::Member>{cy, dee}));
+    EXPECT_EQ(found("dee"), dee);
+
+    // Of two members of one name the first stands for it, and once it goes the second.
+    const auto second = std::make_shared<MapMembers>("dee|6,6,1,100,0,0", settings);
+    socket.Clients << second;
+    EXPECT_EQ(found("DEE"), dee);
+    socket.RemoveMember("Dee");
+    EXPECT_EQ(found("Dee"), second);
+    socket.Clients.rename(second, "Eve");
+    EXPECT_EQ(found("dee"), nullptr);
+    EXPECT_EQ(found("eve"), second);
+
+    // A new link starts from an empty list: the names of the old one are gone.
+    socket.RemoveAllMembers();
+    for (const char* name : {"Bob", "Cy", "Dee", "Eve"})
+        EXPECT_EQ(found(name), nullptr) << name;
+    receive("Cy|7,7,1,100,0,0");
+    ASSERT_EQ(socket.Clients.size(), 1);
+    EXPECT_EQ(found("cy"), socket.Clients.at(0));
+    EXPECT_NE(found("cy"), cy);
+}
+
+TEST_F(MemberListTest, ALongNameIsKeptCutAndItsLaterRecordsReachTheSameMember)
+{
+    constexpr qsizetype kMost = core::model::MemberRecord::MostNameCharacters;
+    const QString name(1024 * 1024, 'n');
+    receive(name + "|1,1,1,100,0,0");
+    receive(name.toUpper() + "|2,2,1,100,0,0");
+    ASSERT_EQ(socket.Clients.size(), 1);
+    const auto member = socket.Clients.at(0);
+    EXPECT_EQ(member->Username, QString(kMost - 1, 'N') + QChar(0x2026));
+    EXPECT_EQ(member->X, 2);
+    EXPECT_EQ(socket.FindMember(name), member);
+
+    // A name at the bound is kept whole; the chat's sender and a leaving name are cut alike.
+    receive(QString(kMost, 'm') + "|3,3,1,100,0,0");
+    EXPECT_EQ(socket.Clients.at(1)->Username, QString(kMost, 'm'));
+    settings->SetValue("EnablePanic", "True");
+    socket.Event_ReceivedMessage(ServerCommand::Chat, name.toUtf8() + '\0' + "\x01PANIC!");
+    ASSERT_EQ(host.panics.size(), 1);
+    EXPECT_EQ(host.panics.at(0), member);
+    socket.Event_ReceivedMessage(ServerCommand::MemberLeft, name.toUtf8());
+    ASSERT_EQ(socket.Clients.size(), 1);
+    EXPECT_EQ(socket.Clients.at(0)->Username, QString(kMost, 'm'));
 }
 
 } // namespace

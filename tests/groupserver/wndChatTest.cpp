@@ -3,6 +3,8 @@
 #include "GroupFixture.h"
 
 #include "core/ui/WindowExtensions.h"
+#include "groupserver/ChatLine.h"
+#include "groupserver/ChatPage.h"
 #include "menus/controls/MiniMapButton.h"
 #include "platform/fake/FakeOwnWindows.h"
 
@@ -174,6 +176,47 @@ TEST_F(ChatWindowTest, ClosingHidesTheWindowWithItsLinesUntilTheApplicationQuits
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// A member who chats without end: the page keeps the newest lines, at most ChatPage::MostLines
+// of them and ChatPage::MostCharacters characters, and the oldest go (down to LinesKept and
+// CharactersKept at a time).
+TEST_F(ChatWindowTest, AnEndlessChatKeepsTheNewestLinesUpToTheBounds)
+{
+    const struct {
+        const char* name;
+        int lines;
+        qsizetype textLength;
+    } cases[] = {
+        {"short lines", ChatPage::MostLines + 25, 10},
+        {"long lines", 300, ChatLine::MostShownCharacters},
+    };
+    const auto numbered = [](int i, qsizetype length) {
+        return QStringLiteral("%1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(length - 6, 't');
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.lines; ++i)
+            chat().AddMessage("Bob", numbered(i, c.textLength), true); // as own lines: no notices
+        QStringList kept;
+        qsizetype characters = 0;
+        const QTextDocument& page = *chat().ChatView->document();
+        for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+            if (ChatPage::IsLine(block)) {
+                kept << block.text();
+                characters += block.length();
+            }
+        }
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_LE(kept.size(), ChatPage::MostLines);
+        EXPECT_LE(characters, ChatPage::MostCharacters);
+        // No more went than that.
+        EXPECT_TRUE(kept.size() >= ChatPage::LinesKept || characters + kept.first().size() + 1 > ChatPage::CharactersKept);
+        // The kept lines are the newest, in their order.
+        for (qsizetype k = 0; k < kept.size(); ++k)
+            ASSERT_TRUE(kept.at(k).contains(numbered(int(c.lines - kept.size() + k), c.textLength))) << k;
+        delete wndChat::existing(); // the next case on a new page
+    }
 }
 
 TEST_F(ChatWindowTest, LinksOpenInTheBrowserAndLeaveThePage)

@@ -19,6 +19,9 @@ constexpr qint32 kMaximumFrame = 16 * 1024 * 1024;
 // The longest chat line relayed, in bytes: the program sends at most 255 characters, and a
 // member's window shows a few thousand at most. A longer line is dropped, not relayed.
 constexpr qsizetype kLongestChat = 4096;
+// The longest display name taken, in characters: the program keeps and shows no more of a
+// member's name, so a longer one could not be told from another of the same start.
+constexpr qsizetype kLongestName = 255;
 
 QByteArray frame(qint32 command, const QByteArray& payload)
 {
@@ -31,7 +34,7 @@ QByteArray frame(qint32 command, const QByteArray& payload)
 bool acceptableName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[\\p{L}\\p{N}_-]+$"));
-    return pattern.match(name).hasMatch();
+    return name.size() <= kLongestName && pattern.match(name).hasMatch();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/model/MemberRecord.h"
 
+#include "core/model/TextCut.h"
 #include "core/settings/ValueText.h"
 
 #include <QStringList>
@@ -12,7 +13,7 @@ MemberRecord MemberRecord::parse(const QString& record)
 {
     MemberRecord r;
     const QStringList parts = record.split(QLatin1Char('|'));
-    r.Username = parts.at(0);
+    r.Username = KeptName(parts.at(0));
     const QStringList fields = parts.size() > 1 ? parts.at(1).split(QLatin1Char(',')) : QStringList();
     const auto number = [&fields](int i) { return i < fields.size() ? core::settings::ValInteger(fields.at(i)) : 0; };
     const auto flag = [&fields](int i) { return i < fields.size() && core::settings::Val(fields.at(i)) > 0; };
@@ -24,6 +25,16 @@ MemberRecord MemberRecord::parse(const QString& record)
     r.InBattle = flag(4);
     r.IsDead = flag(5);
     return r;
+}
+
+QString MemberRecord::KeptName(const QString& name)
+{
+    return TextCut::Shortened(name, MostNameCharacters);
+}
+
+QString MemberRecord::NameOf(const QString& record)
+{
+    return KeptName(record.section(QLatin1Char('|'), 0, 0));
 }
 
 } // namespace core::model
