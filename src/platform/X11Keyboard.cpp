@@ -43,8 +43,9 @@ public:
 private:
     // Every key code that carries one of the symbols, in any column (the symbols of a letter
     // are lower case in the first column, upper case in the second).
-    void loadMapping()
+    void loadMapping() const
     {
+        mCodes.clear();
         const xcb_setup_t* setup = xcb_get_setup(mConnection);
         const xcb_keycode_t first = setup->min_keycode;
         const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -74,6 +75,8 @@ private:
             xcb_query_keymap_reply(mConnection, xcb_query_keymap(mConnection), nullptr);
         if (!reply)
             return false;
+        // Every MappingNotify the server sent before its reply is here by now.
+        followMappingChanges();
         bool held = false;
         for (xcb_keysym_t symbol : symbols) {
             const auto codes = mCodes.find(symbol);
@@ -86,9 +89,22 @@ private:
         return held;
     }
 
+    // A new layout (setxkbmap, a switch of layouts) puts the symbols on other key codes.
+    void followMappingChanges() const
+    {
+        bool changed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+            changed = changed || (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
+            std::free(event);
+        }
+        if (changed)
+            loadMapping();
+    }
+
     mutable std::mutex mLock;
     xcb_connection_t* mConnection;
-    std::map<xcb_keysym_t, std::vector<xcb_keycode_t>> mCodes;
+    // The mapping as the server has it now, read again when it changes.
+    mutable std::map<xcb_keysym_t, std::vector<xcb_keycode_t>> mCodes;
 };
 
 // Keys typed through XTEST, which the server delivers to the window with the focus as if the
