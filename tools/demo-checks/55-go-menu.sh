@@ -19,11 +19,12 @@ if ! timeout 30 xdotool search --sync --onlyvisible --name '^UOSA - Wanderer$' >
   fail "go: no stand-in Enhanced Client window"
 fi
 # The program looks for game clients every 5 s; the Enhanced Client is listed after the bridge's
-# walker, as the second "Wanderer".
+# walker, as the last "Wanderer": Up from the top reaches "Next Character", a second Up the
+# entry above it.
 sleep 7
 character_menu
 shot go-1-characters
-xdotool key Down Down Return
+xdotool key Up Up Return
 sleep 1.5
 
 # The window entry first: no window is chosen yet, so the menu lists the windows only.
