@@ -1,7 +1,11 @@
 // How long a travel phrase takes to type on the simulated desktop: the key string taken apart,
-// each character looked up on the layout and every key event recorded by the window in front.
+// each character looked up on the layout and every key event recorded by the window in front;
+// how long a phrase the layout cannot type takes to be refused; and how long the table of an
+// X server's keyboard mapping takes to be made again when the layout changes.
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
+#include "platform/X11LayoutKeys.h"
+#include "platform/fake/FakeHostTyping.h"
 #include "travel/VB.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +39,31 @@ void BM_SendKeysGrammar(benchmark::State& state)
     typeInto(state, KeyString);
 }
 BENCHMARK(BM_SendKeysGrammar)->Unit(benchmark::kMicrosecond);
+
+// The travel phrase on a layout without "s": every key is looked up, none typed.
+void BM_SendKeysRefused(benchmark::State& state)
+{
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop(
+        nullptr, std::make_unique<platform::FakeHostTyping>(U"s"));
+    desktop->setForegroundWindow(desktop->addWindow("Ultima Online", "Ultima Online - Ann"));
+    VB::SendKeys(QStringLiteral("a"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VB::SendKeys(Phrase));
+    state.SetItemsProcessed(state.iterations() * Phrase.size());
+}
+BENCHMARK(BM_SendKeysRefused)->Unit(benchmark::kMicrosecond);
+
+// Every key code of an X server's mapping, each typing two characters of its own.
+void BM_LayoutKeysOfAFullKeymap(benchmark::State& state)
+{
+    std::vector<platform::X11KeySymbols> keys;
+    for (int code = 8; code <= 255; ++code)
+        keys.push_back({std::uint8_t(code), 0x1000400u + 2 * std::uint32_t(code), 0x1000401u + 2 * std::uint32_t(code)});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::X11LayoutKeys(keys));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(keys.size()));
+}
+BENCHMARK(BM_LayoutKeysOfAFullKeymap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "core/settings/MainWindowKeys.h"
 #include "core/settings/SettingKeys.h"
 #include "core/ui/PanicSounds.h"
+#include "core/ui/Prompts.h"
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "groupserver/ClientSocket.h"
@@ -739,6 +740,11 @@ qint64 wndMain::FollowedWindowHandle() const
 {
     const auto followed = mClientSelector ? mClientSelector->Followed() : nullptr;
     return followed ? followed->WindowHandle() : 0;
+}
+
+void wndMain::ShowNotice(const QString& text) const
+{
+    core::ui::ShowMessage(text, window());
 }
 
 void wndMain::Clients_ClientAdded(ClientSelect* selector, const std::shared_ptr<TrackedCharacter>& character)

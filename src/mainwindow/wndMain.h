@@ -149,6 +149,8 @@ public:
     bool FollowedIsEnhancedClient() const override;
     /// The followed character's game window; 0 when none is followed.
     qint64 FollowedWindowHandle() const override;
+    /// A notice over this window.
+    void ShowNotice(const QString& text) const override;
     /// The loopback position bridge.
     BrowserBridge& Bridge() const { return *mBridge; }
 

@@ -1,5 +1,6 @@
 #include "mapview/MapHost.h"
 
+#include "core/ui/Prompts.h"
 #include "groupserver/ClientSocket.h"
 #include "tracking/ClientSelect.h"
 
@@ -17,4 +18,9 @@ void MapHost::OpenConnection()
 {
     if (ClientSocket* socket = Socket())
         socket->Connect();
+}
+
+void MapHost::ShowNotice(const QString& text) const
+{
+    core::ui::ShowMessage(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -61,4 +62,7 @@ public:
     /// The followed character's UOAssist link, else an idle link of the window's own; never
     /// none.
     virtual UOA_API& UOA_API1() const = 0;
+    /// Tells the user, in a notice over the window, what typing into the game could not do;
+    /// by default a notice of no window.
+    virtual void ShowNotice(const QString& text) const;
 };

@@ -8,8 +8,8 @@
 namespace platform {
 
 /// The keys held on the X server, whichever window has the focus: the server's keymap (the
-/// bits of the keys down now) read against its keyboard mapping, so a key counts by the symbol
-/// it carries, not by its position.
+/// bits of the keys down now) read against its keyboard mapping, followed when it changes, so
+/// a key counts by the symbol it carries on the layout in force, not by its position.
 class X11Keyboard {
 public:
     /// The keyboard of the display `displayName` (null: the DISPLAY of the environment); null

@@ -4,6 +4,7 @@
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
 #include "core/ui/NamedPictures.h"
+#include "core/ui/Prompts.h"
 #include "menus/controls/MiniMapButton.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -119,13 +120,20 @@ void BoatButton::typeCommand() const
         QString keys = Phrase(mType);
         if (target.Type == core::model::ClientType::Enhanced)
             keys.prepend(QStringLiteral("/s "));
-        modGlobal::TypeIntoGameWindow(target.hWnd, keys + QLatin1Char('~'), who);
+        modGlobal::TypeIntoGameWindow(target.hWnd, keys, who,
+                                      [this](const QString& text) { core::ui::ShowMessage(text, noticeWindow()); });
     } catch (const std::exception& error) {
         core::log::LogMessage(QStringLiteral("%1: typing \"%2\" failed: %3")
                                   .arg(who, Phrase(mType), QString::fromLocal8Bit(error.what())));
     } catch (...) {
         core::log::LogMessage(QStringLiteral("%1: typing \"%2\" failed").arg(who, Phrase(mType)));
     }
+}
+
+QWidget* BoatButton::noticeWindow() const
+{
+    QWidget* own = window();
+    return own->parentWidget() ? own->parentWidget()->window() : own;
 }
 
 bool BoatButton::Event_MouseDown(int, int)

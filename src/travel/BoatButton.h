@@ -9,7 +9,8 @@
 // A self-drawn command button of the boat window: its Type picks the game command a click types
 // into the game window chosen as modGlobal::Current_Char, with Enter (and "/s " first for an
 // Enhanced Client), and the picture drawn on its brown face. One click a second at most: a
-// click within a second of the last one that went is ignored. Takes no keyboard focus.
+// click within a second of the last one that went is ignored. A command the keyboard layout
+// cannot type is typed not at all, with a notice over the main window. Takes no keyboard focus.
 class BoatButton : public Vexlinor::BaseCanvas {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ protected:
 
 private:
     void typeCommand() const;
+    /// The main window, which the boat window opens over; the button's own window without one.
+    QWidget* noticeWindow() const;
     void DrawBoatIcon(QPainter& g, QSize size) const;
 
     bool IsMouseDown = false;

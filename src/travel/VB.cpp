@@ -110,11 +110,9 @@ private:
 };
 
 // One key with the modifiers its code asks for; a modifier already held is left alone (so a
-// held Shift stays down over a capital). A code of no key types nothing.
+// held Shift stays down over a capital).
 void TypeKeystroke(qint64 code, const HeldModifiers& held)
 {
-    if (code < 0)
-        return;
     struct Pressed { // the modifiers this keystroke pressed, up again in reverse order
         std::vector<qint64> keys;
         ~Pressed()
@@ -149,6 +147,117 @@ BracedKey ParseBracedKey(const QString& text)
     if (fields.size() > 1)
         key.count = std::max<qint64>(1, core::settings::ValInteger(fields.at(1)));
     return key;
+}
+
+// The first character of a text, both halves of a surrogate pair.
+QString FirstCharacter(const QString& text)
+{
+    return text.left(!text.isEmpty() && text.front().isHighSurrogate() ? 2 : 1);
+}
+
+// One thing a key string does, its key looked up already.
+struct KeyStep {
+    enum class Kind { Hold, Keystroke, Release };
+    Kind kind = Kind::Keystroke;
+    qint64 code = 0;  // the modifier held, or the key code typed
+    qint64 count = 1; // how many times a keystroke is typed
+};
+
+// A key string read through to its end or to where it stops, with the code of every key it
+// types looked up before any is typed, so that a string the layout cannot type whole is
+// typed not at all.
+struct KeyPlan {
+    std::vector<KeyStep> steps;
+    /// The characters no key of the layout types, each once, in the order they come.
+    QString keyless;
+};
+
+KeyPlan PlanKeys(const QString& keys)
+{
+    const KeyMap& map = keyMap();
+    KeyPlan plan;
+    QString brace;
+    bool inBraces = false;
+    bool inGroup = false;
+    const auto release = [&] { plan.steps.push_back({KeyStep::Kind::Release}); };
+    // A keystroke, then the held modifiers up unless a group holds them.
+    const auto keystroke = [&](qint64 code, qint64 count, const QString& character) {
+        if (code < 0 && !plan.keyless.contains(character))
+            plan.keyless += character;
+        plan.steps.push_back({KeyStep::Kind::Keystroke, code, count});
+        if (!inGroup)
+            release();
+    };
+    const auto hold = [&](qint64 modifier) { plan.steps.push_back({KeyStep::Kind::Hold, modifier}); };
+    for (const uint code : keys.toUcs4()) {
+        const char32_t c = code;
+        if (inBraces) {
+            if (c != '}' || brace.isEmpty()) { // a "}" right after "{" belongs to the name
+                brace += QString::fromUcs4(&c, 1);
+                continue;
+            }
+            inBraces = false;
+        }
+        switch (c) {
+        case '(':
+            inGroup = true; // groups do not nest
+            break;
+        case ')':
+            if (!inGroup)
+                return plan;
+            release();
+            inGroup = false;
+            break;
+        case '{':
+            inBraces = true;
+            break;
+        case '}': {
+            const BracedKey key = ParseBracedKey(brace);
+            const auto named = map.constFind(key.name.toUpper());
+            const qint64 code = named != map.constEnd() ? *named : ASCIIToScanKey(key.name);
+            if (code == 0)
+                return plan;
+            keystroke(code, key.count, FirstCharacter(key.name));
+            brace.clear();
+            break;
+        }
+        case '~':
+            keystroke(EnterKey, 1, QString());
+            break;
+        case '+':
+            hold(ShiftKey);
+            break;
+        case '^':
+            hold(CtrlKey);
+            break;
+        case '%':
+            hold(AltKey);
+            break;
+        default:
+            keystroke(ScanKeyOf(c), 1, QString::fromUcs4(&c, 1));
+            break;
+        }
+    }
+    return plan;
+}
+
+void PlayKeys(const std::vector<KeyStep>& steps)
+{
+    HeldModifiers held;
+    for (const KeyStep& step : steps) {
+        switch (step.kind) {
+        case KeyStep::Kind::Hold:
+            held.hold(step.code);
+            break;
+        case KeyStep::Kind::Keystroke:
+            for (qint64 i = 0; i < step.count; ++i)
+                TypeKeystroke(step.code, held);
+            break;
+        case KeyStep::Kind::Release:
+            held.release();
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -205,70 +314,18 @@ void KeyUp(qint64 code, bool extended)
                          platform::KeyEventFlags::KeyUp | (extended ? platform::KeyEventFlags::ExtendedKey : 0));
 }
 
-void SendKeys(const QString& keys, bool)
+QString UntypableCharacters(const QString& keys)
 {
-    const KeyMap& map = keyMap();
-    HeldModifiers held;
-    QString brace;
-    bool inBraces = false;
-    bool inGroup = false;
-    const auto keyTyped = [&] {
-        if (!inGroup)
-            held.release();
-    };
-    for (const uint code : keys.toUcs4()) {
-        const char32_t c = code;
-        if (inBraces) {
-            if (c != '}' || brace.isEmpty()) { // a "}" right after "{" belongs to the name
-                brace += QString::fromUcs4(&c, 1);
-                continue;
-            }
-            inBraces = false;
-        }
-        switch (c) {
-        case '(':
-            inGroup = true; // groups do not nest
-            break;
-        case ')':
-            if (!inGroup)
-                return;
-            held.release();
-            inGroup = false;
-            break;
-        case '{':
-            inBraces = true;
-            break;
-        case '}': {
-            const BracedKey key = ParseBracedKey(brace);
-            const auto named = map.constFind(key.name.toUpper());
-            const qint64 code = named != map.constEnd() ? *named : ASCIIToScanKey(key.name);
-            if (code == 0)
-                return;
-            for (qint64 i = 0; i < key.count; ++i)
-                TypeKeystroke(code, held);
-            brace.clear();
-            keyTyped();
-            break;
-        }
-        case '~':
-            TypeKeystroke(EnterKey, held);
-            keyTyped();
-            break;
-        case '+':
-            held.hold(ShiftKey);
-            break;
-        case '^':
-            held.hold(CtrlKey);
-            break;
-        case '%':
-            held.hold(AltKey);
-            break;
-        default:
-            TypeKeystroke(ScanKeyOf(c), held);
-            keyTyped();
-            break;
-        }
-    }
+    return PlanKeys(keys).keyless;
+}
+
+bool SendKeys(const QString& keys, bool)
+{
+    const KeyPlan plan = PlanKeys(keys);
+    if (!plan.keyless.isEmpty())
+        return false;
+    PlayKeys(plan.steps);
+    return true;
 }
 
 int KeyMapBuilds()

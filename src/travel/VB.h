@@ -37,9 +37,14 @@ void KeyUp(qint64 code, bool extended);
 /// pause: "+", "^", "%" hold Shift, Ctrl, Alt for the next key or "(…)" group; "{NAME n}"
 /// types a named key n times ("}" right after "{" belongs to the name; names ignore case);
 /// "~" is Enter. A ")" outside a group, or a braced key of code 0 (an empty name), stops the
-/// typing; a character no key types is skipped. Every modifier it held is up again when it
-/// returns, also when it stops or raises. `wait` has no effect.
-void SendKeys(const QString& keys, bool wait = false);
+/// typing. Every key is looked up before the first is typed: a string with a character no key
+/// of the layout types (up to where it stops) types nothing and returns false; else true.
+/// Every modifier it held is up again when it returns, also when it stops or raises. `wait`
+/// has no effect.
+bool SendKeys(const QString& keys, bool wait = false);
+/// The characters of the key string that no key of the layout in force types, each once in
+/// the order they come (those after a stop left out); empty when SendKeys can type it whole.
+QString UntypableCharacters(const QString& keys);
 /// How many times SendKeys built its key map in this process: once, at its first call.
 int KeyMapBuilds();
 

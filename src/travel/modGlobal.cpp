@@ -36,6 +36,16 @@ void waitForEnterReleased()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// The refusal of a phrase with characters no key of the keyboard layout types, naming them.
+QString UntypableText(const QString& said, const QString& keyless)
+{
+    QStringList characters;
+    for (const char32_t character : keyless.toUcs4())
+        characters << QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
+    return QStringLiteral("\"%1\" was not typed into the game: the keyboard layout has no key for %2.")
+        .arg(said, characters.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void SayPortal(const MapHost& host, const QString& phrase)
@@ -61,22 +71,36 @@ void SayPortal(const MapHost& host, const QString& phrase)
         core::log::LogMessage(QStringLiteral("SayPortal: no game window to say \"%1\" in").arg(phrase));
         return;
     }
-    TypeIntoGameWindow(window, said + QLatin1Char('~'), QStringLiteral("SayPortal"));
+    TypeIntoGameWindow(window, said, QStringLiteral("SayPortal"),
+                       [&host](const QString& text) { host.ShowNotice(text); });
 }
 
-bool TypeIntoGameWindow(qint64 window, const QString& keys, const QString& who)
+bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, const TypingNotice& notice)
 {
+    const QString keys = said + QLatin1Char('~');
+    const auto refuse = [&](const QString& keyless) {
+        const QString text = UntypableText(said, keyless);
+        core::log::LogMessage(who + QStringLiteral(": ") + text);
+        notice(text);
+        return false;
+    };
     if (!platform::service<platform::Desktop>().isWindow(window)) {
         core::log::LogMessage(QStringLiteral("%1: the game window %2 is gone").arg(who, handleText(window)));
         return false;
     }
+    // Checked before the game comes to the front, so a phrase the layout cannot type leaves
+    // the user where they are, with the notice.
+    if (const QString keyless = VB::UntypableCharacters(keys); !keyless.isEmpty())
+        return refuse(keyless);
     if (!VB::AppActivateByHandle(window)) {
         core::log::LogMessage(
             QStringLiteral("%1: the game window %2 did not come to the front").arg(who, handleText(window)));
         return false;
     }
     waitForEnterReleased();
-    VB::SendKeys(keys);
+    // The layout may change while the game comes to the front; typing checks again.
+    if (!VB::SendKeys(keys))
+        return refuse(VB::UntypableCharacters(keys));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class MapHost;
@@ -21,9 +22,14 @@ std::unique_ptr<MapMenuEntry> Menu_Portal(const MapHost& host);
 /// window the host follows, else the UOAssist link's, else `Current_Char`.
 void SayPortal(const MapHost& host, const QString& phrase);
 
-/// Brings the game window to the front and types the key string into it; true when typed.
+/// Shows the user a text about typing into the game.
+using TypingNotice = std::function<void(const QString& text)>;
+
+/// Brings the game window to the front and types `said` and Enter into it; true when typed.
 /// Typing goes to whatever window has the focus, so nothing is typed into a window that is
-/// gone or stays behind: that is logged under `who`'s name instead.
-bool TypeIntoGameWindow(qint64 window, const QString& keys, const QString& who);
+/// gone or stays behind: that is logged under `who`'s name instead. Nor is anything typed
+/// when a character of `said` has no key on the keyboard layout in force: the window is left
+/// behind, and the refusal is logged and handed to `notice`.
+bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, const TypingNotice& notice);
 
 } // namespace modGlobal

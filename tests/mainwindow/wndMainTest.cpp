@@ -1,11 +1,16 @@
 #include "FakeLayerObserver.h"
+#include "MessageBoxAnswer.h"
 #include "TestFacets.h"
 #include "TestProfile.h"
 
+#include "core/model/ClientType.h"
 #include "core/settings/AppSettings.h"
+#include "core/ui/GameClientWindows.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
+#include "platform/SimulatedDesktop.h"
 #include "platform/fake/FakeOwnWindows.h"
+#include "travel/modGlobal.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -55,6 +60,24 @@ TEST_F(wndMainTest, TitleNamesTheVersionAndBuild)
 {
     EXPECT_EQ(wndMain::Title(), "Corvandel 3.0.4 (Build 162)");
     EXPECT_EQ(wndMain::instance()->windowTitle(), wndMain::Title());
+}
+
+// A travel phrase the keyboard layout cannot type is typed not at all, and the notice that says
+// so opens over the main window.
+TEST_F(wndMainTest, APhraseTheLayoutCannotTypeIsToldOverTheMainWindow)
+{
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
+    const auto game = desktop->addWindow("Ultima Online", "Ultima Online - Bea");
+    modGlobal::Current_Char = WindowInstance("Bea", game, core::model::ClientType::Classic);
+    wndMain& window = *wndMain::instance();
+    MessageBoxAnswer answer(Qt::Key_Return);
+    modGlobal::SayPortal(window, QStringLiteral("Café"));
+    modGlobal::Current_Char.reset();
+    EXPECT_TRUE(desktop->keyEvents(game).empty());
+    ASSERT_EQ(answer.seen.size(), 1);
+    EXPECT_EQ(answer.seen.first().text,
+              "\"Café\" was not typed into the game: the keyboard layout has no key for \"é\".");
+    EXPECT_EQ(answer.seen.first().window, &window);
 }
 
 TEST_F(wndMainTest, MapFillsTheWindowAsItIsResized)

@@ -4,10 +4,13 @@
 #include "tracking/ClientSelect.h"
 #include "tracking/UOA_API.h"
 
+#include <QStringList>
+
 #include <memory>
 
 // The main window as typing into the game sees it: the followed character's window and kind,
-// and the UOAssist link to ask (an idle one unless a test gives another).
+// the UOAssist link to ask (an idle one unless a test gives another), and the notices it was
+// asked to show.
 class FakeMapHost final : public MapHost {
 public:
     bool isMinimized() const override { return false; }
@@ -19,10 +22,12 @@ public:
     bool FollowedIsEnhancedClient() const override { return followedEnhanced; }
     UOA_API& UOA_API1() const override { return *link; }
     ClientSelect& EnsureClientSelector() override { return selector; }
+    void ShowNotice(const QString& text) const override { notices << text; }
 
     ClientSelect selector;
 
     qint64 followedWindow = 0;
     bool followedEnhanced = false;
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
+    mutable QStringList notices;
 };

@@ -16,7 +16,8 @@
 // The window that holds the map, as the map's controls and menus see it: its client selector
 // (made on first need unless a test gives one), its socket (never connected unless a test
 // connects it), whether "Go" is offered, its border and stay-on-top, the connections it was asked to open, each with the
-// settings file as it stood at that moment, and an idle UOAssist link.
+// settings file as it stood at that moment, the notices it was asked to show, and an idle
+// UOAssist link.
 class FakeWindowHost : public MapHost {
 public:
     bool isMinimized() const override { return false; }
@@ -48,6 +49,7 @@ public:
     /// The UOAssist link typing asks for a game window: an idle one, which knows none.
     UOA_API& UOA_API1() const override { return *link; }
     qint64 FollowedWindowHandle() const override { return followedWindow; }
+    void ShowNotice(const QString& text) const override { notices << text; }
 
     mutable ClientSocket socket;
     std::shared_ptr<UOA_API> link = std::make_shared<UOA_API>();
@@ -60,4 +62,5 @@ public:
     QStringList opened;
     QStringList settingsAtConnection;
     QList<bool> disconnectingAtConnection;
+    mutable QStringList notices;
 };

@@ -2,6 +2,7 @@
 // one-second rule, the windows it refuses to type into, and what it draws.
 #include "ColourTesting.h"
 #include "KeyEventText.h"
+#include "MessageBoxAnswer.h"
 #include "TestProfile.h"
 
 #include "core/app/App.h"
@@ -11,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHostTyping.h"
 #include "platform/fake/FakeResourcePictures.h"
 #include "travel/BoatButton.h"
 #include "travel/VB.h"
@@ -135,6 +137,38 @@ TEST_F(BoatButtonTest, EachTypeTypesItsWordsAndEnterWithTheEnhancedClientsPrefix
     chooseGame(Classic);
     makeButton(13)->Button_Click();
     EXPECT_EQ(typedInto(game), "Enter");
+}
+
+// On a layout without "/" an Enhanced Client's command is typed not at all: the user is told
+// over the main window, which the boat window opens over, and the log says why. A classic
+// client's command, which needs no "/", goes as ever.
+TEST_F(BoatButtonTest, ACommandTheLayoutCannotTypeTypesNothingWithANoticeOverTheMainWindow)
+{
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> slashless(
+        nullptr, std::make_unique<platform::FakeHostTyping>(U"/"));
+    const WindowHandle enhanced = slashless->addWindow("UOWIN", "UOSA - Bea");
+    const WindowHandle classic = slashless->addWindow("Ultima Online", "Ultima Online - Cid");
+    QWidget mainWindow;
+    QWidget boatWindow(&mainWindow, Qt::Tool);
+    auto* button = new BoatButton(&boatWindow);
+    button->setType(10);
+    const QString refusal =
+        QStringLiteral("\"/s Stop\" was not typed into the game: the keyboard layout has no key for \"/\".");
+
+    MessageBoxAnswer answer(Qt::Key_Return);
+    modGlobal::Current_Char = WindowInstance("Bea", enhanced, Enhanced);
+    button->Button_Click();
+    EXPECT_EQ(KeyEventText(slashless->keyEvents(enhanced)), "");
+    ASSERT_EQ(answer.seen.size(), 1);
+    EXPECT_EQ(answer.seen.first().text, refusal);
+    EXPECT_EQ(answer.seen.first().window, &mainWindow);
+    EXPECT_EQ(profile.logMessages().filter("BoatButton:"), QStringList{"BoatButton: " + refusal});
+
+    clock->advanceMicroseconds(Second);
+    modGlobal::Current_Char = WindowInstance("Cid", classic, Classic);
+    button->Button_Click();
+    EXPECT_EQ(KeyEventText(slashless->keyEvents(classic)), "+Shift S -Shift T O P Enter");
+    EXPECT_EQ(answer.seen.size(), 1);
 }
 
 TEST_F(BoatButtonTest, OneButtonTakesOneClickASecondAndEachButtonKeepsItsOwnSecond)

@@ -1,11 +1,18 @@
-// Saying a travel phrase: which game window it goes to, with or without "/s ", and that it is
-// typed nowhere when that window is missing, closed or stays behind.
+// Saying a travel phrase: which game window it goes to, with or without "/s ", that it is
+// typed nowhere when that window is missing, closed or stays behind, and not at all, with a
+// notice, when the keyboard layout cannot type it whole.
 #include "../tracking/UOAssistFixture.h"
 #include "FakeMapHost.h"
 #include "KeyEventText.h"
 
+#include "TestProfile.h"
+
+#include "core/app/App.h"
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
+#include "platform/Services.h"
+#include "platform/SimulatedDesktop.h"
+#include "platform/fake/FakeHostTyping.h"
 #include "travel/modGlobal.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +90,54 @@ TEST(SayPortalTest, ThePhraseGoesToTheFollowedElseTheLinkedElseTheChosenWindow)
         }
         modGlobal::Current_Char.reset();
     }
+}
+
+// A display whose layout has no "/" (as some have none at their first two levels): the Enhanced
+// Client's "/s " phrase is typed not at all, the game stays behind and the user is told; the
+// classic client's phrase, which needs no "/", goes as ever. The layout is asked at each phrase.
+TEST(SayPortalTest, APhraseTheLayoutCannotTypeWholeTypesNothingAndSaysSo)
+{
+    TestProfile profile;
+    profile.useResourceFolder();
+    profile.loadSettings();
+    core::app::App::instance()->LogAll = true;
+    auto typing = std::make_unique<platform::FakeHostTyping>(U"/");
+    platform::FakeHostTyping& layout = *typing;
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop(nullptr, std::move(typing));
+    const auto game = desktop->addWindow("UOWIN", "UOSA - Bea");
+    const auto other = desktop->addWindow("Notepad", "In front before");
+    desktop->setForegroundWindow(other);
+    const auto typedInto = [&](platform::WindowHandle w) { return KeyEventText(desktop->keyEvents(w)); };
+    const QString refusal = QStringLiteral(
+        "\"/s Fel Britain Moongate\" was not typed into the game: the keyboard layout has no key for \"/\".");
+
+    FakeMapHost host;
+    host.followedWindow = game;
+    host.followedEnhanced = true;
+    modGlobal::SayPortal(host, "Fel Britain Moongate");
+    EXPECT_EQ(typedInto(game), "");
+    EXPECT_EQ(typedInto(other), "");
+    EXPECT_EQ(layout.events.size(), 0u) << "nothing reached the display either";
+    EXPECT_EQ(desktop->foregroundWindow(), other) << "the game stays behind";
+    EXPECT_EQ(host.notices, QStringList{refusal});
+    EXPECT_EQ(profile.logMessages().filter("SayPortal:"), QStringList{"SayPortal: " + refusal});
+
+    host.followedEnhanced = false;
+    modGlobal::SayPortal(host, "go");
+    EXPECT_EQ(typedInto(game), "G O Enter");
+    EXPECT_EQ(host.notices.size(), 1);
+
+    // The layout changed: "/" has a key now, and "é" none.
+    layout.keyless = U"é";
+    const auto next = desktop->addWindow("UOWIN", "UOSA - Cid");
+    host.followedWindow = next;
+    host.followedEnhanced = true;
+    modGlobal::SayPortal(host, "go");
+    EXPECT_EQ(typedInto(next), "BF S Space G O Enter");
+    modGlobal::SayPortal(host, "Café");
+    EXPECT_EQ(typedInto(next), "BF S Space G O Enter");
+    EXPECT_EQ(host.notices.value(1),
+              "\"/s Café\" was not typed into the game: the keyboard layout has no key for \"é\".");
 }
 
 } // namespace

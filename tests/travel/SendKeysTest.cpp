@@ -83,10 +83,9 @@ TEST_F(SendKeysTest, KeyStringsBecomeKeyEventsAndLeaveNoModifierDown)
         {"(+a", "+Shift A -Shift"},
         {"%)b", "+Alt -Alt"},
         {"+(a{ }b)", "+Shift A -Shift"},
-        // A character no key types is skipped.
-        {"aéb", "A B"},
-        {"{é}x", "X"},
-        {"a\xF0\x9F\x97\xBA" "b", "A B"},
+        // A character no key types after the string stopped is never looked for.
+        {"a)é", "A"},
+        {"ab{ }é", "A B"},
     };
     for (const auto& c : cases) {
         Typist row;
@@ -95,6 +94,32 @@ TEST_F(SendKeysTest, KeyStringsBecomeKeyEventsAndLeaveNoModifierDown)
         EXPECT_EQ(KeyEventText(events), QString::fromLatin1(c.events)) << c.keys;
         EXPECT_EQ(ModifiersLeftDown(events), QStringList()) << c.keys;
     }
+}
+
+// Every key is looked up before the first goes: a string with a character no key of the
+// layout types is typed not at all, and which characters those are is told, each once.
+TEST_F(SendKeysTest, AStringWithACharacterNoKeyTypesTypesNothing)
+{
+    const struct {
+        const char* keys;
+        const char* keyless;
+    } cases[] = {
+        {"aéb", "é"},
+        {"{é}x", "é"},
+        {"{é 3}x", "é"},
+        {"+(aé)b~", "é"},
+        {"a\xF0\x9F\x97\xBA" "b", "\xF0\x9F\x97\xBA"},
+        {"é€aé~€", "é€"},
+    };
+    for (const auto& c : cases) {
+        Typist row;
+        const QString keys = QString::fromUtf8(c.keys);
+        EXPECT_EQ(VB::UntypableCharacters(keys), QString::fromUtf8(c.keyless)) << c.keys;
+        EXPECT_FALSE(VB::SendKeys(keys)) << c.keys;
+        EXPECT_EQ(row.typed(), "") << c.keys;
+    }
+    EXPECT_EQ(VB::UntypableCharacters("+(ab)~{TAB}"), "");
+    EXPECT_TRUE(VB::SendKeys("+(ab)~{TAB}"));
 }
 
 TEST_F(SendKeysTest, KeysGoToTheWindowInFrontElseToTheDesktop)
@@ -149,7 +174,7 @@ TEST_F(SendKeysTest, AMissingFunctionRaisesNamingItAndLetsHeldKeysUp)
 
     desktop->setOffered("VkKeyScanA", false);
     EXPECT_EQ(raisedText([] { VB::SendKeys("+ab"); }), "VkKeyScanA: function not found in User32");
-    EXPECT_EQ(typed(), "A +Shift -Shift");
+    EXPECT_EQ(typed(), "A") << "the keys are looked up before the first goes";
     desktop->setOffered("VkKeyScanA", true);
 
     desktop->setOffered("keybd_event", false);

@@ -41,6 +41,22 @@ TEST(X11KeyboardTest, KeysHeldOnTheServerAreDown)
     EXPECT_FALSE(keyboard->keyDown('Z'));
 }
 
+// On a German layout Z and Y swap places: a key counts by the symbol it carries after the
+// switch, though the keyboard was opened before it.
+TEST(X11KeyboardTest, ALayoutSwitchPutsTheLettersOnTheirNewKeys)
+{
+    const auto keyboard = platform::X11Keyboard::open();
+    ASSERT_NE(keyboard, nullptr) << "no X server";
+    const QString setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
+    ASSERT_FALSE(setxkbmap.isEmpty()) << "setxkbmap is missing";
+    ASSERT_EQ(QProcess::execute(setxkbmap, {QStringLiteral("de")}), 0);
+    ASSERT_TRUE(xdotool("keydown", "z"));
+    EXPECT_TRUE(keyboard->keyDown('Z'));
+    EXPECT_FALSE(keyboard->keyDown('Y'));
+    ASSERT_TRUE(xdotool("keyup", "z"));
+    QProcess::execute(setxkbmap, {QStringLiteral("us")});
+}
+
 TEST(X11KeyboardTest, NoDisplayNoKeyboard)
 {
     EXPECT_EQ(platform::X11Keyboard::open(":4711"), nullptr);

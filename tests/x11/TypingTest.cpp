@@ -4,12 +4,15 @@
 #include "TestProfile.h"
 #include "WineLikeWindow.h"
 
+#include "core/app/App.h"
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/X11HostWindows.h"
 #include "platform/X11Keyboard.h"
+#include "travel/BoatButton.h"
+#include "travel/TravelDestinations.h"
 #include "travel/VB.h"
 #include "travel/modGlobal.h"
 
@@ -17,6 +20,9 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -76,6 +82,34 @@ public:
 
 private:
     QProcess mProcess;
+};
+
+// Every phrase the program types into a game: each travel destination's and each boat
+// command's.
+QStringList GamePhrases()
+{
+    QStringList phrases;
+    for (const TravelDestination& destination : TravelDestinations())
+        if (!destination.IsSeparator())
+            phrases << destination.phrase;
+    for (qint64 type = 0; type <= 31; ++type)
+        if (!BoatButton::Phrase(type).isEmpty())
+            phrases << BoatButton::Phrase(type);
+    return phrases;
+}
+
+// The layouts the program is typed on, each with the printable ASCII characters it has no key
+// for at its first two levels (Shift included); they are AltGr's or dead keys.
+struct LayoutCase {
+    const char* name;
+    const char* keyless;
+};
+const LayoutCase Layouts[] = {
+    {"us", ""},
+    {"de", "@[\\]^`{|}~"},
+    {"fr", "#@[\\]^`{|}"},
+    {"be", "#@[\\]^`{|}~"},
+    {"cz", "#$&*<>@[]^`{}~"},
 };
 
 class TypingTest : public ProfileTest {
@@ -149,6 +183,86 @@ TEST_F(TypingTest, TheCharacterTableFollowsTheLayout)
     }
     runTool("setxkbmap", {"us"});
     EXPECT_EQ(de.codes, (std::vector<xcb_keycode_t>{us.codes[1], us.codes[0]})) << "y and z swap places";
+}
+
+// The display's own keys, as user32's VkKeyScan and keybd_event give them, with Shift for the
+// second level: every character a layout types at its first two levels arrives as itself.
+TEST_F(TypingTest, EveryCharacterOfTheLayoutsFirstTwoLevelsIsTyped)
+{
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    ASSERT_TRUE(VB::AppActivateByHandle(platform::X11HostWindows::HandleBase | typist.id()));
+    const auto press = [&](std::uint8_t key, bool up) {
+        desktop->keybdEvent(key, up ? platform::KeyEventFlags::KeyUp : 0);
+    };
+    for (const LayoutCase& layout : Layouts) {
+        ASSERT_TRUE(runTool("setxkbmap", {layout.name})) << "setxkbmap is missing";
+        typist.forget();
+        std::string typable;
+        for (char c = ' '; c <= '~'; ++c) {
+            const std::int16_t code = desktop->vkKeyScan(char32_t(c));
+            const bool keyless = std::string_view(layout.keyless).find(c) != std::string_view::npos;
+            EXPECT_EQ(code == -1, keyless) << layout.name << " '" << c << "'";
+            if (code == -1)
+                continue;
+            typable += c;
+            if (code & 0x100)
+                press(16, false);
+            press(std::uint8_t(code & 0xff), false);
+            press(std::uint8_t(code & 0xff), true);
+            if (code & 0x100)
+                press(16, true);
+        }
+        EXPECT_EQ(typist.typed(typable, Arrival), typable) << layout.name;
+    }
+    runTool("setxkbmap", {"us"});
+}
+
+// The travel menu's and the boat window's phrases, as an Enhanced Client is told them, on each
+// layout: every one arrives whole.
+TEST_F(TypingTest, EveryTravelAndBoatPhraseArrivesWholeOnEachLayout)
+{
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    const platform::WindowHandle window = platform::X11HostWindows::HandleBase | typist.id();
+    FakeMapHost host;
+    host.followedWindow = window;
+    host.followedEnhanced = true;
+    for (const LayoutCase& layout : Layouts) {
+        ASSERT_TRUE(runTool("setxkbmap", {layout.name})) << "setxkbmap is missing";
+        typist.forget();
+        modGlobal::SayPortal(host, "Fel Britain Moongate");
+        std::string expected = "/s Fel Britain Moongate\n";
+        for (const QString& phrase : GamePhrases()) {
+            VB::SendKeys("/s " + phrase + "~");
+            expected += "/s " + phrase.toStdString() + "\n";
+        }
+        EXPECT_EQ(typist.typed(expected, Arrival), expected) << layout.name;
+    }
+    runTool("setxkbmap", {"us"});
+}
+
+// A Russian layout types "/" and the space but no Latin letter: the phrase is typed not at all,
+// neither its first characters nor its Enter, and the user is told, as is the log.
+TEST_F(TypingTest, APhraseTheLayoutCannotTypeWholeTypesNothingAndSaysSo)
+{
+    profile.useResourceFolder();
+    profile.loadSettings();
+    core::app::App::instance()->LogAll = true;
+    WineLikeWindow typist("uosa.exe", "UOSA - Typist");
+    FakeMapHost host;
+    host.followedWindow = platform::X11HostWindows::HandleBase | typist.id();
+    host.followedEnhanced = true;
+    ASSERT_TRUE(runTool("setxkbmap", {"ru"})) << "setxkbmap is missing";
+    typist.forget();
+    modGlobal::SayPortal(host, "Stop");
+    EXPECT_EQ(typist.typed({}, Quiet), "");
+    const QString refusal = QStringLiteral("\"/s Stop\" was not typed into the game: the keyboard layout has no key "
+                                           "for \"s\", \"S\", \"t\", \"o\", \"p\".");
+    EXPECT_EQ(host.notices, QStringList{refusal});
+    EXPECT_EQ(profile.logMessages().filter("SayPortal:"), QStringList{"SayPortal: " + refusal});
+
+    runTool("setxkbmap", {"us"});
+    modGlobal::SayPortal(host, "Stop");
+    EXPECT_EQ(typist.typed("/s Stop\n", Arrival), "/s Stop\n") << "back on a layout that has the keys";
 }
 
 TEST_F(TypingTest, UnderAWindowManagerTheWindowIsActivatedThroughIt)

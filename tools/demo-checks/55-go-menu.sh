@@ -2,7 +2,8 @@
 # Wanderer" that records its keys, while the position feeder writes the client's position log)
 # and followed through the "character" pill, the "menu" pill offers "Go"; its window entry is
 # chosen, then Felucca > Moongates > Britain types "/s Fel Britain Moongate" and Enter into the
-# client's window. Everything is reached with the mouse on the pills and the menus' arrow keys.
+# client's window, on the us layout and again on the fr one. Everything is reached with the
+# mouse on the pills and the menus' arrow keys.
 
 # shellcheck source=pill-menu.bash
 source "$here/demo-checks/pill-menu.bash"
@@ -18,11 +19,12 @@ if ! timeout 30 xdotool search --sync --onlyvisible --name '^UOSA - Wanderer$' >
   fail "go: no stand-in Enhanced Client window"
 fi
 # The program looks for game clients every 5 s; the Enhanced Client is listed after the bridge's
-# walker, as the second "Wanderer".
+# walker, as the last "Wanderer": Up from the top reaches "Next Character", a second Up the
+# entry above it.
 sleep 7
 character_menu
 shot go-1-characters
-xdotool key Down Down Return
+xdotool key Up Up Return
 sleep 1.5
 
 # The window entry first: no window is chosen yet, so the menu lists the windows only.
@@ -43,6 +45,23 @@ if [ "$(cat "$go_record" 2>/dev/null || true)" = "/s Fel Britain Moongate" ] && 
   echo "go: Felucca > Moongates > Britain typed \"/s Fel Britain Moongate\" and Enter into the Enhanced Client"
 else
   fail "go: the stand-in received '$(tr '\n' '|' <"$go_record" 2>/dev/null || true)' instead of '/s Fel Britain Moongate|'"
+fi
+
+# The same on a French layout, whose "/" is the shifted ":" key: the phrase arrives whole.
+if setxkbmap fr 2>/dev/null; then
+  : >"$go_record"
+  go_menu Right Down Right Down Right
+  xdotool key Return
+  sleep 1.5
+  shot go-5-typed-french
+  if [ "$(cat "$go_record" 2>/dev/null || true)" = "/s Fel Britain Moongate" ] && [ "$(wc -l <"$go_record" || true)" -eq 1 ]; then
+    echo "go: on the fr layout Felucca > Moongates > Britain typed \"/s Fel Britain Moongate\" and Enter"
+  else
+    fail "go: on the fr layout the stand-in received '$(tr '\n' '|' <"$go_record" 2>/dev/null || true)' instead of '/s Fel Britain Moongate|'"
+  fi
+  setxkbmap us
+else
+  fail "go: setxkbmap is missing or refused the fr layout"
 fi
 
 # The bridge's walker is followed again before the client's window goes.
