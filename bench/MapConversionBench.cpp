@@ -3,6 +3,7 @@
 // written. Beside it, libjpeg-turbo alone encodes the same two pictures at quality 90, one after
 // the other. Prints both times, their ratio and the conversion's peak memory.
 
+#include "PeakMemory.h"
 #include "SampleWorld.h"
 #include "SilentFeedback.h"
 
@@ -21,9 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <string>
 
 #include <jpeglib.h>
 
@@ -79,21 +78,6 @@ QImage flatPicture()
     return FacetBitmap::ToPicture(std::move(bitmap->Data));
 }
 
-// Linux keeps the high-water mark of the resident set; writing 5 to clear_refs starts it anew.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -104,7 +88,7 @@ void BM_ConvertFacet(benchmark::State& state)
     makeFacetFiles();
     const QDir dir(folder().path());
     for (auto _ : state) {
-        resetPeakMemory();
+        PeakMemory::reset();
         const auto start = std::chrono::steady_clock::now();
         {
             SilentFeedback feedback;
@@ -117,7 +101,7 @@ void BM_ConvertFacet(benchmark::State& state)
         const double elapsed = seconds(start);
         state.SetIterationTime(elapsed);
         figures.conversion = std::min(figures.conversion, elapsed);
-        figures.peakMB = std::max(figures.peakMB, peakMemoryMB());
+        figures.peakMB = std::max(figures.peakMB, PeakMemory::megabytes());
     }
     state.counters["peak_MB"] = figures.peakMB;
 }

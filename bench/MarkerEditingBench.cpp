@@ -1,5 +1,6 @@
-// What storing markers by hand costs against a user pack of 10,000 markers: one added marker,
-// one edited marker (replaced in one write) and a bulk of 500 rows stored together.
+// What storing markers by hand costs against a user pack of 10,000 and of 100,000 markers: one
+// added marker, one edited marker (replaced in one write), one deleted marker, and a bulk of 500
+// rows stored together.
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "startup/MarkerPackWriter.h"
@@ -16,6 +17,7 @@ using namespace core::model;
 namespace {
 
 constexpr int kPackMarkers = 10000;
+constexpr int kLargePackMarkers = 100000;
 
 std::shared_ptr<MapMarker> marker(int i, const QString& name = QStringLiteral("Camp"))
 {
@@ -25,16 +27,17 @@ std::shared_ptr<MapMarker> marker(int i, const QString& name = QStringLiteral("C
     return made;
 }
 
-// A resource folder whose user pack holds kPackMarkers markers, which the map's list holds too.
+// A resource folder whose user pack holds `count` markers, which the map's list holds too.
 class Pack {
 public:
-    Pack()
+    explicit Pack(int count = kPackMarkers)
     {
         QDir(dir.path()).mkpath(QStringLiteral("Markers"));
         App::instance()->setResource(QDir::toNativeSeparators(dir.path()));
-        QByteArray text = "<?xml version=\"1.0\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n";
+        // As the program writes the pack.
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n";
         App::instance()->Markers.clear();
-        for (int i = 0; i < kPackMarkers; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto m = marker(i);
             App::instance()->Markers << m;
             text += "  <Marker Name=\"" + m->Description.toUtf8() + "\" X=\"" + QByteArray::number(m->X) + "\" Y=\""
@@ -50,27 +53,39 @@ public:
 
 void BM_AddOne(benchmark::State& state)
 {
-    Pack pack;
-    int next = kPackMarkers;
+    Pack pack(int(state.range(0)));
+    int next = int(state.range(0));
     for (auto _ : state) {
         if (!modGlobal::AddMarkerToFileNew(QStringLiteral("Camps"), marker(next++)))
             state.SkipWithError("add failed");
     }
 }
-BENCHMARK(BM_AddOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddOne)->Arg(kPackMarkers)->Arg(kLargePackMarkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EditOne(benchmark::State& state)
 {
-    Pack pack;
+    Pack pack(int(state.range(0)));
     int next = 0;
     for (auto _ : state) {
         // Each edit replaces a marker in the middle of the pack.
-        const auto old = App::instance()->Markers.at(kPackMarkers / 2);
+        const auto old = App::instance()->Markers.at(state.range(0) / 2);
         if (!modGlobal::ReplaceMarkerInFileNew(old, marker(next++, QStringLiteral("Edited"))))
             state.SkipWithError("edit failed");
     }
 }
-BENCHMARK(BM_EditOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditOne)->Arg(kPackMarkers)->Arg(kLargePackMarkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteOne(benchmark::State& state)
+{
+    Pack pack(int(state.range(0)));
+    for (auto _ : state) {
+        // Each deletion takes a marker from the middle of the pack.
+        const auto gone = App::instance()->Markers.at(App::instance()->Markers.size() / 2);
+        if (!modGlobal::RemoveMarkerFromFileNew(gone->Identifier, gone))
+            state.SkipWithError("delete failed");
+    }
+}
+BENCHMARK(BM_DeleteOne)->Arg(kPackMarkers)->Arg(kLargePackMarkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Bulk500(benchmark::State& state)
 {

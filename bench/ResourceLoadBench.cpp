@@ -1,5 +1,8 @@
 // How long the splash's loader takes over a large resource folder: 500 marker icons, 150
-// house pictures, 30 marker packs holding 20,000 markers together and 20 overlays.
+// house pictures, 30 marker packs holding 20,000 markers together and 20 overlays; and over a
+// user's pack of 250,000 markers (about 24 MB, what a large import leaves), with its peak memory.
+#include "PeakMemory.h"
+
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "core/model/MarkerIcon.h"
@@ -12,10 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace core::app;
 using namespace core::settings;
@@ -85,6 +91,56 @@ void BM_LoadResourceFolder(benchmark::State& state)
     state.counters["markers"] = double(app.Markers.size());
 }
 BENCHMARK(BM_LoadResourceFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void writeLargeUserPack(const QDir& folder, int markers)
+{
+    QFile file(folder.filePath(QStringLiteral("Markers/user.xml")));
+    QDir().mkpath(folder.filePath(QStringLiteral("Markers")));
+    file.open(QIODevice::WriteOnly);
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n";
+    for (int m = 0; m < markers; ++m) {
+        text += "  <Marker Name=\"Bank of Britain " + QByteArray::number(m) + "\" X=\"" + QByteArray::number(1000 + m % 4000)
+                + "\" Y=\"" + QByteArray::number(500 + m / 4000) + "\" Icon=\"bank\" Facet=\"" + QByteArray::number(m % 7)
+                + "\" Identifier=\"Imported\"/>\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    file.write(text + "</Pack>\n");
+}
+
+void BM_LoadLargeUserPack(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QDir resource(root.filePath("Corvandel"));
+    writeLargeUserPack(resource, int(state.range(0)));
+    App& app = *App::instance();
+    app.setResource(resource.path());
+    app.mySettings = std::make_unique<AppSettings>();
+    QImage bank(16, 16, QImage::Format_ARGB32);
+    bank.fill(Qt::yellow);
+    app.Icons = {std::make_shared<core::model::MarkerIcon>("bank", "bank", bank)};
+    double addedMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.Markers.clear();
+        app.MarkerIDs = std::make_shared<TextDictionary<QString>>();
+        const double before = PeakMemory::currentMegabytes();
+        PeakMemory::reset();
+        state.ResumeTiming();
+        ResourceLoader(std::make_shared<SplashProgress>()).LoadMarkers();
+        state.PauseTiming();
+        addedMB = std::max(addedMB, PeakMemory::megabytes() - before);
+        state.ResumeTiming();
+    }
+    if (app.Markers.size() != state.range(0))
+        state.SkipWithError("the pack did not load whole");
+    state.counters["peak_added_MB"] = addedMB;
+    state.counters["file_MB"] = double(QFileInfo(resource.filePath("Markers/user.xml")).size()) / (1024 * 1024);
+    app.Markers.clear();
+}
+BENCHMARK(BM_LoadLargeUserPack)->Arg(250000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

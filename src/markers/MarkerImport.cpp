@@ -1,9 +1,7 @@
 #include "markers/MarkerImport.h"
 
-#include "core/model/MapMarker.h"
-#include "mapview/MapCanvas.h"
 #include "mapview/MarkerCategories.h"
-#include "startup/MarkerPackWriter.h"
+#include "markers/MarkerImportJob.h"
 
 namespace MarkerImport {
 
@@ -19,23 +17,7 @@ QString CategoryProblem(const QString& category)
 
 Result Store(MapCanvas& map, const QString& category, const QList<std::shared_ptr<core::model::MapMarker>>& markers)
 {
-    Result result;
-    result.Problem = CategoryProblem(category);
-    if (!result.Problem.isEmpty())
-        return result;
-    for (const auto& marker : markers) {
-        if (!marker)
-            continue;
-        marker->Identifier = category;
-        marker->UserFile = true;
-    }
-    QList<std::shared_ptr<core::model::MapMarker>> present = markers;
-    present.removeAll(nullptr);
-    if (!present.isEmpty() && !modGlobal::AddMarkersToFileNew(category, present, &result.Problem))
-        return result;
-    result.Stored = true;
-    map.ShowImportedCategory(category);
-    return result;
+    return MarkerImportJob(map, category, markers).RunToEnd();
 }
 
 } // namespace MarkerImport

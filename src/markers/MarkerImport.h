@@ -23,8 +23,8 @@ struct Result {
 /// Why `category` cannot take markers (empty, or holding "|", which the saved list of shown
 /// categories cannot hold); empty when it can.
 QString CategoryProblem(const QString& category);
-/// Gives every marker of `markers` the category and stores them all. On failure nothing is
-/// stored and nothing registered.
+/// Gives every marker of `markers` the category and stores them all at once (MarkerImportJob
+/// run to its end). On failure nothing is stored and nothing registered.
 Result Store(MapCanvas& map, const QString& category, const QList<std::shared_ptr<core::model::MapMarker>>& markers);
 
 } // namespace MarkerImport

@@ -14,6 +14,8 @@
 #include "markers/CategoryCompletion.h"
 #include "markers/MarkerExportFile.h"
 #include "markers/MarkerImport.h"
+#include "markers/MarkerImportJob.h"
+#include "markers/SlicedWork.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -28,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 using core::app::App;
 using core::model::MapMarker;
 using core::model::MarkerIcon;
@@ -35,6 +39,10 @@ using core::model::MarkerIcon;
 namespace {
 
 constexpr int kPreviewDelayMs = 100;
+// Rows the preview gains, and pack elements or markers an import writes, per turn of the event
+// loop: small enough that the window's events never wait long, however large the file.
+constexpr qsizetype kPreviewSlice = 500;
+constexpr qint64 kImportSlice = 4000;
 
 enum PreviewColumn { ColIcon = 0, ColDescription = 1, ColFacet = 2, ColX = 3, ColY = 4 };
 
@@ -61,15 +69,12 @@ void setUpList(VexlinListbox* list, const QStringList& headings, const QString& 
 // A row of one marker: its picture, then the texts from column 1 on.
 void addMarkerRow(VexlinListbox* list, const QString& first, const MapMarker& marker, bool withIdentifier)
 {
-    list->AddRow(first);
-    const qint64 row = list->LastIndex();
-    list->Cell(row, ColDescription, marker.Description);
-    list->Cell(row, ColFacet, marker.FacetName());
-    list->Cell(row, ColX, QString::number(marker.X));
-    list->Cell(row, ColY, QString::number(marker.Y));
+    QStringList texts{first, marker.Description, marker.FacetName(), QString::number(marker.X),
+                      QString::number(marker.Y)};
     if (withIdentifier)
-        list->Cell(row, 5, marker.Identifier);
-    list->RowPicture(row, marker.Icon);
+        texts << marker.Identifier;
+    list->AddRowTexts(texts);
+    list->RowPicture(list->LastIndex(), marker.Icon);
 }
 
 // The selected row and its marker; nothing without a selection.
@@ -100,7 +105,9 @@ wndMarkerInOut::wndMarkerInOut(MapCanvas& map, QWidget* parent)
       lstOut(new VexlinListbox(this)), btnDelOut(new QPushButton(QStringLiteral("Delete"), this)),
       pbOut(new QProgressBar(this)), btnExport(new QPushButton(QStringLiteral("Export"), this)),
       btnClose(new QPushButton(QStringLiteral("Close"), this)),
-      reader1(new core::model::MarkerReader(App::instance()->Icons, this)), mMap(map)
+      reader1(new core::model::MarkerReader(App::instance()->Icons, this)),
+      mPreviewFill(new SlicedWork([this] { return fillPreviewSlice(); }, this)),
+      mImportRun(new SlicedWork([this] { return importSlice(); }, this)), mMap(map)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import/Export Markers"));
@@ -146,7 +153,25 @@ wndMarkerInOut::wndMarkerInOut(MapCanvas& map, QWidget* parent)
     connect(pmExportID, &QComboBox::activated, this, &wndMarkerInOut::pmExportID_SelectionChanged);
 }
 
-wndMarkerInOut::~wndMarkerInOut() = default;
+wndMarkerInOut::~wndMarkerInOut()
+{
+    finishImportNow();
+}
+
+void wndMarkerInOut::done(int result)
+{
+    finishImportNow();
+    QDialog::done(result);
+}
+
+void wndMarkerInOut::finishImportNow()
+{
+    if (!mImport)
+        return;
+    mImportRun->Stop();
+    mImport->RunToEnd();
+    importEnded();
+}
 
 void wndMarkerInOut::layOut()
 {
@@ -203,16 +228,22 @@ void wndMarkerInOut::clearPreview()
 void wndMarkerInOut::btnInFile_Pressed()
 {
     if (!btnInFile->isEnabled())
-        return; // a file is being read
+        return; // a file is being read, or markers stored
     clearPreview();
     lblStatus->hide();
     const QString chosen = ChooseInFile ? ChooseInFile() : QString();
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
-    txtIn->setText(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
-    btnInFile->setEnabled(false);
-    lstIn->setEnabled(false);
-    pbIn->show();
+    const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    txtIn->setText(path);
+    if (const QString refused = core::model::MarkerReader::SizeProblem(path, QFileInfo(chosen).size());
+        !refused.isEmpty()) {
+        core::log::LogMessage(refused);
+        core::ui::ShowMessage(refused, this); // refused before anything is read
+        return;
+    }
+    mReading = true;
+    refreshImportControls();
     // The category box takes the focus first, so that the completed part stays selected: a
     // line edit loses its selection with the focus.
     pmIdentifier->setFocus(Qt::OtherFocusReason);
@@ -235,19 +266,45 @@ void wndMarkerInOut::reader1_Failed(const QString& message)
 
 void wndMarkerInOut::tmrFinish_Action()
 {
-    lstIn->LockUpdate(true);
-    lstIn->DeleteAllRows();
-    for (const auto& marker : std::as_const(newMarkers))
-        addMarkerRow(lstIn, marker->strIcon(), *marker, false);
-    lstIn->LockUpdate(false);
-    btnInFile->setEnabled(true);
-    lstIn->setEnabled(true);
-    pbIn->hide();
+    mPreviewFill->Begin();
+}
+
+bool wndMarkerInOut::fillPreviewSlice()
+{
+    const qsizetype end = std::min(newMarkers.size(), qsizetype(lstIn->ListCount()) + kPreviewSlice);
+    if (lstIn->ListCount() < end) {
+        lstIn->LockUpdate(true);
+        for (qsizetype row = lstIn->ListCount(); row < end; ++row)
+            addMarkerRow(lstIn, newMarkers.at(row)->strIcon(), *newMarkers.at(row), false);
+        lstIn->LockUpdate(false);
+    }
+    if (lstIn->ListCount() < newMarkers.size())
+        return true;
+    previewFilled();
+    return false;
+}
+
+void wndMarkerInOut::previewFilled()
+{
+    mReading = false;
+    refreshImportControls();
     if (!mReadFailure.isEmpty()) {
         const QString failure = mReadFailure;
         mReadFailure.clear();
         core::ui::ShowMessage(failure, this);
     }
+}
+
+void wndMarkerInOut::refreshImportControls()
+{
+    const bool importing = mImport != nullptr;
+    btnInFile->setEnabled(!mReading && !importing);
+    lstIn->setEnabled(!mReading && !importing);
+    pbIn->setVisible(mReading);
+    // One import at a time, of markers that stay as they are until it has stored them.
+    btnImport->setEnabled(!importing);
+    btnDelIn->setEnabled(!importing);
+    pmIdentifier->setEnabled(!importing);
 }
 
 bool wndMarkerInOut::lstIn_CellPressed(qint64 row, qint64 column)
@@ -316,18 +373,41 @@ void wndMarkerInOut::btnDelIn_Pressed()
 
 void wndMarkerInOut::btnImport_Pressed()
 {
+    if (mImport)
+        return;
     const QString category = pmIdentifier->currentText();
     const QString refused = MarkerImport::CategoryProblem(category);
     if (!refused.isEmpty()) {
         core::ui::ShowMessage(refused, this); // the preview stays for another category
         return;
     }
-    const MarkerImport::Result result = MarkerImport::Store(mMap, category, newMarkers);
+    // The markers go to the job; those read from here on reach the preview once reading ends.
+    mImport = std::make_unique<MarkerImportJob>(mMap, category, newMarkers);
     clearPreview();
+    lblStatus->hide();
+    refreshImportControls();
+    mImportRun->Begin();
+}
+
+bool wndMarkerInOut::importSlice()
+{
+    if (!mImport)
+        return false;
+    if (mImport->Step(kImportSlice))
+        return true;
+    importEnded();
+    return false;
+}
+
+void wndMarkerInOut::importEnded()
+{
+    const MarkerImport::Result result = mImport->Result();
+    mImport.reset();
     if (!result.Stored)
         core::log::LogMessage(QStringLiteral("Importing the markers failed: ") + result.Problem);
     lblStatus->setText(result.Stored ? QStringLiteral("Complete!") : QStringLiteral("Unknown Error!"));
     lblStatus->show();
+    refreshImportControls();
 }
 
 // Export

@@ -16,6 +16,8 @@ class MarkerReader;
 }
 class CategoryCompletion;
 class MapCanvas;
+class MarkerImportJob;
+class SlicedWork;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -27,7 +29,9 @@ class VexlinListbox;
 // "Import/Export Markers": the upper group reads a marker text file into a preview and stores
 // its markers in the user's pack under one category; the lower group writes the map's markers
 // of one category to a marker text file. Shown modally over the main window; one at a time,
-// and each opening starts empty.
+// and each opening starts empty. A file is read on the reader's thread; the preview is filled
+// and the markers are stored in slices between the window's events, so a large file never
+// holds the window up.
 class wndMarkerInOut : public QDialog, public core::ui::ImplicitInstance<wndMarkerInOut> {
     Q_OBJECT
 public:
@@ -79,6 +83,10 @@ public slots:
     void pmExportID_SelectionChanged(int index);
     void tmrFinish_Action();
 
+    /// Closing the window while markers are being stored stores the rest at once first: an
+    /// import that was asked for is never lost.
+    void done(int result) override;
+
 private:
     void layOut();
     void setUpLists();
@@ -89,7 +97,17 @@ private:
     void showIconMenu(qint64 row);
     void setExporting(bool on);
     void clearPreview();
+    bool fillPreviewSlice();
+    void previewFilled();
+    bool importSlice();
+    void importEnded();
+    void finishImportNow();
+    void refreshImportControls();
 
+    SlicedWork* const mPreviewFill;
+    SlicedWork* const mImportRun;
+    std::unique_ptr<MarkerImportJob> mImport; // while markers are being stored
+    bool mReading = false;                    // from the file's choice until its preview is filled
     MapCanvas& mMap;
     CategoryCompletion* mCompletion = nullptr;
     QString mReadFailure; // shown once the read has ended

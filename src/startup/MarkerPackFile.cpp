@@ -1,11 +1,8 @@
 #include "startup/MarkerPackFile.h"
 
 #include "core/app/App.h"
-#include "core/settings/XmlBounds.h"
 
 #include <QDir>
-#include <QDomDocument>
-#include <QFile>
 
 using namespace core::app;
 
@@ -33,24 +30,6 @@ bool IsPlainCategory(const QString& category)
     for (const QChar c : category) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
-    }
-    return true;
-}
-
-bool Load(const QString& path, QDomDocument& document, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QString message;
-    int line = 0;
-    if (!core::settings::XmlBounds::SetContent(document, file.readAll(), &message, &line)) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(line).arg(message);
-        return false;
     }
     return true;
 }

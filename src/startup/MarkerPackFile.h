@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QDomDocument;
-
 // The marker pack files: XML documents in the resource folder's "Markers" folder, root
 // "Pack" (its "Name" the category of every marker in it), one "Marker" element per marker.
 // The user's own pack "user.xml" holds markers of any category, each naming its own.
@@ -17,9 +15,5 @@ QString MarkersFolder();
 /// True when `category` + ".xml" names a file directly inside "Markers": no "/", "\\", ":",
 /// "..", and no control character.
 bool IsPlainCategory(const QString& category);
-
-/// Reads `path` into `document`. False when the file cannot be opened or is no XML document;
-/// `error` then says why.
-bool Load(const QString& path, QDomDocument& document, QString* error = nullptr);
 
 } // namespace MarkerPackFile

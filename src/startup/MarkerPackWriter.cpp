@@ -3,16 +3,20 @@
 #include "core/app/App.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
-#include "core/settings/SafeFile.h"
 #include "core/settings/ValueText.h"
-#include "core/settings/XmlText.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "startup/MarkerPackFile.h"
+#include "startup/MarkerPackLines.h"
+#include "startup/MarkerPackRewrite.h"
+#include "startup/MarkerPackStream.h"
+#include "startup/UserPackAddition.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
-#include <QXmlStreamWriter>
+#include <QXmlStreamAttributes>
+
+#include <algorithm>
+#include <optional>
 
 using namespace core::app;
 using namespace core::model;
@@ -38,103 +42,111 @@ QString packPath(const QString& fileName)
     return UOFiles::ChildPath(MarkerPackFile::MarkersFolder(), fileName);
 }
 
-QString loadFailure(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Could not load Marker XML File: ") + path + QStringLiteral("\n\nError Number: 1 (")
-           + reason + QStringLiteral(")");
-}
-
-QDomDocument newUserPack()
-{
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("Pack"));
-    root.setAttribute(QStringLiteral("Name"), QStringLiteral("user"));
-    root.setAttribute(QStringLiteral("Revision"), QStringLiteral("1.0"));
-    document.appendChild(root);
-    return document;
-}
-
-// Texts XML cannot hold would make the pack unreadable; they are dropped on the way in.
-QDomElement markerElement(QDomDocument& document, const MapMarker& marker)
-{
-    QDomElement element = document.createElement(QStringLiteral("Marker"));
-    element.setAttribute(QStringLiteral("Name"), XmlText::dropForbidden(marker.Description));
-    element.setAttribute(QStringLiteral("X"), QString::number(marker.X));
-    element.setAttribute(QStringLiteral("Y"), QString::number(marker.Y));
-    element.setAttribute(QStringLiteral("Icon"), XmlText::dropForbidden(marker.strIcon()));
-    element.setAttribute(QStringLiteral("Facet"), QString::number(marker.Facet.value()));
-    element.setAttribute(QStringLiteral("Identifier"), XmlText::dropForbidden(marker.Identifier));
-    return element;
-}
-
-bool writePack(const QString& path, const QDomDocument& document, QString* reason)
-{
-    return SafeFile::write(path, Format(document), reason);
-}
-
-bool sameNumber(const QDomElement& element, const char* name, qint64 value)
-{
-    return core::settings::Val(element.attribute(QLatin1String(name))) == double(value);
-}
-
-bool sameText(const QDomElement& element, const char* name, const QString& value)
-{
-    return element.attribute(QLatin1String(name)).compare(value, Qt::CaseInsensitive) == 0;
-}
-
-bool matches(const QDomElement& element, const MapMarker& marker)
-{
-    return sameNumber(element, "X", marker.X) && sameNumber(element, "Y", marker.Y)
-           && sameNumber(element, "Facet", marker.Facet.value()) && sameText(element, "Icon", marker.strIcon())
-           && sameText(element, "Name", marker.Description);
-}
-
-// The last child element of the root that matches the marker; null when none does.
-QDomElement lastMatch(const QDomElement& root, const MapMarker& marker)
-{
-    for (QDomNode node = root.lastChild(); !node.isNull(); node = node.previousSibling()) {
-        const QDomElement element = node.toElement();
-        if (!element.isNull() && matches(element, marker))
-            return element;
+// The texts of `marker` as its pack holds them, compared with each element's.
+struct Wanted {
+    explicit Wanted(const MapMarker& marker)
+        : X(marker.X), Y(marker.Y), Facet(marker.Facet.value()), Icon(MarkerPackRewrite::WrittenText(marker.strIcon())),
+          Name(MarkerPackRewrite::WrittenText(marker.Description)),
+          Category(MarkerPackRewrite::WrittenText(marker.Identifier))
+    {
     }
-    return {};
+    qint64 X, Y, Facet;
+    QString Icon, Name, Category;
+};
+
+bool sameNumber(const QXmlStreamAttributes& element, QLatin1String name, qint64 value)
+{
+    return core::settings::Val(element.value(name).toString()) == double(value);
 }
 
-// The pack's attributes in the order the program writes them; any others follow by name.
-QStringList attributeOrder(const QDomElement& element)
+bool sameText(QStringView text, const QString& value)
 {
-    static const QStringList known{QStringLiteral("Name"), QStringLiteral("Revision"), QStringLiteral("X"),
-                                   QStringLiteral("Y"),    QStringLiteral("Icon"),     QStringLiteral("Facet"),
-                                   QStringLiteral("Identifier")};
-    const QDomNamedNodeMap attributes = element.attributes();
-    QStringList present;
-    for (int i = 0; i < attributes.count(); ++i)
-        present << attributes.item(i).nodeName();
-    QStringList ordered;
-    for (const QString& name : known) {
-        if (present.removeOne(name))
-            ordered << name;
-    }
-    present.sort();
-    return ordered + present;
+    return text.compare(value, Qt::CaseInsensitive) == 0;
 }
 
-void writeElement(QXmlStreamWriter& writer, const QDomElement& element)
+// An element stands for the marker when every field the marker was read from is equal: the
+// place and facet, the icon, the name and the category (letters' case ignored in texts).
+bool matches(const QXmlStreamAttributes& element, const QString& packName, bool userPack, const Wanted& marker)
 {
-    writer.writeStartElement(element.tagName());
-    for (const QString& name : attributeOrder(element))
-        writer.writeAttribute(name, element.attribute(name));
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement())
-            writeElement(writer, node.toElement());
-        else if (node.isCDATASection())
-            writer.writeCDATA(node.nodeValue());
-        else if (node.isText())
-            writer.writeCharacters(node.nodeValue());
-        else if (node.isComment())
-            writer.writeComment(node.nodeValue());
+    return sameNumber(element, QLatin1String("X"), marker.X) && sameNumber(element, QLatin1String("Y"), marker.Y)
+           && sameNumber(element, QLatin1String("Facet"), marker.Facet)
+           && sameText(element.value(QLatin1String("Icon")), marker.Icon)
+           && sameText(element.value(QLatin1String("Name")), marker.Name)
+           && sameText(MarkerPackStream::CategoryOf(element, packName, userPack), marker.Category);
+}
+
+// A number as a pack in the program's own form holds it, when it is a plain integer (as nearly
+// all are); none for any other text, which only the full reading decides.
+std::optional<double> plainNumber(QByteArrayView raw)
+{
+    const bool negative = raw.startsWith('-');
+    const QByteArrayView digits = negative ? raw.sliced(1) : raw;
+    if (digits.isEmpty() || digits.size() > 15
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    double value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+// The cheap test that passes over nearly every element of a pack in the program's own form:
+// false when a number of the element is plainly not the marker's.
+bool maySameNumbers(const std::vector<MarkerPackLines::RawAttribute>& element, const Wanted& marker)
+{
+    const auto differs = [&element](QByteArrayView name, qint64 wanted) {
+        for (const auto& [attribute, value] : element) {
+            if (attribute == name) {
+                const std::optional<double> number = plainNumber(value);
+                return number && *number != double(wanted);
+            }
+        }
+        return wanted != 0; // a missing number reads as 0
+    };
+    return !differs("X", marker.X) && !differs("Y", marker.Y) && !differs("Facet", marker.Facet);
+}
+
+// The position among the root's child elements of the last one that stands for `marker`, -1
+// when none does; false, with `reason`, when the pack cannot be read.
+bool lastMatch(const QString& path, const MapMarker& marker, qint64& match, QString* reason)
+{
+    const Wanted wanted(marker);
+    const bool userPack = QFileInfo(path).fileName().compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
+    match = -1;
+    QByteArray bytes;
+    if (!MarkerPackStream::ReadFile(path, bytes, reason))
+        return false;
+    MarkerPackLines lines;
+    if (lines.Parse(bytes)) {
+        const QString packName = lines.RootAttributes().value(QLatin1String("Name")).toString();
+        for (qsizetype i = 0; i < lines.Count(); ++i) {
+            if (maySameNumbers(lines.RawAttributes(i), wanted) && matches(lines.Attributes(i), packName, userPack, wanted))
+                match = i;
+        }
+        return true;
     }
-    writer.writeEndElement();
+    QString packName;
+    qint64 position = -1;
+    return MarkerPackStream::ReadElements(
+        bytes, [&](const QXmlStreamAttributes& root) { packName = root.value(QLatin1String("Name")).toString(); },
+        [&](const QXmlStreamAttributes& element, const QString&) {
+            ++position;
+            if (matches(element, packName, userPack, wanted))
+                match = position;
+        },
+        reason);
+}
+
+// Rewrites the pack at `path` without its child element at `index`.
+bool rewriteWithout(const QString& path, qint64 index, QString* reason, bool* unreadable)
+{
+    MarkerPackRewrite rewrite(path);
+    rewrite.SkipChild(index);
+    if (rewrite.Run() == MarkerPackRewrite::State::Written)
+        return true;
+    *reason = rewrite.Why();
+    *unreadable = rewrite.failure() == MarkerPackRewrite::Failure::Reading;
+    return false;
 }
 
 // The pack file `marker` was read from: the user's pack, else the file its category came
@@ -157,65 +169,45 @@ QString sourcePack(const MapMarker& marker)
     return {};
 }
 
-// Reads the pack at `path` and finds the element of `marker` in it.
-bool findInPack(const QString& path, const MapMarker& marker, QDomDocument& document, QDomElement& match,
-                QString* error)
+// Finds the element of `marker` in the pack at `path`.
+bool findInPack(const QString& path, const MapMarker& marker, qint64& match, QString* error)
 {
     QString reason;
-    if (!MarkerPackFile::Load(path, document, &reason))
-        return fail(loadFailure(path, reason), error);
-    const QDomElement root = document.documentElement();
-    if (root.isNull())
-        return fail(loadFailure(path, QStringLiteral("no root element")), error);
-    match = lastMatch(root, marker);
-    if (match.isNull())
+    if (!lastMatch(path, marker, match, &reason))
+        return fail(MarkerPackStream::LoadFailure(path, reason), error);
+    if (match < 0)
         return fail(QStringLiteral("Could Not Change Marker: ") + path
                         + QStringLiteral(" holds no marker equal to the one edited"),
                     error);
     return true;
 }
 
-void replaceInList(const std::shared_ptr<MapMarker>& oldMarker, const std::shared_ptr<MapMarker>& newMarker)
-{
-    QList<std::shared_ptr<MapMarker>>& list = App::instance()->Markers;
-    list.removeOne(oldMarker);
-    newMarker->UserFile = true;
-    list.append(newMarker);
-}
-
 bool replaceInUserPack(const QString& path, const std::shared_ptr<MapMarker>& oldMarker,
                        const std::shared_ptr<MapMarker>& newMarker, QString* error)
 {
-    QDomDocument document;
-    QDomElement match;
-    if (!findInPack(path, *oldMarker, document, match, error))
+    qint64 match = -1;
+    if (!findInPack(path, *oldMarker, match, error))
         return false;
-    QDomElement root = document.documentElement();
-    root.removeChild(match);
-    root.appendChild(markerElement(document, *newMarker));
-    QString reason;
-    if (!writePack(path, document, &reason))
-        return fail(QStringLiteral("Could Not Change Marker in XML File: ") + path + QStringLiteral(" (") + reason
-                        + QStringLiteral(")"),
-                    error);
-    replaceInList(oldMarker, newMarker);
+    UserPackAddition addition({newMarker});
+    addition.Replacing(oldMarker, match);
+    if (addition.Run() != UserPackAddition::State::Stored)
+        return fail(addition.Problem(), error);
     return true;
 }
 
 bool moveFromOtherPack(const QString& path, const std::shared_ptr<MapMarker>& oldMarker,
                        const std::shared_ptr<MapMarker>& newMarker, QString* error)
 {
-    QDomDocument document;
-    QDomElement match;
-    if (!findInPack(path, *oldMarker, document, match, error))
+    qint64 match = -1;
+    if (!findInPack(path, *oldMarker, match, error))
         return false;
     if (!AddMarkersToFileNew(newMarker->Identifier, {newMarker}, error))
         return false;
     // The new marker is safe in the user's pack; a failure from here on leaves a twin, not a loss.
     App::instance()->Markers.removeOne(oldMarker);
-    document.documentElement().removeChild(match);
     QString reason;
-    if (!writePack(path, document, &reason)) {
+    bool unreadable = false;
+    if (!rewriteWithout(path, match, &reason, &unreadable)) {
         const QString note = QStringLiteral("The changed marker was stored, but the old one stays in ") + path
                              + QStringLiteral(" (") + reason + QStringLiteral(")");
         core::log::LogMessage(note);
@@ -251,38 +243,9 @@ bool AddMarkerToFileNew(const QString& category, const std::shared_ptr<MapMarker
 
 bool AddMarkersToFileNew(const QString&, const QList<std::shared_ptr<MapMarker>>& markers, QString* error)
 {
-    const QString path = packPath(MarkerPackFile::UserPackName());
-    if (path.isEmpty())
-        return fail(QStringLiteral("Could Not Add Marker to XML File: no resource folder"), error);
-    if (markers.contains(nullptr))
-        return fail(QStringLiteral("No marker to add."), error);
-    const QString failed = QStringLiteral("Could Not Add Marker to XML File: ") + path;
-    if (!QFileInfo(MarkerPackFile::MarkersFolder()).isDir())
-        return fail(failed + QStringLiteral(" (the Markers folder does not exist)"), error);
-
-    QDomDocument document;
-    if (QFileInfo::exists(path)) {
-        QString reason;
-        if (!MarkerPackFile::Load(path, document, &reason))
-            return fail(loadFailure(path, reason), error);
-    } else {
-        document = newUserPack();
-    }
-    QDomElement root = document.documentElement();
-    if (root.isNull())
-        return fail(loadFailure(path, QStringLiteral("no root element")), error);
-    for (const auto& marker : markers)
-        root.appendChild(markerElement(document, *marker));
-
-    QString reason;
-    if (!writePack(path, document, &reason))
-        return fail(failed + QStringLiteral(" (") + reason + QStringLiteral(")"), error);
-    // The markers belong to the user's pack now, so a removal in this run finds them there.
-    QList<std::shared_ptr<MapMarker>>& list = App::instance()->Markers;
-    for (const auto& marker : markers) {
-        marker->UserFile = true;
-        list.append(marker);
-    }
+    UserPackAddition addition(markers);
+    if (addition.Run() != UserPackAddition::State::Stored)
+        return fail(addition.Problem(), error);
     return true;
 }
 
@@ -300,43 +263,19 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<MapM
         return fail(QStringLiteral("Could Not Remove Marker from XML File: ") + path + QStringLiteral(" (no such file)"),
                     error);
 
-    QDomDocument document;
+    qint64 match = -1;
     QString reason;
-    if (!MarkerPackFile::Load(path, document, &reason))
-        return fail(loadFailure(path, reason), error);
-    QDomElement root = document.documentElement();
-    if (root.isNull())
-        return fail(loadFailure(path, QStringLiteral("no root element")), error);
-    const QDomElement match = lastMatch(root, *marker);
-    if (!match.isNull())
-        root.removeChild(match);
-
-    if (!writePack(path, document, &reason))
-        return fail(QStringLiteral("Could Not Remove Marker from XML File: ") + path + QStringLiteral(" (") + reason
-                        + QStringLiteral(")"),
+    if (!lastMatch(path, *marker, match, &reason))
+        return fail(MarkerPackStream::LoadFailure(path, reason), error);
+    bool unreadable = false;
+    if (!rewriteWithout(path, match, &reason, &unreadable))
+        return fail(unreadable ? MarkerPackStream::LoadFailure(path, reason)
+                               : QStringLiteral("Could Not Remove Marker from XML File: ") + path
+                                     + QStringLiteral(" (") + reason + QStringLiteral(")"),
                     error);
     // Only once the file no longer holds it, so that map and file stay in step.
     App::instance()->Markers.removeOne(marker);
     return true;
-}
-
-QByteArray Format(const QDomDocument& document)
-{
-    QByteArray text;
-    QXmlStreamWriter writer(&text);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
-    writer.writeStartDocument(QStringLiteral("1.0"));
-    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement())
-            writeElement(writer, node.toElement());
-        else if (node.isComment())
-            writer.writeComment(node.nodeValue());
-    }
-    writer.writeEndDocument();
-    // The reserved prefix is never declared in a pack.
-    text.replace(" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"", "");
-    return text;
 }
 
 } // namespace modGlobal

@@ -8,13 +8,14 @@
 namespace core::model {
 class MapMarker;
 }
-class QDomDocument;
 
 // The writers of the marker pack files, which keep the files and the map's marker list
 // (App::Markers, the list the main window's map draws) in step. UI thread only.
 //
 // Each returns true when the file was written and the list changed; on false nothing changed
-// (the file keeps its old content) and `error`, when given, holds the logged reason.
+// (the file keeps its old content) and `error`, when given, holds the logged reason. The packs
+// are read and written piece by piece (MarkerPackRewrite), never held whole in memory; a marker
+// stored holds afterwards the texts its pack holds.
 namespace modGlobal {
 
 /// Stores `marker` in the user's pack "user.xml" (made when missing) under its own
@@ -29,9 +30,10 @@ bool AddMarkersToFileNew(const QString& category, const QList<std::shared_ptr<co
                          QString* error = nullptr);
 
 /// Deletes `marker` from its pack ("user.xml" for a marker of the user's pack, else
-/// `category` + ".xml") and takes it out of the map's list. Of several equal elements the
-/// last goes; the file is rewritten also when none matched. A category that is not a plain
-/// file name is refused.
+/// `category` + ".xml") and takes it out of the map's list. The element that goes is one
+/// equal to the marker in place, facet, icon, name and category (of several, the last); the
+/// file is rewritten also when none matched. A category that is not a plain file name is
+/// refused.
 bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<core::model::MapMarker>& marker,
                              QString* error = nullptr);
 
@@ -45,8 +47,5 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<core
 /// removal from the other pack fails the result is true and `error` says the old one stayed.
 bool ReplaceMarkerInFileNew(const std::shared_ptr<core::model::MapMarker>& oldMarker,
                             const std::shared_ptr<core::model::MapMarker>& newMarker, QString* error = nullptr);
-
-/// The document as indented UTF-8 XML text with an XML declaration, one element per line.
-QByteArray Format(const QDomDocument& document);
 
 } // namespace modGlobal

@@ -17,11 +17,11 @@
 #include "gamefiles/modFacets.h"
 #include "startup/LocalizedStrings.h"
 #include "startup/MarkerPackFile.h"
+#include "startup/MarkerPackStream.h"
 #include "startup/SplashProgress.h"
 #include "startup/StartupKeys.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -51,6 +51,12 @@ QString child(const QString& folder, const QString& name)
 bool isFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(QDir::fromNativeSeparators(path)).isDir();
+}
+
+// A number attribute of a marker element, read as the packs have always been read.
+qint64 number(const QXmlStreamAttributes& element, const char* name)
+{
+    return core::settings::ValInteger(element.value(QLatin1String(name)).toString());
 }
 
 QString nativePath(const QFileInfo& entry)
@@ -232,44 +238,50 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
     core::log::LogMessage(QStringLiteral("Loading Marker XML: ") + name);
     mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(']'));
 
-    QDomDocument document;
+    // Read piece by piece: a pack of a few hundred thousand markers is never held whole. Its
+    // markers count only once all of it has been read.
+    const bool userPack = name.compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
+    App& a = app();
+    QString pack;
+    QList<std::shared_ptr<MapMarker>> markers;
+    QStringList ownCategories; // the user's markers' own categories, in file order
     QString reason;
-    if (!MarkerPackFile::Load(path, document, &reason)) {
+    const bool read = MarkerPackStream::ReadElements(
+        path, [&](const QXmlStreamAttributes& root) { pack = root.value(QLatin1String("Name")).toString(); },
+        [&](const QXmlStreamAttributes& e, const QString& text) {
+            auto marker = std::make_shared<MapMarker>(
+                number(e, "X"), number(e, "Y"), MarkerFacet(number(e, "Facet")), e.value(QLatin1String("Icon")).toString(),
+                e.value(QLatin1String("Name")).toString(), MarkerPackStream::CategoryOf(e, pack, userPack), a.Icons);
+            if (userPack) {
+                marker->UserFile = true;
+                if (!e.value(QLatin1String("Identifier")).isEmpty())
+                    ownCategories << marker->Identifier;
+            }
+            marker->Info = text;
+            markers.append(std::move(marker));
+        },
+        &reason);
+    if (!read) {
         core::log::LogMessage(QStringLiteral("Error loading marker file."));
         core::log::RaiseError(QStringLiteral("Could Not Load XML File: ") + path + QStringLiteral("\n\nError: 1 (") + reason
                               + QLatin1Char(')'));
         mProgress->setProgress(position);
         return;
     }
-    const QDomElement root = document.documentElement();
-    const QString pack = root.attribute(QStringLiteral("Name"));
-    qint64 children = 0;
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        ++children;
-    core::log::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(children) + QLatin1Char(']'));
+    core::log::LogMessage(QStringLiteral("Loading pack ") + pack + QLatin1Char('[') + QString::number(markers.size())
+                          + QLatin1Char(']'));
     // Built in one go: a "%" in the file name is no place marker of the text.
     mProgress->setStatus(QStringLiteral("Loading [") + base + QLatin1Char(' ') + QString::number(position + 1)
                          + QLatin1Char('/') + QString::number(count + 1) + QLatin1Char(']'));
 
-    const bool userPack = name.compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
-    App& a = app();
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        auto marker = std::make_shared<MapMarker>(
-            core::settings::ValInteger(e.attribute(QStringLiteral("X"))), core::settings::ValInteger(e.attribute(QStringLiteral("Y"))),
-            MarkerFacet(core::settings::ValInteger(e.attribute(QStringLiteral("Facet")))), e.attribute(QStringLiteral("Icon")),
-            e.attribute(QStringLiteral("Name")), pack, a.Icons);
-        if (userPack) {
-            marker->UserFile = true;
-            const QString id = e.attribute(QStringLiteral("Identifier"));
-            if (!id.isEmpty()) {
-                marker->Identifier = id;
-                if (!a.HasID(id))
-                    a.MarkerIDs->insert(id, path);
-            }
-        }
-        marker->Info = e.text();
-        a.Markers.append(marker);
+    // The categories of the user's own markers are known from the first file that brings them.
+    for (const QString& category : std::as_const(ownCategories)) {
+        if (!a.HasID(category))
+            a.MarkerIDs->insert(category, path);
     }
+    a.Markers.reserve(a.Markers.size() + markers.size());
+    for (auto& marker : markers)
+        a.Markers.append(std::move(marker));
     if (!userPack && !a.HasID(pack))
         a.MarkerIDs->insert(pack, path);
     mProgress->setProgress(position);

@@ -11,6 +11,7 @@
 #include "kit/listbox/VexlinListbox.h"
 #include "markers/wndMarkerInOut.h"
 #include "markers/wndZIDImport.h"
+#include "startup/MarkerPackWriter.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using core::app::App;
 using namespace core::model;
@@ -73,6 +75,14 @@ protected:
         w.ChooseInFile = [path] { return path; };
         w.btnInFile_Pressed();
         QTRY_VERIFY_WITH_TIMEOUT(w.btnInFile->isEnabled(), 10000);
+    }
+
+    /// Presses Import and waits until the window tells how it went: the markers are stored in
+    /// slices between the window's events.
+    void pressImport(wndMarkerInOut& w)
+    {
+        w.btnImport_Pressed();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.lblStatus->isHidden(), 10000);
     }
 
     QStringList descriptionsIn(const QList<std::shared_ptr<MapMarker>>& list, const QString& category)
@@ -157,7 +167,7 @@ TEST_F(MarkerImportWindowsTest, AFileIsReadIntoThePreviewAndImportedUnderTheChos
     EXPECT_EQ(w.newMarkers.size(), 2);
 
     w.pmIdentifier->setEditText("Towns");
-    w.btnImport_Pressed();
+    pressImport(w);
     EXPECT_EQ(w.lblStatus->text(), "Complete!");
     EXPECT_TRUE(w.lblStatus->isVisible());
     EXPECT_EQ(w.lstIn->ListCount(), 0);
@@ -175,7 +185,7 @@ TEST_F(MarkerImportWindowsTest, AFileIsReadIntoThePreviewAndImportedUnderTheChos
     choose(w, "more.txt", "bank\t1\t2\t0\tMore\tX\r\n");
     w.pmIdentifier->setEditText("towns");
     const qsizetype known = app.MarkerIDs->keys().size();
-    w.btnImport_Pressed();
+    pressImport(w);
     EXPECT_EQ(app.MarkerIDs->keys().size(), known);
     EXPECT_EQ(descriptionsIn(app.Markers, "towns"), QStringList({"More"}));
 }
@@ -191,10 +201,15 @@ TEST_F(MarkerImportWindowsTest, HostileTextsLeaveTheUsersPackWellFormed)
     ASSERT_EQ(w.newMarkers.size(), 4);
     EXPECT_EQ(w.newMarkers[3]->Description, "Café") << "a file that is no UTF-8 is read as Windows-1252";
     w.pmIdentifier->setEditText("Hostile <&>");
-    w.btnImport_Pressed();
+    pressImport(w);
     EXPECT_EQ(w.lblStatus->text(), "Complete!");
     EXPECT_TRUE(xmllintAccepts(userPack()));
     EXPECT_FALSE(readFile(userPack()).contains("\xEF\xBF\xBD")) << "no replacement character";
+    // The stored markers hold what the pack holds, so that each is found there again.
+    ASSERT_EQ(App::instance()->Markers.size(), 4);
+    EXPECT_EQ(App::instance()->Markers.at(2)->Description, "control  char");
+    EXPECT_TRUE(modGlobal::RemoveMarkerFromFileNew("", App::instance()->Markers.at(2)));
+    EXPECT_FALSE(readFile(userPack()).contains("control"));
 }
 
 TEST_F(MarkerImportWindowsTest, APackThatCannotBeWrittenStoresAndRegistersNothing)
@@ -216,7 +231,7 @@ TEST_F(MarkerImportWindowsTest, APackThatCannotBeWrittenStoresAndRegistersNothin
         choose(w, "towns.txt", kTowns);
         c.breakIt();
         w.pmIdentifier->setEditText("Towns");
-        w.btnImport_Pressed();
+        pressImport(w);
         EXPECT_EQ(w.lblStatus->text(), "Unknown Error!");
         EXPECT_TRUE(App::instance()->Markers.isEmpty());
         EXPECT_FALSE(App::instance()->HasID("Towns"));
@@ -254,7 +269,7 @@ TEST_F(MarkerImportWindowsTest, ReadingEndsInThePreviewAlsoAfterImportCloseOrAFa
     w.ChooseInFile = [path] { return path; };
     w.btnInFile_Pressed();
     w.pmIdentifier->setEditText("Towns");
-    w.btnImport_Pressed();
+    pressImport(w);
     EXPECT_EQ(w.lblStatus->text(), "Complete!");
     QTRY_VERIFY_WITH_TIMEOUT(w.btnInFile->isEnabled(), 10000);
     EXPECT_EQ(w.lstIn->ListCount(), 3);
@@ -295,6 +310,107 @@ TEST_F(MarkerImportWindowsTest, ReadingEndsInThePreviewAlsoAfterImportCloseOrAFa
         EXPECT_FALSE(again.lblStatus->isVisible());
         EXPECT_EQ(again.lstIn->ListCount(), 0);
     }
+}
+
+// A file larger than the import takes (16 MB) is refused as it is chosen, with a message that
+// names the limit; nothing is read and nothing stored. A file of the limit is read.
+TEST_F(MarkerImportWindowsTest, AFileBeyondTheLimitIsRefusedBeforeItIsRead)
+{
+    constexpr qint64 limit = 16LL * 1024 * 1024;
+    wndMarkerInOut& w = window();
+    const QString big = profile.root() + "/big.txt";
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(limit + 1)); // sparse: no time spent writing it
+    file.close();
+    {
+        MessageBoxAnswer answer;
+        w.ChooseInFile = [big] { return big; };
+        w.btnInFile_Pressed();
+        ASSERT_EQ(answer.seen.size(), 1);
+        EXPECT_TRUE(answer.seen[0].text.contains("larger than 16 MB")) << answer.seen[0].text.toStdString();
+        EXPECT_TRUE(w.btnInFile->isEnabled()) << "no reading begun";
+        EXPECT_FALSE(w.pbIn->isVisible());
+        QTest::qWait(50);
+        EXPECT_TRUE(w.newMarkers.isEmpty());
+        EXPECT_EQ(w.lstIn->ListCount(), 0);
+        w.pmIdentifier->setEditText("Big");
+        pressImport(w);
+        EXPECT_FALSE(QFile::exists(userPack()));
+        EXPECT_TRUE(App::instance()->Markers.isEmpty());
+    }
+    ASSERT_TRUE(QFile::resize(big, limit));
+    MessageBoxAnswer answer;
+    w.btnInFile_Pressed();
+    EXPECT_FALSE(w.btnInFile->isEnabled()) << "the file is read";
+    QTRY_VERIFY_WITH_TIMEOUT(w.btnInFile->isEnabled(), 20000);
+    EXPECT_TRUE(answer.seen.isEmpty());
+}
+
+// However large the file, the window's events are handled all along: the preview fills and
+// the import stores its markers in slices, one per turn of the event loop. A timer that fires
+// at every turn sees the preview partly filled and the import under way.
+TEST_F(MarkerImportWindowsTest, ThePreviewAndTheImportRunInSlicesBetweenTheWindowsEvents)
+{
+    constexpr int lines = 10000;
+    QByteArray text = "4\r\n";
+    for (int i = 0; i < lines; ++i)
+        text += "bank\t" + QByteArray::number(i + 1) + "\t7\t1\tPlace " + QByteArray::number(i) + "\tC\r\n";
+    wndMarkerInOut& w = window();
+    const QString path = profile.root() + "/many.txt";
+    writeFile(path, text);
+    qsizetype partRows = -1;
+    int importTurns = 0;
+    bool importing = false;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        const qsizetype rows = w.lstIn->ListCount();
+        if (rows > 0 && rows < lines && partRows < 0)
+            partRows = rows;
+        if (importing && w.lblStatus->isHidden())
+            ++importTurns;
+    });
+    turn.start(0);
+
+    w.ChooseInFile = [path] { return path; };
+    w.btnInFile_Pressed();
+    QTRY_VERIFY_WITH_TIMEOUT(w.btnInFile->isEnabled(), 20000);
+    EXPECT_EQ(w.lstIn->ListCount(), lines);
+    EXPECT_GT(partRows, 0) << "the preview was filled in one go";
+
+    w.pmIdentifier->setEditText("Many");
+    importing = true;
+    w.btnImport_Pressed();
+    EXPECT_TRUE(w.lblStatus->isHidden()) << "the press only begins the import";
+    EXPECT_FALSE(QFile::exists(userPack())) << "nothing is stored before the last slice";
+    EXPECT_FALSE(w.btnImport->isEnabled()) << "one import at a time";
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblStatus->isHidden(), 20000);
+    EXPECT_GE(importTurns, 2);
+    EXPECT_EQ(w.lblStatus->text(), "Complete!");
+    EXPECT_EQ(App::instance()->Markers.size(), lines);
+    EXPECT_TRUE(w.btnImport->isEnabled());
+    EXPECT_TRUE(w.btnInFile->isEnabled());
+    EXPECT_EQ(descriptionsIn(App::instance()->Markers, "Many").last(), "Place 9999");
+}
+
+// Closing the window while an import is under way stores the rest of it first: an import that
+// was asked for is never lost, nor left half done.
+TEST_F(MarkerImportWindowsTest, ClosingTheWindowDuringAnImportStoresItWhole)
+{
+    QByteArray text;
+    for (int i = 0; i < 10000; ++i)
+        text += "bank\t" + QByteArray::number(i + 1) + "\t7\t1\tPlace " + QByteArray::number(i) + "\tC\r\n";
+    wndMarkerInOut& w = window();
+    choose(w, "many.txt", text);
+    w.pmIdentifier->setEditText("Many");
+    w.btnImport_Pressed();
+    w.close();
+    EXPECT_EQ(App::instance()->Markers.size(), 10000);
+    EXPECT_TRUE(App::instance()->HasID("Many"));
+    QTest::qWait(50);
+    EXPECT_EQ(wndMarkerInOut::existing(), nullptr);
+    EXPECT_EQ(QDir(markers()).entryList(QDir::Files | QDir::Hidden), QStringList{"user.xml"});
+    EXPECT_EQ(readFile(userPack()).count("<Marker "), 10000);
 }
 
 TEST_F(MarkerImportWindowsTest, ExportListsACategoryAndWritesItsRows)

@@ -1,12 +1,16 @@
-#include "XmlLint.h"
+#include "DomPackWriter.h"
 #include "TestProfile.h"
+#include "XmlLint.h"
 
 #include "core/app/App.h"
 #include "core/model/MapMarker.h"
 #include "startup/MarkerPackFile.h"
+#include "startup/MarkerPackRewrite.h"
+#include "startup/MarkerPackStream.h"
 #include "startup/MarkerPackWriter.h"
 #include "startup/ResourceLoader.h"
 #include "startup/SplashProgress.h"
+#include "startup/UserPackAddition.h"
 
 #include <QDir>
 #include <QProcess>
@@ -47,6 +51,15 @@ protected:
         app.MarkerIDs = std::make_shared<TextDictionary<QString>>();
         ResourceLoader(std::make_shared<SplashProgress>()).LoadMarkers();
         return app.Markers;
+    }
+
+    // Each marker as "description|category", in list order.
+    static QStringList described(const QList<std::shared_ptr<MapMarker>>& markers)
+    {
+        QStringList texts;
+        for (const auto& m : markers)
+            texts << m->Description + '|' + m->Identifier;
+        return texts;
     }
 
     // Makes the Markers folder refuse every new file, so that writing a pack fails.
@@ -192,6 +205,27 @@ TEST_F(MarkerPackWriterTest, RemovalTakesTheLastOfEqualElements)
     EXPECT_TRUE(xmllintAccepts(pack("Dungeons.xml")));
 }
 
+// A pack in the program's own form is read by its lines; its numbers still read as the loader
+// reads them, and its texts compare without regard to case.
+TEST_F(MarkerPackWriterTest, RemovalFromAPackInTheProgramsFormReadsItsNumbersAsTheLoaderDoes)
+{
+    writeFile(pack("Dungeons.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"Dungeons\" Revision=\"3\">\n"
+              "  <Marker Name=\"Deep\" X=\"100.0\" Y=\"200\" Icon=\"PICK\" Facet=\"1\" Identifier=\"a\"/>\n"
+              "  <Marker Name=\"DEEP\" X=\"100\" Y=\"2e2\" Icon=\"pick\" Facet=\"1\" Identifier=\"b\"/>\n"
+              "  <Marker Name=\"Deep\" X=\"100.5\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"c\"/>\n"
+              "  <Marker Name=\"Deep\" X=\"100\" Y=\"201\" Icon=\"pick\" Facet=\"1\" Identifier=\"d\"/>\n"
+              "</Pack>\n");
+    auto removed = marker("Deep", 100, "Dungeons");
+    App::instance()->Markers = {removed};
+    ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew("Dungeons", removed));
+    const QByteArray file = readFile(pack("Dungeons.xml"));
+    EXPECT_TRUE(file.contains("Identifier=\"a\""));
+    EXPECT_FALSE(file.contains("Identifier=\"b\""));
+    EXPECT_TRUE(file.contains("Identifier=\"c\""));
+    EXPECT_TRUE(file.contains("Identifier=\"d\""));
+}
+
 TEST_F(MarkerPackWriterTest, RemovalOfAMarkerNotInTheFileStillTakesItOffTheMap)
 {
     const QByteArray content = "<Pack Name=\"Towns\"><Marker Name=\"Port\" X=\"1\" Y=\"2\" Icon=\"i\" Facet=\"0\"/></Pack>";
@@ -271,4 +305,187 @@ TEST_F(MarkerPackWriterTest, AddedMarkerIsRemovedFromTheUserPackInTheSameRun)
     EXPECT_TRUE(xmllintAccepts(pack("user.xml")));
 }
 
+// Two markers alike but for their category, as one file imported under two categories leaves
+// them: an edit or a deletion of one takes its own element from the file, never its twin's, so
+// that the file and the map agree, also after a restart.
+TEST_F(MarkerPackWriterTest, EditAndDeletionTakeTheElementOfTheMarkersOwnCategory)
+{
+    const QByteArray twins = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+                             "  <Marker Name=\"Corpse Creek\" X=\"1200\" Y=\"900\" Icon=\"camp\" Facet=\"1\" "
+                             "Identifier=\"UOO_Atlas\"/>\n"
+                             "  <Marker Name=\"Corpse Creek\" X=\"1200\" Y=\"900\" Icon=\"camp\" Facet=\"1\" "
+                             "Identifier=\"atlas-export\"/>\n"
+                             "</Pack>\n";
+    const struct {
+        const char* what;
+        int twin;
+        bool edit;
+    } cases[] = {
+        {"an edit of the first", 0, true},
+        {"an edit of the second", 1, true},
+        {"a deletion of the first", 0, false},
+        {"a deletion of the second", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(pack("user.xml"), twins);
+        const auto loaded = readBack();
+        ASSERT_EQ(loaded.size(), 2);
+        const auto target = loaded.at(c.twin);
+        const QString untouched = described({loaded.at(1 - c.twin)}).first();
+        QString error;
+        if (c.edit) {
+            auto edited = std::make_shared<MapMarker>(1200, 900, MarkerFacet::Felucca, "camp", "Corpse Creek camp",
+                                                      target->Identifier, MarkerIconList());
+            ASSERT_TRUE(modGlobal::ReplaceMarkerInFileNew(target, edited, &error)) << error.toStdString();
+        } else {
+            ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew(target->Identifier, target, &error)) << error.toStdString();
+        }
+        const QStringList onTheMap = described(App::instance()->Markers);
+        QStringList expected{untouched};
+        if (c.edit)
+            expected << "Corpse Creek camp|" + target->Identifier;
+        EXPECT_EQ(onTheMap, expected);
+        EXPECT_EQ(described(readBack()), onTheMap);
+    }
+}
+
+// A text that XML cannot hold (a control character of an imported line) is dropped on its way
+// into the pack and from the stored marker too, so that the marker is found in its pack again:
+// it can be edited and deleted in the same run.
+TEST_F(MarkerPackWriterTest, AStoredMarkerHoldsTheTextsItsPackHolds)
+{
+    auto added = std::make_shared<MapMarker>(1, 2, MarkerFacet::Felucca, QStringLiteral("ca\x01mp"),
+                                             QStringLiteral("Camp\x01 one"), QStringLiteral("Cat\x1f"), MarkerIconList());
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", added));
+    EXPECT_EQ(added->Description, "Camp one");
+    EXPECT_EQ(added->strIcon(), "camp");
+    EXPECT_EQ(added->Identifier, "Cat");
+
+    auto edited = std::make_shared<MapMarker>(1, 2, MarkerFacet::Felucca, "camp", QStringLiteral("Camp\x02 two"), "Cat",
+                                              MarkerIconList());
+    QString error;
+    ASSERT_TRUE(modGlobal::ReplaceMarkerInFileNew(added, edited, &error)) << error.toStdString();
+    EXPECT_EQ(edited->Description, "Camp two");
+    EXPECT_EQ(described(App::instance()->Markers), QStringList{"Camp two|Cat"});
+    ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew(edited->Identifier, edited, &error)) << error.toStdString();
+    EXPECT_FALSE(readFile(pack("user.xml")).contains("Camp"));
+    EXPECT_TRUE(App::instance()->Markers.isEmpty());
+}
+
+// The packs that exist rely on the form the writers have always written, which loaded the
+// whole pack as a document and wrote it out again: the writers that read and write a pack
+// piece by piece give the same bytes, whatever the pack holds.
+TEST_F(MarkerPackWriterTest, PiecewiseWritingGivesTheFileTheDocumentWriterGave)
+{
+    const struct {
+        const char* what;
+        QByteArray pack;
+    } packs[] = {
+        {"a pack the program wrote",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+         "  <Marker Name=\"Camp &amp; &lt;Fire&gt; &quot;x&quot;\" X=\"1\" Y=\"2\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+         "  <Marker Name=\"Tab&#9;line&#10;end\" X=\"-3\" Y=\"4\" Icon=\"camp\" Facet=\"0\" Identifier=\"\"/>\n"
+         "</Pack>\n"},
+        {"a pack the program wrote with one marker",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+         "  <Marker Name=\"Caf\xC3\xA9 \xF0\x9F\x98\x80\" X=\"1\" Y=\"2\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+         "</Pack>\n"},
+        {"an empty pack the program wrote", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\"/>\n"},
+        {"a pack edited by hand",
+         "<!-- my markers -->\r\n<Pack Revision=\"7\" Color=\"red\" Name=\"user\" Alpha='0'>\r\n"
+         "\t<Marker Icon=\"camp\" Y=\"20\" X=\"10\" Name=\"Deep\" Facet=\"2.5\" Extra=\"e\">Bring a &lt;torch&gt;</Marker>\r\n"
+         "\t<!-- between -->\r\n"
+         "\t<Marker Name=\"Data\"><![CDATA[ <raw> & ]]> and <Note kind=\"n\">nested</Note> text</Marker>\r\n"
+         "\t<Marker Name=\"Blank\"><![CDATA[   ]]></Marker>\r\n"
+         "\t<Marker Name=\"Empty\">   </Marker>\r\n"
+         "\tloose text\r\n"
+         "\t<?tool keep?>\r\n"
+         "\t<Other Name=\"Any name\" X=\"5\"/>\r\n"
+         "</Pack>\r\n<!-- the end -->\r\n"},
+        // A document type is refused as in every document the program reads.
+        {"a pack with namespaces",
+         "<?xml version=\"1.0\"?>\n"
+         "<Pack Name=\"user\" xmlns:foo=\"urn:foo\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" foo:at=\"1\">"
+         "<foo:Marker Name=\"Ns\" xml:lang=\"en\" X=\"1\" Y=\"1\"/></Pack>"},
+        {"a pack in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Pack Name=\"Caf\xE9\"/>"},
+        {"an empty pack", "<Pack Name=\"user\" Revision=\"1.0\"/>"},
+    };
+    auto added = std::make_shared<MapMarker>(1234, 800, MarkerFacet::Trammel, "bank", QStringLiteral("New <one>\x01"),
+                                             "Banks & Co", MarkerIconList());
+    for (const auto& p : packs) {
+        SCOPED_TRACE(p.what);
+        writeFile(pack("user.xml"), p.pack);
+        const QByteArray withAdded = DomPackWriter::WithMarkerAdded(p.pack, *added);
+        ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", std::make_shared<MapMarker>(*added)));
+        EXPECT_EQ(readFile(pack("user.xml")), withAdded);
+
+        writeFile(pack("user.xml"), p.pack);
+        const QDomDocument document = DomPackWriter::load(p.pack);
+        int children = 0;
+        for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            ++children;
+        const int second = children > 1 ? 1 : 0;
+        MarkerPackRewrite rewrite(pack("user.xml"));
+        rewrite.SkipChild(second);
+        ASSERT_EQ(rewrite.Run(), MarkerPackRewrite::State::Written) << rewrite.Why().toStdString();
+        EXPECT_EQ(readFile(pack("user.xml")), DomPackWriter::WithChildRemoved(p.pack, second));
+    }
+}
+
+// Every pack is read with a bound on how deep its elements nest: a deeper one is neither read
+// nor overwritten, one at the bound is copied whole.
+TEST_F(MarkerPackWriterTest, APackNestedBeyondTheBoundIsNeitherReadNorOverwritten)
+{
+    const auto nested = [](int depth) {
+        QByteArray inner = "deep";
+        for (int level = 3; level <= depth; ++level)
+            inner = "<n>" + inner + "</n>";
+        return "<Pack Name=\"user\"><Marker Name=\"Deep\" X=\"1\" Y=\"2\">" + inner + "</Marker></Pack>";
+    };
+    const QByteArray atBound = nested(MarkerPackStream::kMaxDepth);
+    writeFile(pack("user.xml"), atBound);
+    ASSERT_EQ(readBack().size(), 1);
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", marker("New")));
+    EXPECT_EQ(readFile(pack("user.xml")), DomPackWriter::WithMarkerAdded(atBound, *marker("New")));
+
+    const QByteArray beyond = nested(MarkerPackStream::kMaxDepth + 1);
+    writeFile(pack("user.xml"), beyond);
+    EXPECT_TRUE(readBack().isEmpty());
+    QString error;
+    EXPECT_FALSE(modGlobal::AddMarkerToFileNew("", marker("New"), &error));
+    EXPECT_TRUE(error.contains("nested deeper than 64")) << error.toStdString();
+    EXPECT_EQ(readFile(pack("user.xml")), beyond);
+}
+
+// An addition done in steps keeps the old pack until its last step: given up before it, it
+// leaves the pack and no temporary file; overtaken by another write, it stores nothing and
+// the other write stays.
+TEST_F(MarkerPackWriterTest, AnAdditionInStepsStoresAllOrNothing)
+{
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", marker("Old")));
+    const QByteArray before = readFile(pack("user.xml"));
+    QList<std::shared_ptr<MapMarker>> many;
+    for (int i = 0; i < 50; ++i)
+        many << marker("Many " + QString::number(i), i + 1);
+    {
+        UserPackAddition givenUp(many);
+        EXPECT_EQ(givenUp.Step(10), UserPackAddition::State::Working);
+        EXPECT_EQ(readFile(pack("user.xml")), before);
+    }
+    EXPECT_EQ(QDir(markers()).entryList(QDir::Files | QDir::Hidden), QStringList{"user.xml"});
+    EXPECT_EQ(App::instance()->Markers.size(), 1);
+
+    UserPackAddition overtaken(many);
+    EXPECT_EQ(overtaken.Step(10), UserPackAddition::State::Working);
+    ASSERT_TRUE(modGlobal::AddMarkerToFileNew("", marker("Quick")));
+    EXPECT_EQ(overtaken.Run(), UserPackAddition::State::Failed);
+    EXPECT_TRUE(overtaken.Problem().contains("changed by another write")) << overtaken.Problem().toStdString();
+    EXPECT_EQ(described(App::instance()->Markers), (QStringList{"Old|Mines", "Quick|Mines"}));
+    EXPECT_EQ(described(readBack()), (QStringList{"Old|Mines", "Quick|Mines"}));
+    for (const auto& m : many)
+        EXPECT_FALSE(m->UserFile);
+}
+
 } // namespace
+

@@ -194,6 +194,26 @@ TEST_F(ResourceLoaderTest, MarkerPacksFillTheListAndTheCategories)
     EXPECT_FALSE(log.contains("Loading Marker XML: notes.txt"));
 }
 
+// A pack is read piece by piece; one that proves broken, or nested too deep, only after its first
+// markers gives none of them and brings no category, and the packs beside it still load.
+TEST_F(ResourceLoaderTest, APackBrokenAfterItsFirstMarkersGivesNoneOfThem)
+{
+    QByteArray deep = "x";
+    for (int level = 3; level <= 65; ++level)
+        deep = "<n>" + deep + "</n>";
+    writeFile(resource("Markers/a.xml"), "<Pack Name=\"Good\"><Marker Name=\"Kept\" X=\"1\" Y=\"2\"/></Pack>");
+    writeFile(resource("Markers/b.xml"), "<Pack Name=\"Late\"><Marker Name=\"Early\" X=\"1\" Y=\"2\"/><Marker Name=\"x\"");
+    writeFile(resource("Markers/c.xml"), "<Pack Name=\"Deep\"><Marker Name=\"Early\"/><Marker Name=\"d\">" + deep + "</Marker></Pack>");
+    writeFile(resource("Markers/user.xml"), "<Pack Name=\"user\"><Marker Name=\"Early\" Identifier=\"Mine\"/><Marker");
+
+    loader.LoadMarkers();
+
+    ASSERT_EQ(App::instance()->Markers.size(), 1);
+    EXPECT_EQ(App::instance()->Markers.at(0)->Description, "Kept");
+    EXPECT_EQ(App::instance()->MarkerIDs->keys(), QStringList{"Good"});
+    EXPECT_EQ(profile.logMessages().count("Error loading marker file."), 3);
+}
+
 TEST_F(ResourceLoaderTest, StatusNamesThePackAndItsPlaceAmongTheEntries)
 {
     writeFile(resource("Markers/a.txt"), "x");

@@ -58,12 +58,14 @@ bool isUserPack(const QString& path)
     return QFileInfo(path).fileName().compare(QLatin1String("user.xml"), Qt::CaseInsensitive) == 0;
 }
 
-// The most of one marker file read: far beyond any list of markers a person keeps.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+QString failureText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + why;
+}
 
 Delivery failure(const QString& path, const QString& why)
 {
-    return {Delivery::Failure, nullptr, QStringLiteral("Could not read the marker file ") + path + QStringLiteral(": ") + why};
+    return {Delivery::Failure, nullptr, failureText(path, why)};
 }
 
 // Reads one file; false when it could not be read, with the reason in the batch.
@@ -74,27 +76,29 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
         batch.push_back(failure(path, file.errorString()));
         return false;
     }
-    if (file.size() > kMaxFileBytes) {
-        batch.push_back(failure(path, QStringLiteral("it is larger than ") + QString::number(kMaxFileBytes / (1024 * 1024))
-                                          + QStringLiteral(" MB.")));
+    // Checked again here: the file may have grown since the window looked.
+    if (const QString refused = MarkerReader::SizeProblem(path, file.size()); !refused.isEmpty()) {
+        batch.push_back({Delivery::Failure, nullptr, refused});
         return false;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    QByteArray bytes = file.read(MarkerReader::kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         batch.push_back(failure(path, file.errorString()));
         return false;
     }
     const MarkerText::Decoded decoded = MarkerText::Decode(bytes);
+    bytes = QByteArray(); // the text holds it now
     if (decoded.Windows1252)
         core::log::LogMessage(QStringLiteral("The marker file ") + path
                               + QStringLiteral(" is not UTF-8 text; read as Windows-1252."));
     const bool userPack = isUserPack(path);
     qint64 skipped = 0;
-    for (const QString& line : MarkerText::Lines(decoded.Text)) {
+    bool stopped = false;
+    MarkerText::ForEachLine(decoded.Text, [&](QStringView line) {
         if (!line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('\t')))
-            continue; // headers, the export's "4", empty lines
+            return true; // headers, the export's "4", empty lines
         try {
-            auto marker = std::make_shared<MapMarker>(line, state.icons);
+            auto marker = std::make_shared<MapMarker>(line.toString(), state.icons);
             marker->UserFile = userPack;
             batch.push_back({Delivery::Marker, std::move(marker), {}});
         } catch (...) {
@@ -103,10 +107,12 @@ bool readFile(MarkerReader::State& state, const QString& path, std::vector<Deliv
         }
         if (batch.size() >= kWorkerBatch) {
             state.hand(batch);
-            if (state.stopRequested())
-                return true;
+            stopped = state.stopRequested();
         }
-    }
+        return !stopped;
+    });
+    if (stopped)
+        return true;
     if (skipped > 0)
         core::log::LogMessage(QStringLiteral("Skipped ") + QString::number(skipped) + QStringLiteral(" lines of ") + path
                               + QStringLiteral(" that are no markers."));
@@ -193,6 +199,14 @@ void MarkerReader::LoadFiles(const QStringList& files)
     if (mThread.joinable())
         mThread.join(); // the last worker has already said it is done
     mThread = std::thread(work, mState);
+}
+
+QString MarkerReader::SizeProblem(const QString& path, qint64 size)
+{
+    if (size <= kMaxFileBytes)
+        return {};
+    return failureText(path, QStringLiteral("it is larger than ") + QString::number(kMaxFileBytes / (1024 * 1024))
+                                 + QStringLiteral(" MB, the most a marker file may hold."));
 }
 
 QStringList MarkerReader::currFiles() const

@@ -29,6 +29,13 @@ public:
     /// The list given last.
     QStringList currFiles() const;
 
+    /// The largest marker file read. Its markers, with the import's preview of them, take some
+    /// twenty times its size in memory; larger files are refused before they are read.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    /// Why the file at `path`, of `size` bytes, is not read: it is larger than kMaxFileBytes.
+    /// Empty when it is read.
+    static QString SizeProblem(const QString& path, qint64 size);
+
     struct State;
     /// One thing for the owner's thread to do, in the order the worker met it.
     struct Delivery {

@@ -39,22 +39,32 @@ Decoded Decode(const QByteArray& bytes)
     return {fromWindows1252(view), true};
 }
 
-QStringList Lines(const QString& text)
+void ForEachLine(const QString& text, const std::function<bool(QStringView)>& each)
 {
-    QStringList lines;
+    const QStringView all(text);
     qsizetype start = 0;
-    const qsizetype size = text.size();
+    const qsizetype size = all.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = all.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+        if (!each(all.sliced(start, i - start)))
+            return;
+        if (c == QLatin1Char('\r') && i + 1 < size && all.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines << text.mid(start);
+        each(all.sliced(start));
+}
+
+QStringList Lines(const QString& text)
+{
+    QStringList lines;
+    ForEachLine(text, [&lines](QStringView line) {
+        lines << line.toString();
+        return true;
+    });
     return lines;
 }
 

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 namespace core::model {
 
@@ -21,6 +24,9 @@ Decoded Decode(const QByteArray& bytes);
 /// `text` cut at every line end; the line ends are not kept and a last line end gives no
 /// empty line after it.
 QStringList Lines(const QString& text);
+/// Hands each line of `text`, as Lines cuts it, to `each` in order, without making a list of
+/// them, until `each` answers false.
+void ForEachLine(const QString& text, const std::function<bool(QStringView)>& each);
 
 } // namespace MarkerText
 

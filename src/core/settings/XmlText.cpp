@@ -79,8 +79,22 @@ QString unescape(const QString& text)
     return out;
 }
 
+bool canHold(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (!isAllowed(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString dropForbidden(const QString& text)
 {
+    if (canHold(text))
+        return text; // shared, not copied
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {

@@ -17,6 +17,8 @@ QString escape(const QString& text);
 /// The exact text that `escape` was given.
 QString unescape(const QString& text);
 
+/// True when XML can hold every character of `text`.
+bool canHold(const QString& text);
 /// Drops the characters that XML cannot hold.
 QString dropForbidden(const QString& text);
 
