@@ -3,6 +3,7 @@
 #include "core/app/BackgroundThreads.h"
 #include "core/app/BoundedWaits.h"
 #include "core/app/ThrownText.h"
+#include "gamefiles/LargeBuffer.h"
 #include "gamefiles/MapFacet.h"
 
 #include <QDeadlineTimer>
@@ -26,28 +27,38 @@ struct FacetPictureReader::Shared {
     std::mutex lock;
     std::condition_variable wake;
     std::optional<Job> next; // the newest request handed over, not yet taken
+    std::vector<QImage> discarded; // to let go of
     bool stopping = false;
     core::app::ResultQueue<Answer>::Sender results;
 };
 
 namespace {
 
-// Takes the newest request, reads it, hands its pictures over; until asked to stop.
+// Lets go of the pictures discarded, takes the newest request, reads it and hands its
+// pictures over; until asked to stop.
 void work(const std::shared_ptr<FacetPictureReader::Shared>& shared)
 {
     try {
         for (;;) {
-            FacetPictureReader::Job job;
+            std::optional<FacetPictureReader::Job> job;
+            std::vector<QImage> discarded;
             {
                 std::unique_lock<std::mutex> guard(shared->lock);
-                shared->wake.wait(guard, [&] { return shared->stopping || shared->next.has_value(); });
+                shared->wake.wait(guard, [&] {
+                    return shared->stopping || shared->next.has_value() || !shared->discarded.empty();
+                });
                 if (shared->stopping)
                     return;
-                job = std::move(*shared->next);
-                shared->next.reset();
+                discarded.swap(shared->discarded);
+                job.swap(shared->next);
             }
-            FacetPictureReader::Answer answer{job.Ticket, FacetPictureReader::ReadNow(job.Choice, job.Facet)};
-            job.Facet.reset();
+            for (QImage& picture : discarded)
+                LargeBuffer::LetGo(picture);
+            discarded.clear();
+            if (!job)
+                continue;
+            FacetPictureReader::Answer answer{job->Ticket, FacetPictureReader::ReadNow(job->Choice, job->Facet)};
+            job.reset();
             shared->results.push(std::move(answer));
         }
     } catch (...) {
@@ -114,6 +125,18 @@ void FacetPictureReader::Cancel()
     mNext.reset();
     std::lock_guard<std::mutex> guard(mShared->lock);
     mShared->next.reset();
+}
+
+void FacetPictureReader::Discard(std::vector<QImage> pictures)
+{
+    if (!mWorker || !mWorker->isRunning())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mShared->lock);
+        for (QImage& picture : pictures)
+            mShared->discarded.push_back(std::move(picture));
+    }
+    mShared->wake.notify_one();
 }
 
 void FacetPictureReader::handOver()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MapFacet;
 class QObject;
@@ -58,6 +59,10 @@ public:
     void Read(FacetPictureChoice choice, std::shared_ptr<MapFacet> facet);
     /// Drops the request on its way, if any: nothing reaches the delivery for it.
     void Cancel();
+    /// Lets go of pictures no longer shown on the worker, since freeing a facet's pictures
+    /// takes the best part of a tenth of a second (LargeBuffer::LetGo); here when there is no
+    /// worker.
+    void Discard(std::vector<QImage> pictures);
     /// The choice of the request on its way; none when nothing is.
     std::optional<FacetPictureChoice> Pending() const { return mPending; }
 

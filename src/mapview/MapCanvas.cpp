@@ -362,6 +362,7 @@ bool MapCanvas::showPictures(const FacetPictureSet& pictures)
             + QStringLiteral(". Keeping the map shown."));
         return false;
     }
+    std::vector<QImage> shownBefore{std::move(UnrotatedPic), std::move(RotatedPic)};
     lastRotate = pictures.Choice.Rotated;
     mFacet = id;
     UnrotatedPic = pictures.Flat;
@@ -369,6 +370,7 @@ bool MapCanvas::showPictures(const FacetPictureSet& pictures)
     mView.setPictureSizes(UnrotatedPic.size(), RotatedPic.size());
     mView.Rotated = lastRotate;
     FacetMap = lastRotate ? RotatedPic : UnrotatedPic;
+    mPictureReader.Discard(std::move(shownBefore));
     if (centre && centre->Offsets == QPoint(mView.OffsetX, mView.OffsetY))
         mView.CenterOn(centre->Point, width(), height());
     return true;
