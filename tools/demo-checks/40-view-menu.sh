@@ -21,14 +21,20 @@ view_menu_keys Up Up Up Up Right
 shot view-menu-current-facet
 view_close_menus
 
-# View > Rotate Map, the seventh row (Center On Character, Next Character, the walker, Show My
-# Marker, Show My Health, Show Others Health, Rotate Map): the map turns when its turned picture
-# has been read, off the window's thread, and the compass turns with it (north from straight
-# up to the upper right); chosen again, the map turns back. The compass in the map's top right
-# corner says which way the map shows.
+# View > Rotate Map, eleven rows up from the first, past Launch, Marker Opacity, Window
+# Opacity, Current Facet, Zoom Out, Zoom In, Clear Movement Trail, Show Extras, Keep On Top and
+# Show Window Border (the rows above it hold as many characters as are tracked): the map turns
+# when its turned picture has been read, off the window's thread, and the compass turns with it
+# (north from straight up to the upper right); chosen again, the map turns back. The compass in
+# the map's top right corner says which way the map shows.
 view_settings="$demo/home/.config/Corvandel Client.xml"
 read -r view_x view_y view_w _ <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
 view_compass() {
+  # The chat window, which the group's lines open beside the map, may lie over its corner.
+  local chat_window
+  for chat_window in $(xdotool search --onlyvisible --name '^Chat$' 2>/dev/null); do
+    xdotool windowmove "$chat_window" $((view_x + view_w + 10)) 0 2>/dev/null || true
+  done
   import -window root "$out/view-compass.png" 2>/dev/null \
     && python3 "$here/compass-angle.py" "$out/view-compass.png" "$view_x" "$view_y" "$view_w"
 }
@@ -42,7 +48,7 @@ view_wait_compass() {
   done
   echo "$angle"
 }
-view_rotate() { view_menu_keys Down Down Down Down Down Down Return; }
+view_rotate() { view_menu_keys Up Up Up Up Up Up Up Up Up Up Up Return; }
 view_start=""
 for _ in $(seq 1 10); do
   view_start=$(view_compass || true)
