@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "platform/fake/FakeSpecialFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -96,6 +97,15 @@ void addMarkers(MapCanvas& canvas, int count)
     }
 }
 
+// Shows the flat or the rotated picture; the other one is read off the UI thread, so the
+// event loop runs until it is on show.
+void turn(MapCanvas& canvas, bool rotated)
+{
+    canvas.setMapIsRotated(rotated);
+    while (canvas.PicturesPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // Times each Repaint of `canvas` and, beside it, the bare drawing of `span` of `picture` into
 // the same buffer; the iteration's time is the Repaint's, the counters give both and their ratio.
 // `beforeEach` runs before each Repaint, untimed.
@@ -137,7 +147,7 @@ void BM_Repaint(benchmark::State& state)
     const double zoom = double(state.range(1)) / 100.0;
     const bool markers = state.range(2) != 0;
     MapCanvas& canvas = markers ? *scene->markedCanvas : *scene->canvas;
-    canvas.setMapIsRotated(rotated);
+    turn(canvas, rotated);
     canvas.setZoomLevel(zoom);
     canvas.CenterOnPoint(kViewCentre, 0);
     const QImage& picture = rotated ? scene->rotated : scene->flat;
@@ -237,7 +247,7 @@ void BM_RepaintLayers(benchmark::State& state)
     MapCanvas& canvas = *scene->canvas;
     App::instance()->mySettings->SetValue(QStringLiteral("TrailEnabled"), true);
     canvas.LoadSettings();
-    canvas.setMapIsRotated(false);
+    turn(canvas, false);
     canvas.setZoomLevel(zoom);
     const core::model::MapPoint centre{3584, 2048};
     canvas.CenterOnPoint(centre, 0);

@@ -133,7 +133,8 @@ bool wndGoTo::convertSextant()
     const QString text = finder::SextantText(fldDegY->text(), fldMinY->text(), pmDirY->currentText(), fldDegX->text(),
                                              fldMinX->text(), pmDirX->currentText());
     const bool lostLands = checkLostLands->isEnabled() && checkLostLands->isChecked();
-    const core::model::MapPoint tiles = mMap.LatLongToXY(text, lostLands);
+    // The chosen facet's, also while the map is still reading its pictures.
+    const core::model::MapPoint tiles = mMap.LatLongToXY(text, lostLands, pmFacet->currentIndex());
     fldX->setText(QString::number(tiles.X));
     fldY->setText(QString::number(tiles.Y));
     return true;
@@ -142,7 +143,7 @@ bool wndGoTo::convertSextant()
 void wndGoTo::btnOK_Pressed()
 {
     const int facet = pmFacet->currentIndex();
-    // The facet first: the sextant conversion reads the map's facet.
+    // The chosen facet is shown also when the fields give no point to go to.
     if (facet >= 0)
         mMap.setFacet(facet);
     if (fldMinX->text().isEmpty())

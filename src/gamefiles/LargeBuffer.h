@@ -18,4 +18,10 @@ QImage Picture(int width, int height, QImage::Format format);
 /// Asks for large pages over the part of [data, data + size) not yet touched.
 void Advise(void* data, qint64 size);
 
+/// Lets go of `picture` (it becomes null). When it alone held pixels of facet size, their pages
+/// go back to the system a few megabytes at a time first: freeing them in one go would hold up
+/// every other thread's use of fresh memory for as long. Pixels another picture still shares
+/// stay as they are.
+void LetGo(QImage& picture);
+
 } // namespace LargeBuffer

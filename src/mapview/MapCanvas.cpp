@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace core::app;
 using namespace core::model;
@@ -111,6 +112,7 @@ MapCanvas::ControlsMaker& controlsMaker()
 
 MapCanvas::MapCanvas(QWidget* parent, FacetSource facets)
     : QWidget(parent), mFacets(facets ? std::move(facets) : FacetSource(&MapCanvas::ListedFacet)),
+      mPictureReader(this, [this](FacetPictureSet& pictures) { picturesArrived(pictures); }),
       mLayers(MapLayer::Stack()),
       mPanic(mScene, [this](qint32 command, const QByteArray& payload) {
           if (mScene.mySocket)
@@ -295,53 +297,93 @@ void MapCanvas::setZoomLevel(double zoom)
 
 void MapCanvas::setFacet(FacetID id)
 {
-    id = listedOrFirst(id);
-    if (id == mFacet && mMapIsRotated == lastRotate)
+    const FacetPictureChoice wanted{listedOrFirst(id), mMapIsRotated};
+    // Against the pictures asked for last, shown or on their way: those asked for after
+    // others are fetched again even when they are the ones on show, as a switch back does.
+    if (wanted == mPictureReader.Pending().value_or(shownPictures()))
         return;
-    loadPictures(id);
+    requestPictures(wanted);
 }
 
 void MapCanvas::ReloadFacetMap()
 {
-    loadPictures(listedOrFirst(mFacet));
+    requestPictures(FacetPictureChoice{listedOrFirst(wantedFacet()), mMapIsRotated});
     update();
 }
 
-bool MapCanvas::loadPictures(FacetID id)
+FacetID MapCanvas::wantedFacet() const
 {
-    QImage flat;
-    QImage rotated;
+    const std::optional<FacetPictureChoice> pending = mPictureReader.Pending();
+    return pending ? pending->Facet : mFacet;
+}
+
+void MapCanvas::requestPictures(FacetPictureChoice wanted)
+{
+    std::shared_ptr<MapFacet> facet;
     QString problem;
     try {
-        if (const std::shared_ptr<MapFacet> facet = mFacets(id))
-            facet->GetPictures(flat, rotated);
+        facet = mFacets(wanted.Facet);
     } catch (...) {
         problem = ThrownText(QStringLiteral("unknown error"));
     }
-    if (flat.isNull() || rotated.isNull()) {
+    if (facet && !FacetMap.isNull()) {
+        // A facet's pictures take seconds to read: the one on show is drawn meanwhile.
+        mPictureReader.Read(wanted, std::move(facet));
+        return;
+    }
+    // Without a facet nothing is read; without a picture on show nothing could be drawn
+    // while it is.
+    dropPendingPictures();
+    FacetPictureSet pictures = FacetPictureReader::ReadNow(wanted, facet);
+    if (pictures.Problem.isEmpty())
+        pictures.Problem = problem;
+    showPictures(pictures);
+}
+
+void MapCanvas::dropPendingPictures()
+{
+    mPictureReader.Cancel();
+    mCentreOnArrival.reset();
+}
+
+bool MapCanvas::showPictures(const FacetPictureSet& pictures)
+{
+    const std::optional<CentreOnArrival> centre = std::exchange(mCentreOnArrival, std::nullopt);
+    const FacetID id = pictures.Choice.Facet;
+    if (!pictures.isComplete()) {
         // Keep the facet and pictures on show, so that nothing is drawn over a picture of
         // another facet or rotation.
         log(QStringLiteral("Could not load the map pictures of ") + modFacets::DisplayName(id)
-            + (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem)
+            + (pictures.Problem.isEmpty() ? QString() : QStringLiteral(": ") + pictures.Problem)
             + QStringLiteral(". Keeping the map shown."));
         return false;
     }
-    lastRotate = mMapIsRotated;
+    std::vector<QImage> shownBefore{std::move(UnrotatedPic), std::move(RotatedPic)};
+    lastRotate = pictures.Choice.Rotated;
     mFacet = id;
-    UnrotatedPic = flat;
-    RotatedPic = rotated;
+    UnrotatedPic = pictures.Flat;
+    RotatedPic = pictures.Rotated;
     mView.setPictureSizes(UnrotatedPic.size(), RotatedPic.size());
-    mView.Rotated = mMapIsRotated;
-    FacetMap = mMapIsRotated ? RotatedPic : UnrotatedPic;
+    mView.Rotated = lastRotate;
+    FacetMap = lastRotate ? RotatedPic : UnrotatedPic;
+    mPictureReader.Discard(std::move(shownBefore));
+    if (centre && centre->Offsets == QPoint(mView.OffsetX, mView.OffsetY))
+        mView.CenterOn(centre->Point, width(), height());
     return true;
+}
+
+void MapCanvas::picturesArrived(const FacetPictureSet& pictures)
+{
+    if (showPictures(pictures))
+        update();
 }
 
 void MapCanvas::setMapIsRotated(bool rotated)
 {
     mMapIsRotated = rotated;
-    const FacetID shown = mFacet;
+    const FacetID wanted = wantedFacet();
     setFacet(-1);
-    setFacet(shown);
+    setFacet(wanted);
 }
 
 void MapCanvas::setFollowPlayer(std::shared_ptr<MapMembers> member)
@@ -445,15 +487,18 @@ void MapCanvas::LoadSettings()
     mView.ZoomLevel = acceptableZoom(mOptions.ZoomLevel) ? mOptions.ZoomLevel : 1.0;
     Overlay_().LoadSettings();
     mMapIsRotated = mOptions.RotateMap;
-    setFacet(mFacet);
+    setFacet(wantedFacet());
 }
 
 void MapCanvas::CenterOnPoint(MapPoint p, FacetID facet)
 {
     // The facet first: on the rotated map the point is placed by that facet's pivots.
-    if (facet != mFacet)
+    if (facet != wantedFacet())
         setFacet(facet);
     mView.CenterOn(p, width(), height());
+    // Pictures still on their way have pivots of their own.
+    if (PicturesPending())
+        mCentreOnArrival = CentreOnArrival{p, QPoint(mView.OffsetX, mView.OffsetY)};
 }
 
 void MapCanvas::CenterOnCharacter(bool on)
@@ -497,7 +542,9 @@ void MapCanvas::GlideTo(MapPoint target, FacetID facet, bool followAfter)
     const QPoint from(mView.OffsetX, mView.OffsetY);
     CenterOnPoint(target, facet);
     // Another facet is shown when this one has no pictures: the view stays where it was put.
-    if (mFacet != facet || std::abs(qint64(mView.OffsetX) - from.x()) + std::abs(qint64(mView.OffsetY) - from.y()) < 2) {
+    // It stays there too while other pictures are on their way, which place it anew when
+    // they come: a glide over the picture still shown would lead nowhere on theirs.
+    if (PicturesPending() || mFacet != facet || std::abs(qint64(mView.OffsetX) - from.x()) + std::abs(qint64(mView.OffsetY) - from.y()) < 2) {
         FinishGlide();
         return;
     }
@@ -516,6 +563,8 @@ void MapCanvas::GlideTo(MapPoint target, FacetID facet, bool followAfter)
 
 void MapCanvas::GlideStep()
 {
+    if (!Gliding())
+        return; // a step after the glide ended, or after it ended at once, changes nothing
     const auto [offsets, arrived] = mInteraction.Glide.At(double(timeSource().microseconds()));
     mView.OffsetX = offsets.x();
     mView.OffsetY = offsets.y();
@@ -632,9 +681,9 @@ QString MapCanvas::XYtoLatLong(MapPoint p, FacetID facet) const
     return SextantCoordinates::XYtoLatLong(p, facet < 0 ? mFacet : facet);
 }
 
-MapPoint MapCanvas::LatLongToXY(const QString& text, bool lostLands) const
+MapPoint MapCanvas::LatLongToXY(const QString& text, bool lostLands, FacetID facet) const
 {
-    return SextantCoordinates::LatLongToXY(text, lostLands, mFacet);
+    return SextantCoordinates::LatLongToXY(text, lostLands, facet < 0 ? mFacet : facet);
 }
 
 bool MapCanvas::MarkerOnFacet(const MapMarker* marker, FacetID facet)

@@ -5,6 +5,7 @@
 #include "core/settings/Colour.h"
 #include "mapview/BasePicture.h"
 #include "mapview/DestinationRoute.h"
+#include "mapview/FacetPictureReader.h"
 #include "core/settings/TextDictionary.h"
 #include "mapview/MapControlLayer.h"
 #include "mapview/MapDisplayOptions.h"
@@ -112,11 +113,18 @@ public:
     /// The facet shown; -1 until a facet's pictures first loaded.
     core::model::FacetID Facet() const { return mFacet; }
     /// Shows facet `id` (the first facet with pictures when it has none) and loads its
-    /// pictures when the facet or the rotation changed. Keeps what it shows when they fail.
+    /// pictures when the facet or the rotation differs from the one asked for last. Keeps what
+    /// it shows when they fail. While a picture is shown the new pictures are read off the UI
+    /// thread: the present one stays on show, with everything drawn over it, until they come
+    /// (the newest request wins); with none shown yet they are read at once.
     void setFacet(core::model::FacetID id);
     /// Shows the current facet anew, fetching its pictures again, and repaints.
     void ReloadFacetMap();
+    /// True while the pictures of another facet or rotation are being read.
+    bool PicturesPending() const { return mPictureReader.Pending().has_value(); }
 
+    /// The rotation wanted; the picture on show turns when its pictures have come
+    /// (View().Rotated).
     bool MapIsRotated() const { return mMapIsRotated; }
     /// Switches between the flat and the rotated picture; the view is not moved.
     void setMapIsRotated(bool rotated);
@@ -195,9 +203,9 @@ public:
     /// The sextant text of map point `p` on `facet` (the facet shown when negative), or
     /// "Dungeon".
     QString XYtoLatLong(core::model::MapPoint p, core::model::FacetID facet = -1) const;
-    /// The map point of sextant text `text`, about the Lost Lands centre with `lostLands` on
-    /// Felucca or Trammel.
-    core::model::MapPoint LatLongToXY(const QString& text, bool lostLands) const;
+    /// The map point of sextant text `text` on `facet` (the facet shown when negative), about
+    /// the Lost Lands centre with `lostLands` on Felucca or Trammel.
+    core::model::MapPoint LatLongToXY(const QString& text, bool lostLands, core::model::FacetID facet = -1) const;
 
     // Moving the view.
     /// Puts map point `p` at the centre of the control and shows `facet`.
@@ -209,6 +217,7 @@ public:
     void ZoomTo(double level, std::optional<QPoint> anchor);
     /// Moves the view in a 250 ms animation until map point `target` of `facet` is at the
     /// centre; with `followAfter` centring on the own character is switched on at the end.
+    /// While the pictures of another facet or rotation are read it puts the point there at once.
     void GlideTo(core::model::MapPoint target, core::model::FacetID facet, bool followAfter);
     /// One step of the glide, placed by the clock, not by the number of steps.
     void GlideStep();
@@ -307,13 +316,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// A point centred while pictures were on their way, with the offsets that left: the new
+    /// pictures' pivots place it anew when they come, unless the view moved meanwhile.
+    struct CentreOnArrival {
+        core::model::MapPoint Point;
+        QPoint Offsets;
+    };
+
     static core::settings::AppSettings& settings();
     /// The frame of a drawing area of `width` by `height` as the canvas stands now.
     MapFrame frame(int width, int height) const;
     /// The on-map controls, made on first use.
     MapControlLayer& controls() const;
-    /// Loads facet `id`'s pictures for the rotation wanted; false, logged, when they fail.
-    bool loadPictures(core::model::FacetID id);
+    /// The pictures on show.
+    FacetPictureChoice shownPictures() const { return {mFacet, lastRotate}; }
+    /// The facet asked for last: the one whose pictures are on their way, else the one shown.
+    core::model::FacetID wantedFacet() const;
+    /// Asks for `wanted`'s pictures: read off the UI thread while a picture is on show.
+    void requestPictures(FacetPictureChoice wanted);
+    /// Forgets the pictures on their way.
+    void dropPendingPictures();
+    /// Shows `pictures` when both came; false, logged, when they did not.
+    bool showPictures(const FacetPictureSet& pictures);
+    /// The reader's pictures have come.
+    void picturesArrived(const FacetPictureSet& pictures);
     /// The first centring, or the centring that follows the own character or a member.
     void placeView();
     bool centreOnMember(const core::model::MapMembers* member);
@@ -339,6 +365,8 @@ private:
     QImage FacetMap;
     QImage mBackBuffer;
     BasePicture mBasePicture; // the facet picture with the overlays, while they stay the same
+    FacetPictureReader mPictureReader;
+    std::optional<CentreOnArrival> mCentreOnArrival;
     bool FirstCenter = false;
     bool mCenterOnPlayer = false;
     bool mViewRestored = false;

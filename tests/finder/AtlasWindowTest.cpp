@@ -147,6 +147,7 @@ TEST_F(AtlasWindowTest, AMapFacetBeyondTheRowsChoosesNoRow)
     facets.add(6, QSize(100, 100), Qt::gray, Qt::blue);
     atlasFacets.add(6, QSize(100, 100), Qt::gray, Qt::blue);
     canvas().setFacet(6);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     wndAtlas& window = open();
     EXPECT_EQ(window.AtlasCanvas1->Facet(), 6);
     EXPECT_EQ(window.PopupMenu1->currentIndex(), -1);

@@ -268,6 +268,7 @@ TEST_F(FindWindowTest, ADoubleClickedMarkerShowsOnItsFacetAndEndsTheFollow)
 
     find.lstMarkers->setListIndex(-1);
     canvas().setFacet(0);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     const QPoint before = offsets();
     find.lstMarkers_DoublePressed();
     EXPECT_EQ(offsets(), before) << "no row, no move";
@@ -278,6 +279,7 @@ TEST_F(FindWindowTest, ADoubleClickedMarkerShowsOnItsFacetAndEndsTheFollow)
         canvas().setCenterOnPlayer(true);
         find.lstMarkers->setListIndex(row);
         find.lstMarkers_DoublePressed();
+        ASSERT_TRUE(WaitForPictures(canvas()));
         EXPECT_EQ(canvas().Facet(), cases[row].second);
         EXPECT_FALSE(canvas().CenterOnPlayer());
         EXPECT_EQ(canvas().FollowPlayer(), nullptr);
@@ -291,6 +293,7 @@ TEST_F(FindWindowTest, ADoubleClickedMemberIsCentredAndFollowed)
     wndFind& find = open();
     find.lstClients->setListIndex(0);
     find.lstClients_DoublePressed();
+    ASSERT_TRUE(WaitForPictures(canvas()));
     EXPECT_EQ(canvas().Facet(), 1);
     EXPECT_EQ(canvas().FollowPlayer(), bob);
     EXPECT_FALSE(canvas().CenterOnPlayer());

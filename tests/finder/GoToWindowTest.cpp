@@ -65,6 +65,7 @@ TEST_F(GoToWindowTest, TileTextsMoveTheMapOnlyWhenTheyArePositiveNumbers)
         const QPoint before = offsets();
         type({c.x, c.y, "", "", "", "", 3});
         EXPECT_EQ(ok(), c.moves);
+        ASSERT_TRUE(WaitForPictures(canvas()));
         EXPECT_EQ(canvas().Facet(), 3) << "the facet switches first, even when refused";
         if (!c.moves) {
             EXPECT_EQ(offsets(), before);
@@ -160,6 +161,23 @@ TEST_F(GoToWindowTest, LostLandsCountOnlyOnFeluccaAndTrammelAndKeepTheirTick)
     window->btnOK_Pressed();
     EXPECT_GE(canvas().LatLongToXY(QString::fromUtf8("1°0'N 1°0'E"), true).X, 5120);
     const auto lost = canvas().LatLongToXY(QString::fromUtf8("1°0'N 1°0'E"), true);
+    EXPECT_EQ(offsets(), QPoint(int(100 - lost.X), int(75 - lost.Y)));
+}
+
+TEST_F(GoToWindowTest, LostLandsCountOnTheChosenFacetWhileTheMapStillReadsItsPictures)
+{
+    canvas().setFacet(3);
+    ASSERT_TRUE(WaitForPictures(canvas()));
+    window->checkLostLands->setChecked(true);
+    type({"", "", "1", "0", "1", "0", 1}); // Trammel, while Malas is shown
+    ASSERT_TRUE(ok());
+    ASSERT_TRUE(canvas().PicturesPending());
+    const auto lost = canvas().LatLongToXY(QString::fromUtf8("1°0'N 1°0'E"), true, 1);
+    EXPECT_GE(lost.X, 5120);
+    EXPECT_EQ(window->fldX->text(), QString::number(lost.X));
+    EXPECT_EQ(window->fldY->text(), QString::number(lost.Y));
+    ASSERT_TRUE(WaitForPictures(canvas()));
+    EXPECT_EQ(canvas().Facet(), 1);
     EXPECT_EQ(offsets(), QPoint(int(100 - lost.X), int(75 - lost.Y)));
 }
 

@@ -91,11 +91,12 @@ TEST_F(PositionRoutingTest, TheFollowedCharacterMovesTheOwnMemberAndShowsItsFace
     EXPECT_EQ(own->Facet, 2);
     EXPECT_EQ(own->HP, 80);
     EXPECT_TRUE(own->InBattle);
-    EXPECT_EQ(map->Facet(), 2);
     EXPECT_EQ(map->Scene().FollowedCharacterName, "Ann");
     EXPECT_TRUE(window->posChanged);
     // Ann's own record follows as well.
     EXPECT_EQ(window->LocalMemberFor(ann.get())->X, 1500);
+    ASSERT_TRUE(WaitForPictures(*map));
+    EXPECT_EQ(map->Facet(), 2);
 }
 
 // Until a source reports, the own character stands nowhere: no coordinates, no centring, no
@@ -254,6 +255,7 @@ TEST_F(PositionRoutingTest, FollowingAnotherCharacterMovesTheOwnMemberEmptiesThe
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{2000, 1000}));
     EXPECT_EQ(own->HP, 40);
     EXPECT_TRUE(own->InBattle);
+    ASSERT_TRUE(WaitForPictures(*map));
     EXPECT_EQ(map->Facet(), 0);
     EXPECT_EQ(map->CoordsFromXY(QPoint(map->width() / 2, map->height() / 2)), (MapPoint{2000, 1000}));
 }
@@ -270,10 +272,12 @@ TEST_F(PositionRoutingTest, FollowingACharacterWithoutAPositionDoesNotCentre)
     own->X = 0;
     own->Y = 0;
     window->FollowClient(nowhere);
-    EXPECT_EQ(map->Facet(), 2);
     EXPECT_EQ(own->Facet, 2);
     EXPECT_EQ((MapPoint{own->X, own->Y}), (MapPoint{0, 0}));
     EXPECT_EQ(std::pair(map->View().OffsetX, map->View().OffsetY), offsets);
+    EXPECT_TRUE(map->PicturesPending());
+    ASSERT_TRUE(WaitForPictures(*map));
+    EXPECT_EQ(map->Facet(), 2);
 }
 
 TEST_F(PositionRoutingTest, AViewRestoredAtTheStartIsKeptThroughTheFirstChangeOfCharacter)

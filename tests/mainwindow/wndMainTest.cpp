@@ -164,6 +164,7 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
     wndMain& first = start();
     first.cMap->setZoomLevel(2.0);
     first.cMap->CenterOnPoint(core::model::MapPoint{1500, 900}, 2);
+    ASSERT_TRUE(WaitForPictures(*first.cMap));
     QTest::mousePress(first.cMap, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(first.cMap, QPoint(280, 190)); // ten tiles right, five down at zoom 2
     QTest::mouseRelease(first.cMap, Qt::LeftButton, {}, QPoint(280, 190));
@@ -175,6 +176,7 @@ TEST_F(wndMainViewTest, TheViewLeftAtCloseOpensAtTheNextStart)
     EXPECT_EQ(next.GetText("viewsaved", ""), "True");
     wndMain& second = start();
     second.cMap->grab();
+    ASSERT_TRUE(WaitForPictures(*second.cMap));
     EXPECT_EQ(second.cMap->Facet(), 2);
     EXPECT_EQ(second.cMap->ZoomLevel(), 2.0);
     // The window opens at its stored 600 × 400, whose middle is (300, 200).

@@ -112,6 +112,7 @@ TEST_F(DestinationRouteTest, ADestinationFromAMarkerTakesItsPlaceOnlyAndLiesOnTh
 {
     facets.add(1, QSize(400, 400), Qt::green, Qt::yellow);
     canvas().setFacet(1);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     const auto both = marker(77, 88, MarkerFacet::FeluccaTrammel, QStringLiteral("Bank"));
     canvas().SetDestination(both);
     both->X = 5; // the destination is a copy: the marker it came from may change or go
@@ -254,6 +255,7 @@ TEST_F(DestinationRouteTest, AnEmptyResultIsNotRetriedUntilTheDestinationOrFacet
     // The facet shown changes with the character: a search on the new facet.
     standAt(10, 10, 1);
     canvas().setFacet(1);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     destinationAt(91, 90);
     canvas().UpdateRoute();
     ASSERT_EQ(searches.requests.size(), 3);

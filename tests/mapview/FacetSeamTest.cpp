@@ -53,6 +53,7 @@ TEST_F(FacetSeamTest, NoSeamAcrossA512TileBoundaryButTheGuideLineOfTheOverlay)
             SCOPED_TRACE(QString("zoom %1 at %2").arg(zoom).arg(boundary).toStdString());
             canvas().setZoomLevel(zoom);
             canvas().CenterOnPoint(MapPoint{boundary, 150}, 1);
+            ASSERT_TRUE(WaitForPictures(canvas()));
             App::instance()->AllOverlays.clear();
             EXPECT_EQ(marked(paint()), QList<int>{});
 

@@ -322,6 +322,7 @@ TEST_F(HousingLayerTest, AKeepWithoutARotatedIconIsDrawnOnlyOnTheFlatMap)
     houses().Buildings << UOBuilding(MapPoint{100, 100}, 124, 0);
     EXPECT_EQ(paintAt(MapPoint{101, 101}, 1.0).pixelColor(100, 75), QColor(Qt::green));
     canvas().setMapIsRotated(true);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     const QImage& rotated = paintAt(MapPoint{101, 101}, 1.0);
     EXPECT_NE(rotated.pixelColor(100, 75), QColor(Qt::green));
 }

@@ -197,6 +197,7 @@ TEST_F(MapCanvasTest, FacetSwitchLoadsPicturesOnlyWhenTheFacetOrRotationChanges)
     EXPECT_EQ(canvas->View().Center_Rotated, QPoint(71, 71));
 
     canvas->setFacet(1);
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 1);
     EXPECT_EQ(canvas->View().Center_Unrotated, QPoint(50, 25));
     EXPECT_EQ(canvas->View().Center_Rotated, QPoint(53, 53)); // a square of side 107
@@ -204,8 +205,10 @@ TEST_F(MapCanvasTest, FacetSwitchLoadsPicturesOnlyWhenTheFacetOrRotationChanges)
 
     canvas->setFacet(1);
     canvas->setFacet(42); // has no pictures: the first facet that has them
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 0);
     canvas->ReloadFacetMap();
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(facets.fetched, QList<qint64>({0, 1, 0, 0}));
 }
 
@@ -222,6 +225,7 @@ TEST_F(MapCanvasTest, AFacetWhosePicturesFailKeepsTheFacetAndPictureShown)
     };
     for (const auto& [id, line] : failures) {
         canvas->setFacet(id);
+        ASSERT_TRUE(WaitForPictures(*canvas)) << id;
         EXPECT_EQ(canvas->Facet(), 0) << id;
         EXPECT_EQ(canvas->View().Center_Unrotated, QPoint(50, 50)) << id;
         EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kRed) << id;
@@ -230,6 +234,7 @@ TEST_F(MapCanvasTest, AFacetWhosePicturesFailKeepsTheFacetAndPictureShown)
     // A reload that fails keeps the facet too.
     facets.failWithError(0);
     canvas->ReloadFacetMap();
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 0);
     EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kRed);
 }
@@ -240,6 +245,7 @@ TEST_F(MapCanvasTest, FailedRotationKeepsTheFlatPictureAndItsGeometry)
     auto canvas = makeCanvas();
     facets.failWithError(0);
     canvas->setMapIsRotated(true);
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_FALSE(canvas->View().Rotated);
     EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kRed);
 }
@@ -250,6 +256,7 @@ TEST_F(MapCanvasTest, StoredRotationSwitchesToTheRotatedPictureOnLoad)
     auto canvas = makeCanvas();
     store->SetValue("RotateMap", true);
     canvas->LoadSettings();
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_TRUE(canvas->MapIsRotated());
     EXPECT_TRUE(canvas->View().Rotated);
     EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kBlue);
@@ -269,6 +276,7 @@ TEST_F(MapCanvasTest, RotationSetterReturnsThroughTheFirstFacet)
     canvas->setMapIsRotated(false);
     EXPECT_EQ(facets.fetched, QList<qint64>({0, 1, 0, 1}));
     canvas->setMapIsRotated(true);
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 1);
     EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kYellow);
 }
@@ -346,6 +354,7 @@ TEST_F(MapCanvasTest, FirstRepaintRestoresTheSavedViewOnce)
     store->SetValue("viewfacet", qint64(1));
     auto canvas = makeCanvas();
     paint(*canvas);
+    ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 1);
     EXPECT_EQ(canvas->View().OffsetX, 50); // Trunc(100 - 50)
     EXPECT_EQ(canvas->View().OffsetY, 35); // Trunc(75 - 40)

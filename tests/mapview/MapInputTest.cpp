@@ -386,6 +386,7 @@ TEST_F(MapInputTest, DestinationIsTheMapPointUnderThePointerWithoutAMarker)
 {
     facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
     canvas().setFacet(2);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     canvas().Interaction().MousePosition = MapPoint{12, 34};
     canvas().SetDestination(nullptr);
     ASSERT_NE(canvas().Scene().Destination, nullptr);

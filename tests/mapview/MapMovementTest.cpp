@@ -154,6 +154,7 @@ TEST_F(MapMovementTest, CentringOnTheCharacterStoresTheChoiceAndShowsItsFacet)
 
     canvas().Scene().UserMember = member("Me|10,10,1,100,0,0");
     canvas().CenterOnCharacter(true);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     EXPECT_EQ(canvas().Facet(), 1);
     canvas().CenterOnCharacter(false);
     EXPECT_FALSE(canvas().Interaction().WasCenterOnPlayer);
@@ -171,6 +172,7 @@ TEST_F(MapMovementTest, TheOwnCharactersMoveRestoresTheCentringTheUserChose)
 
     canvas().Interaction().WasCenterOnPlayer = true;
     canvas().UserMoved();
+    ASSERT_TRUE(WaitForPictures(canvas()));
     EXPECT_TRUE(canvas().CenterOnPlayer());
     EXPECT_EQ(canvas().Facet(), 1);
 }
@@ -185,6 +187,7 @@ TEST_F(SavedViewTest, AFreeViewIsStoredByItsCentreAndFacet)
 {
     facets.add(2, QSize(100, 100), Qt::green, Qt::yellow);
     canvas().CenterOnPoint(MapPoint{1500, 900}, 2);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     canvas().SaveView();
     EXPECT_EQ(stored("viewx"), "1500");
     EXPECT_EQ(stored("viewy"), "900");
@@ -204,6 +207,7 @@ TEST_F(SavedViewTest, TheRotatedMapCentresThePointOnTheFacetItSwitchesTo)
     const MapPoint saved{1500, 900};
     const QPoint middle(100, 75);
     EXPECT_TRUE(canvas().TakeRestoredView()) << "the first paint restores the view";
+    ASSERT_TRUE(WaitForPictures(canvas()));
     EXPECT_EQ(canvas().Facet(), 2);
     EXPECT_EQ(canvas().XYFromCoords(saved), middle) << "restored";
 
@@ -217,8 +221,10 @@ TEST_F(SavedViewTest, TheRotatedMapCentresThePointOnTheFacetItSwitchesTo)
     };
     for (const auto& [name, move] : moves) {
         canvas().CenterOnPoint(MapPoint{200, 200}, 0);
+        ASSERT_TRUE(WaitForPictures(canvas()));
         ASSERT_EQ(canvas().Facet(), 0);
         move(canvas());
+        ASSERT_TRUE(WaitForPictures(canvas()));
         EXPECT_EQ(canvas().Facet(), 2) << name;
         EXPECT_EQ(canvas().XYFromCoords(saved), middle) << name;
     }

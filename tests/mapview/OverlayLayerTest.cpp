@@ -150,6 +150,7 @@ TEST_F(OverlayLayerTest, RotatedMapDrawsARectangleAsADiamond)
     add(*shapes, std::make_shared<OverlayRect>(100, 100, 50, 50), green);
     canvas().setMapIsRotated(true);
     canvas().CenterOnPoint(MapPoint{125, 125}, 0);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     const QImage picture = paint();
     const QPoint top = canvas().XYFromCoords(MapPoint{100, 100});
     const QPoint right = canvas().XYFromCoords(MapPoint{150, 100});

@@ -164,6 +164,7 @@ TEST_F(PanicCanvasTest, FlashReddensTheMapAndTheCaptionNamesTheMember)
 {
     facets.add(1, QSize(400, 400), QColor(0, 0, 160), Qt::blue);
     canvas().setFacet(1);
+    ASSERT_TRUE(WaitForPictures(canvas()));
     canvas().Scene().UserMember = member("Ann|100,75,1,100,0,0");
     const QImage calm = paint();
     auto bob = member("Bob|10,10,1,100,0,0");

@@ -282,6 +282,7 @@ TEST_F(MarkerWindowsTest, TheFacetRowFollowsTheOpener)
                           Case{"Malas", 3, "Malas"}, Case{"TerMur", 5, "TerMur"}}) {
         SCOPED_TRACE(c.name);
         canvas().setFacet(c.shown);
+        ASSERT_TRUE(WaitForPictures(canvas()));
         wndAddMarker dialog(canvas());
         EXPECT_EQ(dialog.pmFacet->currentText(), c.row);
     }

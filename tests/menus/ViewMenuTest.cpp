@@ -428,11 +428,13 @@ TEST_F(ViewMenuTest, AFacetChoiceSuspendsCentringUntilTheOwnCharacterMoves)
         map->CenterOnCharacter(true);
         const QByteArray file = readFile(profile.settingsFile());
         chooseView({"Current Facet", modFacets::DisplayName(chosen)});
+        ASSERT_TRUE(WaitForPictures(*map));
         EXPECT_EQ(map->Facet(), chosen);
         EXPECT_FALSE(map->CenterOnPlayer()) << chosen;
         EXPECT_EQ(readFile(profile.settingsFile()), file) << "nothing stored";
         map->UserMoved();
         EXPECT_TRUE(map->CenterOnPlayer()) << chosen;
+        ASSERT_TRUE(WaitForPictures(*map));
         EXPECT_EQ(map->Facet(), 0) << "back on the character's facet";
     }
 
@@ -441,6 +443,7 @@ TEST_F(ViewMenuTest, AFacetChoiceSuspendsCentringUntilTheOwnCharacterMoves)
     chooseView({"Current Facet", modFacets::DisplayName(2)});
     map->UserMoved();
     EXPECT_FALSE(map->CenterOnPlayer());
+    ASSERT_TRUE(WaitForPictures(*map));
     EXPECT_EQ(map->Facet(), 2);
 }
 

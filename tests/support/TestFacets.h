@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -50,6 +51,9 @@ public:
         };
     }
 
+    /// The file of facet `id`'s flat or rotated picture, as add() writes it.
+    QString pictureFile(qint64 id, bool rotated) const { return file(id, rotated ? "rot" : "flat"); }
+
     /// The facets asked for, in order.
     QList<qint64> fetched;
 
@@ -74,3 +78,10 @@ private:
     QHash<qint64, std::shared_ptr<MapFacet>> mFacets;
     QSet<qint64> mThrowing;
 };
+
+/// Waits until the pictures `canvas` asked for have come, or failed (bounded): a canvas that
+/// shows a picture reads the next ones off the UI thread. False when they never came.
+inline bool WaitForPictures(const MapCanvas& canvas)
+{
+    return QTest::qWaitFor([&] { return !canvas.PicturesPending(); }, 10000);
+}

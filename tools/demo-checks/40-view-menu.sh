@@ -1,4 +1,5 @@
-# The map's View menu from the "menu" control: its Current Facet submenu open; Window Opacity >
+# The map's View menu from the "menu" control: its Current Facet submenu open; Rotate Map
+# turning the map and back; Window Opacity >
 # 50% making the main window half transparent, as xprop reads it (then back to 100%);
 # Launch > Chat opening the chat window; and the "character" control's menu with the demo's
 # walker checked. Everything is reached with the mouse on the pills and the menu's arrow keys.
@@ -19,6 +20,67 @@ view_opacity() { xprop -id "$main_window" _NET_WM_WINDOW_OPACITY 2>/dev/null | s
 view_menu_keys Up Up Up Up Right
 shot view-menu-current-facet
 view_close_menus
+
+# View > Rotate Map, eleven rows up from the first, past Launch, Marker Opacity, Window
+# Opacity, Current Facet, Zoom Out, Zoom In, Clear Movement Trail, Show Extras, Keep On Top and
+# Show Window Border (the rows above it hold as many characters as are tracked): the map turns
+# when its turned picture has been read, off the window's thread, and the compass turns with it
+# (north from straight up to the upper right); chosen again, the map turns back. The compass in
+# the map's top right corner says which way the map shows.
+view_settings="$demo/home/.config/Corvandel Client.xml"
+read -r view_x view_y view_w _ <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
+view_compass() {
+  # The chat window, which the group's lines open beside the map, may lie over its corner.
+  local chat_window
+  for chat_window in $(xdotool search --onlyvisible --name '^Chat$' 2>/dev/null); do
+    xdotool windowmove "$chat_window" $((view_x + view_w + 10)) 0 2>/dev/null || true
+  done
+  import -window root "$out/view-compass.png" 2>/dev/null \
+    && python3 "$here/compass-angle.py" "$out/view-compass.png" "$view_x" "$view_y" "$view_w"
+}
+# Waits up to 30 s for the compass to point within 10 degrees of $1; prints where it points.
+view_wait_compass() {
+  local angle=""
+  for _ in $(seq 1 60); do
+    angle=$(view_compass || true)
+    if [ -n "$angle" ] && awk -v a="$angle" -v w="$1" 'BEGIN { exit !(a - w <= 10 && w - a <= 10) }'; then break; fi
+    sleep 0.5
+  done
+  echo "$angle"
+}
+view_rotate() { view_menu_keys Up Up Up Up Up Up Up Up Up Up Up Return; }
+view_start=""
+for _ in $(seq 1 10); do
+  view_start=$(view_compass || true)
+  [ -n "$view_start" ] && break
+  sleep 0.5
+done
+if [ -z "$view_start" ]; then
+  fail "view: no compass found in the map's top right corner"
+else
+  view_was=0
+  view_turned=45
+  if awk -v a="$view_start" 'BEGIN { exit !(a > 22) }'; then view_was=45; view_turned=0; fi
+  view_rotate
+  view_now=$(view_wait_compass "$view_turned")
+  shot view-rotate-map
+  if [ "$view_now" != "" ] && awk -v a="$view_now" -v w="$view_turned" 'BEGIN { exit !(a - w <= 10 && w - a <= 10) }'; then
+    echo "view: Rotate Map turned the compass from $view_start to $view_now degrees"
+  else
+    fail "view: after Rotate Map the compass points at '$view_now' degrees, not $view_turned"
+  fi
+  view_stored=False
+  [ "$view_turned" = 45 ] && view_stored=True
+  grep -qi "namestring=\"RotateMap\" valuestring=\"$view_stored\"" "$view_settings" \
+    || fail "view: Rotate Map did not store RotateMap $view_stored"
+  view_rotate
+  view_now=$(view_wait_compass "$view_was")
+  if [ "$view_now" != "" ] && awk -v a="$view_now" -v w="$view_was" 'BEGIN { exit !(a - w <= 10 && w - a <= 10) }'; then
+    echo "view: Rotate Map again turned the compass back to $view_now degrees"
+  else
+    fail "view: after Rotate Map again the compass points at '$view_now' degrees, not $view_was"
+  fi
+fi
 
 # Window Opacity > 50%: the sixth step from 100%. 127/255 of 0xffffffff.
 view_menu_keys Up Up Up Right Down Down Down Down Down Return

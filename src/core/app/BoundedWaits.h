@@ -16,6 +16,9 @@ constexpr milliseconds MarkerReaderStop{2000};
 constexpr milliseconds ConverterStop{15000};
 /// The splash window's loader, asked to stop while it still loads.
 constexpr milliseconds LoaderStop{5000};
+/// The map's reader of facet pictures, asked to stop while it reads: a read is not broken
+/// off, and the largest facet's two pictures take a few seconds.
+constexpr milliseconds FacetPictureStop{6000};
 /// The threads kept past their owners (BackgroundThreads), at the end of the run.
 constexpr milliseconds BackgroundThreadsAtExit{5000};
 

@@ -101,6 +101,7 @@ TEST_F(MapPopupsTest, ChoosingGlidesRecordsTheChoiceAndCloses)
     type(search().Field(), Qt::Key_Return);
     EXPECT_FALSE(search().IsOpen());
     EXPECT_FALSE(canvas().CenterOnPlayer());
+    ASSERT_TRUE(WaitForPictures(canvas()));
     EXPECT_EQ(canvas().Facet(), 1);
     EXPECT_EQ(search().RecentEntries(), QStringList{QStringLiteral("Moongate\x1f" "1500\x1f" "1600\x1f" "0")});
 
