@@ -12,9 +12,6 @@ added_name="Demo added camp $stamp"
 edited_name="Demo edited camp $stamp"
 bulk_name="Demo bulk camp $stamp"
 
-box_of() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
-}
 # The main menu is opened with main_menu of 30-main-menu.sh, sourced before this check.
 wait_window() {
   timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
@@ -55,7 +52,7 @@ else
 fi
 
 # ---- The context menu's "Edit Marker" on a marker quick-added left of the middle.
-read -r map_x map_y map_w map_h <<<"$(box_of "$main_window")"
+read -r map_x map_y map_w map_h <<<"$(window_box "$main_window")"
 spot_x=$((map_x + map_w / 2 - 140))
 spot_y=$((map_y + map_h / 2 + 90))
 quick_name="Demo quick camp $stamp"
@@ -107,7 +104,7 @@ if [ -z "$bulk" ]; then
   fail "Add Bulk: no \"Add Bulk Markers\" window"
 else
   sleep 0.5
-  read -r bx by bw bh <<<"$(box_of "$bulk")"
+  read -r bx by bw bh <<<"$(window_box "$bulk")"
   plus_x=$((bx + 52)); plus_y=$((by + bh - 24))
   minus_x=$((bx + 117))
   xdotool mousemove "$plus_x" "$plus_y" click 1

@@ -102,7 +102,7 @@ fi
 # Marker, Delete Marker, Copy Coordinates, Create HTML Link.
 mie_settings="$demo/home/.config/Corvandel Client.xml"
 mie_still() { grep -qi 'namestring="CenterOnPlayer" valuestring="False"' "$mie_settings"; }
-read -r mie_x mie_y mie_w mie_h <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
+read -r mie_x mie_y mie_w mie_h <<<"$(window_box "$main_window")"
 mie_spot_x=$((mie_x + mie_w / 2 + 120))
 mie_spot_y=$((mie_y + mie_h / 2 - 80))
 mie_focus_map() { xdotool windowfocus --sync "$main_window" 2>/dev/null || true; xdotool mousemove "$mie_spot_x" "$mie_spot_y" click 1; sleep 0.3; }

@@ -44,7 +44,11 @@ if open_settings; then
   sleep 0.3
   shot settings-8-name-typed
   xdotool key Return
-  sleep 1
+  # OK saves every option before the window goes: on a busy machine that takes a while.
+  for _ in $(seq 1 25); do
+    xdotool search --onlyvisible --name "^Settings$" >/dev/null 2>&1 || break
+    sleep 0.2
+  done
   if xdotool search --onlyvisible --name "^Settings$" >/dev/null 2>&1; then shot settings-ok-left-open; fail "settings: OK left the window open"; fi
   if grep -q 'valuestring="Settler"' "$settings_file"; then echo "settings: OK saved the display name"; else fail "settings: the new display name is not in the settings file"; fi
   # File > Network > the demo's network.
@@ -63,6 +67,9 @@ if open_settings; then
   xdotool key ctrl+a
   xdotool type --delay 50 Wanderer
   xdotool key Return
-  sleep 1
+  for _ in $(seq 1 25); do
+    grep -q 'valuestring="Wanderer"' "$settings_file" && break
+    sleep 0.2
+  done
   grep -q 'valuestring="Wanderer"' "$settings_file" || fail "settings: the demo's display name was not put back"
 fi
