@@ -606,11 +606,7 @@ void wndSettings::runLoadingSteps(AppSettings& s)
     next(), chkDrawAllLabels->setChecked(Options::MarkersLabelsOn.boolean(s));
     next(), chkSmartOnTop->setChecked(Options::SmartOnTop.boolean(s));
     next(), txtMarkerSize->setText(Options::MarkerSize.text(s));
-    next();
-    if (chkMarkerScale->isChecked()) {
-        txtMarkerSize->setEnabled(false);
-        udMarkerSize->setEnabled(false);
-    }
+    next(), chkMarkerScale_ValueChanged(chkMarkerScale);
     next(), chkHideMarkers->setChecked(Options::HideMarkersDrag.boolean(s));
     next(), chkPanic->setChecked(Options::EnablePanic.boolean(s));
     next(), chkPanicLocal->setChecked(Options::PanicSoundLocal.boolean(s));
@@ -737,9 +733,12 @@ void wndSettings::sldWindow_MouseUp()
     core::ui::WindowExtensions::Alpha(*this, 100.0f);
 }
 
-void wndSettings::chkMarkerScale_ValueChanged(QCheckBox* box)
+void wndSettings::chkMarkerScale_ValueChanged(QCheckBox*)
 {
-    const bool enabled = !box->isChecked();
+    // "Marker Size" is the size the markers take while they do not follow the zoom; "Scale On
+    // Hover" changes nothing the map draws. So the size can be edited exactly while "Scale
+    // Markers" is off, as the boxes show it, whichever box changed last.
+    const bool enabled = !chkMarkerScale->isChecked();
     txtMarkerSize->setEnabled(enabled);
     udMarkerSize->setEnabled(enabled);
 }
