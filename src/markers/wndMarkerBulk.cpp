@@ -142,7 +142,9 @@ void wndMarkerBulk::buildForm()
 {
     setWindowTitle(QStringLiteral("Add Bulk Markers"));
     setModal(true);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    // A dialog over its parent (the map's window), which the window manager keeps above it,
+    // with the boxes of a document window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(64, 64);
     for (QLabel* label : {labelCategory, labelIcon})
         label->setStyleSheet(QStringLiteral("color: white"));

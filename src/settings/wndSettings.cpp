@@ -107,7 +107,9 @@ MapCanvas* wndSettings::mainMap()
     return host().Map ? host().Map() : nullptr;
 }
 
-wndSettings::wndSettings() : QWidget(nullptr)
+// Floating: a dialog of the main window, which the window manager keeps above it (but not above
+// other programs), modeless.
+wndSettings::wndSettings() : QWidget(mainWindow())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildFrame();
@@ -144,17 +146,9 @@ void wndSettings::buildFrame()
 {
     setObjectName(QStringLiteral("wndSettings"));
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(488, 669);
-    // Floating: kept above the main window (but not above other programs) without being its
-    // child widget.
-    if (QWidget* main = mainWindow()) {
-        winId();
-        main->winId();
-        if (windowHandle() && main->windowHandle())
-            windowHandle()->setTransientParent(main->windowHandle());
-    }
 
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setGeometry(296, 623, 80, 20);

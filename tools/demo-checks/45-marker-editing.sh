@@ -7,6 +7,8 @@
 # refused and marked, then the rows stored.
 
 user_pack="$demo/home/Documents/Corvandel/Markers/user.xml"
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 stamp=$(date +%s)
 added_name="Demo added camp $stamp"
 edited_name="Demo edited camp $stamp"
@@ -24,6 +26,7 @@ dialog=$(wait_window "Add/Edit Marker") || true
 if [ -z "$dialog" ]; then
   fail "Add New: no \"Add/Edit Marker\" window"
 else
+  expect_over_main "Add/Edit Marker" "$dialog"
   sleep 0.5
   xdotool type --delay 30 "$added_name"
   # Description, X, Y, four sextant fields and two hemispheres, the facet: then the category.
@@ -103,6 +106,7 @@ bulk=$(wait_window "Add Bulk Markers") || true
 if [ -z "$bulk" ]; then
   fail "Add Bulk: no \"Add Bulk Markers\" window"
 else
+  expect_over_main "Add Bulk Markers" "$bulk"
   sleep 0.5
   read -r bx by bw bh <<<"$(window_box "$bulk")"
   plus_x=$((bx + 52)); plus_y=$((by + bh - 24))

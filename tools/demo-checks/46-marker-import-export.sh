@@ -8,6 +8,8 @@
 # anchor of a marker. Each import must reach the user's pack.
 
 mie_pack="$demo/home/Documents/Corvandel/Markers/user.xml"
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 mie_towns_pack="$demo/home/Documents/Corvandel/Markers/Towns.xml"
 mie_file="$demo/sample-towns.txt"
 mie_stamp=$(date +%s)
@@ -34,6 +36,7 @@ inout=$(mie_window "Import/Export Markers")
 if [ -z "$inout" ]; then
   fail "markers: no \"Import/Export Markers\" window"
 else
+  expect_over_main "Import/Export Markers" "$inout"
   # ". . ." opens the file dialog, whose name field has the keyboard.
   mie_click "$inout" 525 56
   sleep 1.5
@@ -72,6 +75,7 @@ zid=$(mie_window "ZID Import")
 if [ -z "$zid" ]; then
   fail "markers: no \"ZID Import\" window"
 else
+  expect_over_main "ZID Import" "$zid"
   mie_click "$zid" 170 80
   xdotool type --delay 15 "1 1080 1040 0 [ZID Camp $mie_stamp]"
   xdotool key Return
@@ -133,6 +137,7 @@ if [ -z "$link" ]; then
   fail "markers: no \"Marker to HTML\" window from the context menu"
   xdotool key Escape
 else
+  expect_free "Marker to HTML" "$link"
   sleep 0.5
   shot marker-to-html
   # "Copy" puts the anchor on the clipboard and closes the window.

@@ -1,16 +1,20 @@
-# View > Launch > Atlas: the atlas of the map's facet with the own character's dot; the
+# View > Launch > Atlas: an ordinary window beside the main one (it does not stand over it),
+# the atlas of the map's facet with the own character's dot; the
 # pointer over the picture writes its tile and sextant text into the strip; dragging the strip
 # by 100 pixels moves the window by 100 pixels.
 
 # main_menu (the menu pill's menu, walked by key names) comes from 30-main-menu.sh, sourced
 # before this check in the same shell.
 
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 # View (the fourth title) > Launch (its last row) > Atlas (the first of Launch).
 main_menu Down Down Down Down Right Up Right Return
 atlas=$(timeout 15 xdotool search --sync --onlyvisible --name '^Atlas$' 2>/dev/null | head -n 1 || true)
 if [ -z "$atlas" ]; then
   fail "no window \"Atlas\""
 else
+  expect_free "Atlas" "$atlas"
   # Room on its right for the drag: the window manager keeps a window on the screen.
   xdotool windowmove "$atlas" 40 60
   sleep 1
