@@ -165,6 +165,9 @@ void wndMarkerBulk::buildForm()
     buttonCancel->setFixedWidth(80);
 
     lstMarkers->setColumnCount(kColumns);
+    // The facet and the sextant columns as wide as their longest texts ("Felucca/Trammel",
+    // "Lng Hemisphere") need; the name takes the rest.
+    lstMarkers->setColumnWidths(QStringLiteral("*,13%,12%,12%,12%,12%,12%,12%"));
     lstMarkers->setHasHeading(true);
     for (qint64 column = 0; column < kColumns; ++column)
         lstMarkers->Heading(column, kHeadings[int(column)]);

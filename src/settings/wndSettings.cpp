@@ -16,6 +16,7 @@
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 #include "mapview/MapCanvas.h"
+#include "settings/NarrowTabStyle.h"
 #include "settings/NetworksPage.h"
 #include "settings/NumberSteps.h"
 #include "settings/OverlaysPage.h"
@@ -164,6 +165,10 @@ void wndSettings::buildFrame()
     TabPanel1->setCurrentIndex(0);
     // A click on a tab gives the bar the focus, so the arrow keys then walk the pages.
     TabPanel1->tabBar()->setFocusPolicy(Qt::StrongFocus);
+    // Narrow tabs, as the layout has them: all seven show, none behind scroll arrows.
+    auto* tabs = new NarrowTabStyle;
+    tabs->setParent(TabPanel1->tabBar());
+    TabPanel1->tabBar()->setStyle(tabs);
 }
 
 QWidget* wndSettings::page(int index) const

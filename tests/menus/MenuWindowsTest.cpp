@@ -1,18 +1,23 @@
 // The windows the map's commands open, as the desktop sees them: which stand over the map's
 // window (the window manager keeps them above it), which stand free beside it, their modality
-// and title-bar boxes.
+// and title-bar boxes; and that every caption of them shows whole at the program's font.
+#include "CaptionFit.h"
 #include "MenuFixture.h"
 
 #include "core/model/MapMarker.h"
+#include "core/model/MapMembers.h"
 #include "finder/wndAtlas.h"
+#include "finder/wndFind.h"
 #include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndChat.h"
+#include "markers/wndMarkerBulk.h"
 #include "markers/wndToHTML.h"
 #include "markers/wndZIDImport.h"
 #include "menus/MenuCommands.h"
 #include "travel/wndBoat.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -154,6 +159,64 @@ TEST_F(MenuWindowsTest, TheWindowsOverTheMapAreItsTransientsAndTheOthersStandFre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         withWindow(c.title, c.open, [&](QWidget& window) { EXPECT_EQ(looks(window, *map), c.looks); });
+    }
+}
+
+// Every caption of the windows shows whole at the font the program uses: the settings window's
+// tabs in their bar and the labels of each page, the find window's lists of members and
+// markers of every facet in the program's own category, the bulk window's headings over a row.
+TEST_F(MenuWindowsTest, EveryCaptionOfTheWindowsShowsWhole)
+{
+    for (const char* name : {"Ann", "Bartholomew"})
+        host.socket.Clients << std::make_shared<MapMembers>(QString("%1|100,200,5,50,0,0").arg(name), store);
+    for (int facet = 0; facet <= 6; ++facet)
+        marker(QString("Camp %1").arg(facet), "My Markers", MarkerFacet(facet));
+    map->Scene().mySocket = &host.socket;
+
+    using Pages = std::function<void(QWidget&, const std::function<void(const QString&)>&)>;
+    const Pages onePage = [](QWidget&, const std::function<void(const QString&)>& check) { check("the window"); };
+    const Pages settingsPages = [](QWidget& window, const std::function<void(const QString&)>& check) {
+        auto& settings = static_cast<wndSettings&>(window);
+        for (int page = 0; page < settings.TabPanel1->count(); ++page) {
+            settings.TabPanel1->setCurrentIndex(page);
+            check(settings.TabPanel1->tabText(page));
+        }
+    };
+    const Pages findPages = [](QWidget& window, const std::function<void(const QString&)>& check) {
+        auto& find = static_cast<wndFind&>(window);
+        check("Users");
+        find.segType_Action(1);
+        find.VexlinSearchCanvas1_DoSearch("Camp");
+        check("Markers");
+    };
+    const Pages bulkRow = [](QWidget& window, const std::function<void(const QString&)>& check) {
+        static_cast<wndMarkerBulk&>(window).addNewRow();
+        check("a new row");
+    };
+    struct Case {
+        const char* title;
+        Step open;
+        Pages pages;
+    };
+    const std::vector<Case> cases = {
+        {"Settings", menu({"File", "Settings"}), settingsPages},
+        {"Find...", menu({"Find", "User / Marker"}), findPages},
+        {"Go To...", menu({"Find", "Coordinates"}), onePage},
+        {"Add/Edit Marker", menu({"Markers", "Add New"}), onePage},
+        {"Add Bulk Markers", menu({"Markers", "Add Bulk"}), bulkRow},
+        {"Import/Export Markers", menu({"Markers", "Import / Export Marker Files"}), onePage},
+        {"ZID Import", menu({"Markers", "Import ZID"}), onePage},
+        {"Doderizov", boat(), onePage},
+        {"Chat", menu({"View", "Launch", "Chat"}), onePage},
+        {"Atlas", menu({"View", "Launch", "Atlas"}), onePage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        withWindow(c.title, c.open, [&](QWidget& window) {
+            c.pages(window, [&](const QString& page) {
+                EXPECT_EQ(CutCaptionTexts(window), QStringList()) << page.toStdString();
+            });
+        });
     }
 }
 
