@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Checks the demo on a private X server: runs it as `make run` does (tools/run-demo.sh), takes
-# screenshots some seconds apart (the own character walking with its trail, the group's two
-# members, their chat in the chat window), raises the panic alarm with the global hot key held
-# through xdotool and looks for the call in the group server's log, then closes the program and
-# checks that no demo process is left; a second run is ended with Ctrl+C (SIGINT to the whole
-# process group, as a terminal sends it) and checked the same way.
+# Checks the demo on a private X server with a window manager (openbox, as a desktop has one):
+# runs it as `make run` does (tools/run-demo.sh), takes screenshots some seconds apart (the own
+# character walking with its trail, the group's two members, their chat in the chat window),
+# raises the panic alarm with the global hot key held through xdotool and looks for the call in
+# the group server's log, then closes the program and checks that no demo process is left; a
+# second run is ended with Ctrl+C (SIGINT to the whole process group, as a terminal sends it)
+# and checked the same way.
 #
 #   tools/check-demo.sh [BUILD_DIR [SCREENSHOT_DIR [DEMO_DIR]]]
 set -euo pipefail
@@ -13,16 +14,32 @@ out=${2:-$build/demo-screens}
 demo=${3:-$build/demo}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
+# The searches of the checks survive windows that go while they look (tools/demo-bin/xdotool).
+case ":$PATH:" in *":$here/demo-bin:"*) ;; *) export PATH="$here/demo-bin:$PATH" ;; esac
 
-# xdotool comes with tools/install-deps.sh; the screenshots need ImageMagick's import.
-for tool in xvfb-run xdotool import python3; do
-  command -v "$tool" >/dev/null || { echo "check-demo: $tool is missing (apt-get install xvfb xdotool imagemagick python3)" >&2; exit 2; }
+# xdotool, openbox and xprop come with tools/install-deps.sh; the screenshots need ImageMagick's import.
+for tool in xvfb-run xdotool openbox xprop xwininfo import python3; do
+  command -v "$tool" >/dev/null || { echo "check-demo: $tool is missing (apt-get install xvfb xdotool openbox x11-utils imagemagick python3)" >&2; exit 2; }
 done
 
 if [ -z "${CHECK_DEMO_INSIDE:-}" ]; then
   exec env CHECK_DEMO_INSIDE=1 xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" bash "$0" "$build" "$out" "$demo"
 fi
 export QT_QPA_PLATFORM=xcb
+
+# The window manager first: it frames, places, stacks and focuses the windows, as on a desktop.
+# It ends with this script.
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+window_manager_pid=$!
+trap 'kill "$window_manager_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "check-demo: openbox did not start (see $out/openbox.log)" >&2
+  exit 2
+fi
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -40,6 +57,21 @@ start_demo() {
   [ -n "$main_window" ] || { fail "no main window"; return 1; }
 }
 
+# Where window $1's content stands on the screen and its size, as "x y width height". (xdotool's
+# getwindowgeometry counts a window manager's frame in twice.)
+window_box() {
+  xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+    /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {printf "%d %d %d %d\n", x, y, w, h}'
+}
+
+# The main window at the screen's top left, 900 by 650: the chat window goes right of it. The
+# window manager would put it where it stood when the program last closed.
+place_main_window() {
+  xdotool windowsize "$main_window" 900 650
+  xdotool windowmove "$main_window" 0 0
+  sleep 0.5
+}
+
 wait_gone() {
   for _ in $(seq 1 100); do
     kill -0 "$demo_pid" 2>/dev/null || break
@@ -54,7 +86,7 @@ wait_gone() {
 # --- Run 1: walking, the group, chat, panic, closed by its close box ---
 start_demo closed
 echo "main window $main_window"
-xdotool windowsize "$main_window" 900 650
+place_main_window
 # The demo's members say something every 20 to 45 s; the chat window opens with the first line
 # and is put beside the map.
 chat=$(timeout 60 xdotool search --sync --onlyvisible --name '^Chat$' | head -n 1) || true

@@ -114,11 +114,13 @@ void wndFind::setUpLists()
         QStringList headings;
         QString widths;
     };
+    // The marker's category and facet take what their texts commonly need (the program's own
+    // category "My Markers", a pack's name, the longest facet names), the description the rest.
     const Layout layouts[] = {
         {lstClients, {QStringLiteral("User"), QStringLiteral("Facet"), QStringLiteral("HP")}, QStringLiteral("50%,30%,20%")},
         {lstMarkers,
          {QStringLiteral(" "), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Facet")},
-         QStringLiteral("32,50%")},
+         QStringLiteral("32,*,30%,20%")},
     };
     for (const Layout& layout : layouts) {
         layout.list->setColumnCount(layout.headings.size());

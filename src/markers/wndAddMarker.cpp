@@ -117,7 +117,7 @@ void wndAddMarker::buildForm()
     buttonOK->setDefault(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Desription:"), fldDesc);
+    form->addRow(QStringLiteral("Description:"), fldDesc);
     form->addRow(QStringLiteral("Coordinates:"), row({fldX, new QLabel(QStringLiteral("x"), this), fldY}));
     form->addRow(QString(), Label7);
     form->addRow(QString(), row({fldDegY, new QLabel(QStringLiteral("°"), this), fldMinY,

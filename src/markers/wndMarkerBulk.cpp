@@ -142,7 +142,9 @@ void wndMarkerBulk::buildForm()
 {
     setWindowTitle(QStringLiteral("Add Bulk Markers"));
     setModal(true);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    // A dialog over its parent (the map's window), which the window manager keeps above it,
+    // with the boxes of a document window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(64, 64);
     for (QLabel* label : {labelCategory, labelIcon})
         label->setStyleSheet(QStringLiteral("color: white"));
@@ -163,6 +165,9 @@ void wndMarkerBulk::buildForm()
     buttonCancel->setFixedWidth(80);
 
     lstMarkers->setColumnCount(kColumns);
+    // The facet and the sextant columns as wide as their longest texts ("Felucca/Trammel",
+    // "Lng Hemisphere") need; the name takes the rest.
+    lstMarkers->setColumnWidths(QStringLiteral("*,13%,12%,12%,12%,12%,12%,12%"));
     lstMarkers->setHasHeading(true);
     for (qint64 column = 0; column < kColumns; ++column)
         lstMarkers->Heading(column, kHeadings[int(column)]);

@@ -7,6 +7,7 @@
 #include "core/ui/Prompts.h"
 #include "kit/listbox/VexlinListbox.h"
 #include "kit/listbox/lbBody.h"
+#include "mapview/MapCanvas.h"
 #include "markers/CategoryCompletion.h"
 #include "markers/MarkerImport.h"
 #include "markers/PasteImportLine.h"
@@ -19,8 +20,9 @@
 using core::app::App;
 using core::model::MapMarker;
 
+// Over the map's window: a dialog the window manager keeps above it.
 wndZIDImport::wndZIDImport(MapCanvas& map)
-    : QDialog(nullptr), txtImport(new QPlainTextEdit(this)), Label5(new QLabel(QStringLiteral("Add To:"), this)),
+    : QDialog(map.window()), txtImport(new QPlainTextEdit(this)), Label5(new QLabel(QStringLiteral("Add To:"), this)),
       pmIdentifier(new QComboBox(this)), Label4(new QLabel(QStringLiteral("Icon:"), this)),
       lstIcon(new VexlinListbox(this)), buttonOK(new QPushButton(QStringLiteral("OK"), this)),
       buttonCancel(new QPushButton(QStringLiteral("Cancel"), this)), mMap(map)

@@ -16,6 +16,7 @@
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 #include "mapview/MapCanvas.h"
+#include "settings/NarrowTabStyle.h"
 #include "settings/NetworksPage.h"
 #include "settings/NumberSteps.h"
 #include "settings/OverlaysPage.h"
@@ -107,7 +108,9 @@ MapCanvas* wndSettings::mainMap()
     return host().Map ? host().Map() : nullptr;
 }
 
-wndSettings::wndSettings() : QWidget(nullptr)
+// Floating: a dialog of the main window, which the window manager keeps above it (but not above
+// other programs), modeless.
+wndSettings::wndSettings() : QWidget(mainWindow())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildFrame();
@@ -144,17 +147,9 @@ void wndSettings::buildFrame()
 {
     setObjectName(QStringLiteral("wndSettings"));
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(488, 669);
-    // Floating: kept above the main window (but not above other programs) without being its
-    // child widget.
-    if (QWidget* main = mainWindow()) {
-        winId();
-        main->winId();
-        if (windowHandle() && main->windowHandle())
-            windowHandle()->setTransientParent(main->windowHandle());
-    }
 
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setGeometry(296, 623, 80, 20);
@@ -170,6 +165,10 @@ void wndSettings::buildFrame()
     TabPanel1->setCurrentIndex(0);
     // A click on a tab gives the bar the focus, so the arrow keys then walk the pages.
     TabPanel1->tabBar()->setFocusPolicy(Qt::StrongFocus);
+    // Narrow tabs, as the layout has them: all seven show, none behind scroll arrows.
+    auto* tabs = new NarrowTabStyle;
+    tabs->setParent(TabPanel1->tabBar());
+    TabPanel1->tabBar()->setStyle(tabs);
 }
 
 QWidget* wndSettings::page(int index) const
@@ -606,11 +605,7 @@ void wndSettings::runLoadingSteps(AppSettings& s)
     next(), chkDrawAllLabels->setChecked(Options::MarkersLabelsOn.boolean(s));
     next(), chkSmartOnTop->setChecked(Options::SmartOnTop.boolean(s));
     next(), txtMarkerSize->setText(Options::MarkerSize.text(s));
-    next();
-    if (chkMarkerScale->isChecked()) {
-        txtMarkerSize->setEnabled(false);
-        udMarkerSize->setEnabled(false);
-    }
+    next(), chkMarkerScale_ValueChanged(chkMarkerScale);
     next(), chkHideMarkers->setChecked(Options::HideMarkersDrag.boolean(s));
     next(), chkPanic->setChecked(Options::EnablePanic.boolean(s));
     next(), chkPanicLocal->setChecked(Options::PanicSoundLocal.boolean(s));
@@ -737,9 +732,12 @@ void wndSettings::sldWindow_MouseUp()
     core::ui::WindowExtensions::Alpha(*this, 100.0f);
 }
 
-void wndSettings::chkMarkerScale_ValueChanged(QCheckBox* box)
+void wndSettings::chkMarkerScale_ValueChanged(QCheckBox*)
 {
-    const bool enabled = !box->isChecked();
+    // "Marker Size" is the size the markers take while they do not follow the zoom; "Scale On
+    // Hover" changes nothing the map draws. So the size can be edited exactly while "Scale
+    // Markers" is off, as the boxes show it, whichever box changed last.
+    const bool enabled = !chkMarkerScale->isChecked();
     txtMarkerSize->setEnabled(enabled);
     udMarkerSize->setEnabled(enabled);
 }

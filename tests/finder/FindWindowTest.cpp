@@ -134,7 +134,7 @@ TEST_F(FindWindowTest, OpeningLogsTheCategoriesAndMembersAndListsTheMembersOnly)
     EXPECT_EQ(find.lstMarkers->ListCount(), 0) << "markers wait for a search";
     EXPECT_EQ(find.PagePanel1->currentIndex(), 0);
     EXPECT_EQ(find.lstClients->ColumnWidths(), "50%,30%,20%");
-    EXPECT_EQ(find.lstMarkers->ColumnWidths(), "32,50%");
+    EXPECT_EQ(find.lstMarkers->ColumnWidths(), "32,*,30%,20%");
     EXPECT_FALSE(find.lstMarkers->ColumnsResizable());
 }
 

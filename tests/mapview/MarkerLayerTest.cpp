@@ -161,23 +161,24 @@ TEST_F(MarkerLayerTest, CullingMarginAndCanvasEdge)
 TEST_F(MarkerLayerTest, HoveredMarkerIsOpaqueOnTopWithItsFullLabel)
 {
     setOption("MarkerTrans", 30);
-    const auto under = add(50, 50, "Britain/nBank");
-    add(50, 50, "Other");
+    // Low enough on the canvas for a label of two lines above it, whatever the font.
+    const auto under = add(50, 80, "Britain/nBank");
+    add(50, 80, "Other");
     QImage picture = paint();
     // Unlabelled icons at 30 percent over red.
-    const QColor faded = picture.pixelColor(50, 50);
+    const QColor faded = picture.pixelColor(50, 80);
     EXPECT_GT(faded.red(), faded.green());
 
     hover(under);
     picture = paint();
-    EXPECT_EQ(picture.pixelColor(50, 50), kIconColour);
+    EXPECT_EQ(picture.pixelColor(50, 80), kIconColour);
     EXPECT_TRUE(canvas().LabelCache().contains("Britain/nBank", true, canvas().Options()));
     EXPECT_FALSE(canvas().LabelCache().contains("Other", true, canvas().Options()));
     // The label's box stands on the icon's top edge, two lines high and see-through.
     const QImage label = MarkerLabels::Draw("Britain/nBank", true, canvas().Options());
     const QImage oneLine = MarkerLabels::Draw("Britain", true, canvas().Options());
     EXPECT_GT(label.height(), oneLine.height());
-    const QColor box = picture.pixelColor(50, 34 - label.height() + 1);
+    const QColor box = picture.pixelColor(50, 64 - label.height() + 1);
     EXPECT_GT(box.red(), 0);
     EXPECT_LT(box.red(), 200);
 }

@@ -130,7 +130,9 @@ TEST_F(MemberPictureTest, HealthBarFillsTheHealthsShareOfItsWidth)
         const QImage picture = MemberPictures::DrawUserUncached(*bob, look());
         ASSERT_FALSE(picture.isNull());
         const int width = picture.width();
-        const int expected = hp == 0 ? 1 : int(std::min<qint64>(width, qint64(double(width) / 100 * double(hp))));
+        const int share = int(std::min<qint64>(width, qint64(double(width) / 100 * double(hp))));
+        // The outline's first and last columns show whatever the health.
+        const int expected = share < 1 ? 1 : share >= width - 1 ? width : share;
         EXPECT_EQ(fillEnd(picture, 8), expected); // hp 0: only the outline's first column
     }
 }

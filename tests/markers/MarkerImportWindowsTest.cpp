@@ -461,7 +461,7 @@ TEST_F(MarkerImportWindowsTest, PastedLinesBecomeMarkersOfOneIconAndCategory)
     wndZIDImport* w = wndZIDImport::existing();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->size(), QSize(345, 375));
-    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->parentWidget(), canvas().window()) << "a dialog over the map's window";
     EXPECT_FALSE(w->isModal());
     wndZIDImport::ShowFor(canvas());
     EXPECT_EQ(wndZIDImport::existing(), w) << "a second choice shows the open window";

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTest>
@@ -185,6 +186,17 @@ TEST_F(MarkerWindowsTest, TheLinkWindowShowsTheAnchorOfTheMarkerUnderThePointerA
     wndToHTML::ShowFor(canvas());
     wndToHTML::existing()->close();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "the close box copies nothing";
+}
+
+TEST_F(MarkerWindowsTest, TheAddMarkerWindowsCaptionsNameItsRows)
+{
+    wndAddMarker dialog(canvas());
+    QStringList captions;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().endsWith(':'))
+            captions << label->text();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"Add To:", "Coordinates:", "Description:", "Facet:", "Icon:"}));
 }
 
 TEST_F(MarkerWindowsTest, TheAddMarkerWindowFillsItselfForItsOpener)

@@ -130,8 +130,32 @@ TEST_F(SettingsWindowTest, NoIconsSelectsNothingAndOkWritesOther)
     EXPECT_EQ(stored("DestIcon"), "OTHER");
 }
 
-TEST_F(SettingsWindowTest, TheLastScaleBoxChangedDecides)
+// "Marker Size" is the size the markers take while "Scale Markers" is off; "Scale On Hover"
+// changes nothing the map draws. The size is editable exactly while "Scale Markers" is off, as
+// the boxes show, at the opening and after every change of either box.
+TEST_F(SettingsWindowTest, MarkerSizeIsEditableWhileScaleMarkersIsOff)
 {
+    struct Opening {
+        bool scale;
+        bool hover;
+        bool sizeEnabled;
+    };
+    const QList<Opening> openings = {
+        {false, false, true},
+        {false, true, true},
+        {true, false, false},
+        {true, true, false},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(std::string("opened with scale ") + (o.scale ? "on" : "off") + ", hover " + (o.hover ? "on" : "off"));
+        settings->SetValue("ScaleMarkers", o.scale);
+        settings->SetValue("ScaleMarkersHover", o.hover);
+        wndSettings& w = open();
+        EXPECT_EQ(w.txtMarkerSize->isEnabled(), o.sizeEnabled);
+        EXPECT_EQ(w.udMarkerSize->isEnabled(), o.sizeEnabled);
+        closeWindow();
+    }
+
     settings->SetValue("ScaleMarkers", false);
     settings->SetValue("ScaleMarkersHover", false);
     wndSettings& w = open();
@@ -141,12 +165,12 @@ TEST_F(SettingsWindowTest, TheLastScaleBoxChangedDecides)
         bool sizeEnabled;
     };
     const QList<Step> steps = {
+        {w.chkMarkerScaleHover, true, true},
         {w.chkMarkerScale, true, false},
+        {w.chkMarkerScaleHover, false, false}, // "Scale Markers" is still on
         {w.chkMarkerScaleHover, true, false},
-        {w.chkMarkerScaleHover, false, true}, // although "Scale Markers" is still on
-        {w.chkMarkerScale, false, true},
+        {w.chkMarkerScale, false, true},      // although "Scale On Hover" is on
     };
-    EXPECT_TRUE(w.txtMarkerSize->isEnabled());
     for (const Step& s : steps) {
         s.box->setChecked(s.checked);
         EXPECT_EQ(w.txtMarkerSize->isEnabled(), s.sizeEnabled);

@@ -10,11 +10,6 @@ demo_settings="$demo/home/.config/Corvandel Client.xml"
 # Named afresh each run: the pack keeps what earlier runs of the demo left.
 marker_name="Demo check camp $(date +%s)"
 
-# The geometry of window $1 as "x y width height".
-window_box() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
-}
-
 read -r map_x map_y map_w map_h <<<"$(window_box "$main_window")"
 # A spot left of the middle and below it, away from the on-map controls and the own character.
 spot_x=$((map_x + map_w / 2 - 140))

@@ -10,6 +10,8 @@
 
 # shellcheck source=/dev/null
 source "$here/demo-checks/pill-keys.bash"
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 view_menu_keys() { pill_keys "${MENU_PILL_X:-50}" Down Down Down Down Right "$@"; }
 view_close_menus() {
   xdotool key Escape Escape Escape Escape
@@ -108,6 +110,7 @@ view_menu_keys Up Right Down Return
 chat=$(timeout 10 xdotool search --sync --onlyvisible --name '^Chat$' 2>/dev/null | head -n 1) || true
 if [ -n "$chat" ]; then
   echo "view: Launch > Chat opened the window titled Chat"
+  expect_free "Chat" "$chat"
   xdotool windowmove "$chat" 905 0
   sleep 0.5
   shot view-launch-chat

@@ -7,14 +7,13 @@
 # refused and marked, then the rows stored.
 
 user_pack="$demo/home/Documents/Corvandel/Markers/user.xml"
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 stamp=$(date +%s)
 added_name="Demo added camp $stamp"
 edited_name="Demo edited camp $stamp"
 bulk_name="Demo bulk camp $stamp"
 
-box_of() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
-}
 # The main menu is opened with main_menu of 30-main-menu.sh, sourced before this check.
 wait_window() {
   timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
@@ -27,6 +26,7 @@ dialog=$(wait_window "Add/Edit Marker") || true
 if [ -z "$dialog" ]; then
   fail "Add New: no \"Add/Edit Marker\" window"
 else
+  expect_over_main "Add/Edit Marker" "$dialog"
   sleep 0.5
   xdotool type --delay 30 "$added_name"
   # Description, X, Y, four sextant fields and two hemispheres, the facet: then the category.
@@ -55,7 +55,7 @@ else
 fi
 
 # ---- The context menu's "Edit Marker" on a marker quick-added left of the middle.
-read -r map_x map_y map_w map_h <<<"$(box_of "$main_window")"
+read -r map_x map_y map_w map_h <<<"$(window_box "$main_window")"
 spot_x=$((map_x + map_w / 2 - 140))
 spot_y=$((map_y + map_h / 2 + 90))
 quick_name="Demo quick camp $stamp"
@@ -106,8 +106,9 @@ bulk=$(wait_window "Add Bulk Markers") || true
 if [ -z "$bulk" ]; then
   fail "Add Bulk: no \"Add Bulk Markers\" window"
 else
+  expect_over_main "Add Bulk Markers" "$bulk"
   sleep 0.5
-  read -r bx by bw bh <<<"$(box_of "$bulk")"
+  read -r bx by bw bh <<<"$(window_box "$bulk")"
   plus_x=$((bx + 52)); plus_y=$((by + bh - 24))
   minus_x=$((bx + 117))
   xdotool mousemove "$plus_x" "$plus_y" click 1

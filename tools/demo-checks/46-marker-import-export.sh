@@ -8,6 +8,8 @@
 # anchor of a marker. Each import must reach the user's pack.
 
 mie_pack="$demo/home/Documents/Corvandel/Markers/user.xml"
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 mie_towns_pack="$demo/home/Documents/Corvandel/Markers/Towns.xml"
 mie_file="$demo/sample-towns.txt"
 mie_stamp=$(date +%s)
@@ -34,6 +36,7 @@ inout=$(mie_window "Import/Export Markers")
 if [ -z "$inout" ]; then
   fail "markers: no \"Import/Export Markers\" window"
 else
+  expect_over_main "Import/Export Markers" "$inout"
   # ". . ." opens the file dialog, whose name field has the keyboard.
   mie_click "$inout" 525 56
   sleep 1.5
@@ -72,6 +75,7 @@ zid=$(mie_window "ZID Import")
 if [ -z "$zid" ]; then
   fail "markers: no \"ZID Import\" window"
 else
+  expect_over_main "ZID Import" "$zid"
   mie_click "$zid" 170 80
   xdotool type --delay 15 "1 1080 1040 0 [ZID Camp $mie_stamp]"
   xdotool key Return
@@ -102,7 +106,7 @@ fi
 # Marker, Delete Marker, Copy Coordinates, Create HTML Link.
 mie_settings="$demo/home/.config/Corvandel Client.xml"
 mie_still() { grep -qi 'namestring="CenterOnPlayer" valuestring="False"' "$mie_settings"; }
-read -r mie_x mie_y mie_w mie_h <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
+read -r mie_x mie_y mie_w mie_h <<<"$(window_box "$main_window")"
 mie_spot_x=$((mie_x + mie_w / 2 + 120))
 mie_spot_y=$((mie_y + mie_h / 2 - 80))
 mie_focus_map() { xdotool windowfocus --sync "$main_window" 2>/dev/null || true; xdotool mousemove "$mie_spot_x" "$mie_spot_y" click 1; sleep 0.3; }
@@ -133,6 +137,7 @@ if [ -z "$link" ]; then
   fail "markers: no \"Marker to HTML\" window from the context menu"
   xdotool key Escape
 else
+  expect_free "Marker to HTML" "$link"
   sleep 0.5
   shot marker-to-html
   # "Copy" puts the anchor on the clipboard and closes the window.

@@ -7,6 +7,8 @@
 # main_menu (the menu pill's menu, walked by key names) comes from 30-main-menu.sh, sourced
 # before this check in the same shell.
 # The visible window titled exactly $1, waited for; empty when none came.
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 window_titled() {
   timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
 }
@@ -21,6 +23,7 @@ find_window=$(window_titled 'Find\.\.\.')
 if [ -z "$find_window" ]; then
   fail "no window \"Find...\""
 else
+  expect_over_main "Find..." "$find_window"
   sleep 1
   shot find-1-users
   # The "Markers" segment, right of the middle of the switch under the search box.
@@ -43,6 +46,7 @@ goto_window=$(window_titled 'Go To\.\.\.')
 if [ -z "$goto_window" ]; then
   fail "no window \"Go To...\""
 else
+  expect_over_main "Go To..." "$goto_window"
   sleep 0.5
   xdotool type --delay 40 "2723"
   xdotool key Tab

@@ -3,7 +3,7 @@
 # the selector open on the on-map controls' "Text Color" row; the demo's "Regions" overlay
 # unticked leaves the map at its next paint, and OK keeps it off after a restart of the demo.
 # It is ticked again at the end, so the next run shows it. Uses open_settings of 50-settings.sh,
-# start_demo and wait_gone of check-demo.sh.
+# start_demo, place_main_window and wait_gone of check-demo.sh.
 pages_settings_file="$demo/home/.config/Corvandel Client.xml"
 
 # Opens File > Settings (open_settings of 50-settings.sh) on the tab of that index
@@ -97,7 +97,7 @@ fi
 python3 "$here/close-window.py" "$main_window"
 wait_gone "settings pages: restart"
 if start_demo restarted; then
-  xdotool windowsize "$main_window" 900 650
+  place_main_window
   # As at the first start: the chat window, open with the group's first line, beside the map.
   chat=$(timeout 60 xdotool search --sync --onlyvisible --name '^Chat$' | head -n 1) || true
   if [ -n "$chat" ]; then xdotool windowmove "$chat" 905 0; fi

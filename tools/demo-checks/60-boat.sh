@@ -5,6 +5,8 @@
 # character reports a place through the Enhanced Client's position log, the client timer lists
 # it after the walker, and the "character" control's "Next Character" follows it (and the
 # walker again at the end).
+# shellcheck source=window-stacking.bash
+source "$here/demo-checks/window-stacking.bash"
 boat_window() { xdotool search --onlyvisible --name '^Doderizov$' 2>/dev/null | head -n 1; }
 # The map's own menus pop up from the "Menu" pill at the map's top left (50, 22).
 open_boat_from_view_menu() {
@@ -45,6 +47,7 @@ if [ -z "$boat" ]; then
   fail "boat: View > Launch > Doderizov opened no window titled Doderizov"
 else
   echo "boat: View > Launch > Doderizov opened the window titled Doderizov"
+  expect_over_main "Doderizov" "$boat"
   xdotool windowmove "$boat" 300 120
   sleep 0.5
   # The list at (20, 14) 90 by 20: open it and find the stand-in's row by its name.

@@ -15,6 +15,7 @@
 #include "core/settings/SettingKeys.h"
 #include "core/settings/TextDictionary.h"
 #include "core/ui/DialogHelpers.h"
+#include "core/ui/InterfaceFont.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceLocks.h"
@@ -61,6 +62,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), LogAll(DebugLog::in
     setApplicationVersion(Version::ShortVersion());
     // A rotated facet picture is about 8000 by 8000 pixels, beyond Qt's default limit.
     QImageReader::setAllocationLimit(1024);
+    core::ui::InterfaceFont::Use();
 }
 
 App::~App()

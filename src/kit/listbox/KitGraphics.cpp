@@ -2,9 +2,33 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QPen>
 
 #include <cmath>
+
+namespace {
+
+QMutex& observerLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+KitGraphics::ShortenedTextObserver& shortenedTextObserver()
+{
+    static KitGraphics::ShortenedTextObserver observer;
+    return observer;
+}
+
+void reportShortened(const QString& text, double needed, double room)
+{
+    QMutexLocker locker(&observerLock());
+    if (shortenedTextObserver())
+        shortenedTextObserver()(text, needed, room);
+}
+
+} // namespace
 
 KitGraphics::KitGraphics(QPainter& painter, double width, double height)
     : mPainter(painter), mWidth(width), mHeight(height)
@@ -129,12 +153,21 @@ void KitGraphics::DrawText(const QString& text, double x, double y, double maxWi
     QString shown = text;
     if (condense && maxWidth > 0) {
         const QFontMetricsF metrics(font);
-        if (metrics.horizontalAdvance(text) > maxWidth)
+        const double needed = metrics.horizontalAdvance(text);
+        if (needed > maxWidth) {
             shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+            reportShortened(text, needed, maxWidth);
+        }
     }
     mPainter.setFont(font);
     mPainter.setPen(mColour.toQColor());
     mPainter.drawText(QPointF(x, y), shown);
+}
+
+void KitGraphics::SetShortenedTextObserver(ShortenedTextObserver observer)
+{
+    QMutexLocker locker(&observerLock());
+    shortenedTextObserver() = std::move(observer);
 }
 
 double KitGraphics::TextWidth(const QString& text)

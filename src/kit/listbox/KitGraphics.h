@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 // The drawing surface that the kit's controls and their hosts paint on: a painter over an area
 // of a known width and height, with a current drawing colour, a pen size and a font, as the
 // kit's paint events hand it out. Shapes are drawn in the current colour; a host may also use
@@ -58,6 +60,11 @@ public:
     /// Draws `text` on one line with its baseline at y. With `condense`, a text wider than
     /// `maxWidth` (when above 0) is shortened to fit and ends in an ellipsis.
     void DrawText(const QString& text, double x, double y, double maxWidth = 0, bool condense = false);
+    /// Told of every text DrawText shortens: the whole text, the width it needs and the width
+    /// it had. The controls' own texts are not meant to be cut; this is how a check finds
+    /// those that are. None by default.
+    using ShortenedTextObserver = std::function<void(const QString& text, double needed, double room)>;
+    static void SetShortenedTextObserver(ShortenedTextObserver observer);
     double TextWidth(const QString& text);
     /// The height of `text` wrapped at `wrapWidth` (one line when 0).
     double TextHeight(const QString& text, double wrapWidth = 0);

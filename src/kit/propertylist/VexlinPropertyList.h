@@ -325,6 +325,10 @@ private:
     void clickCustom(qint64 row, const PropertyListChildPtr& child);
     void commitInPlaceEdit(qint64 row, const PropertyListChildPtr& child, Types type);
     void raiseValueChange(const PropertyListChildPtr& child, const QString& value);
+    /// Writes the text a row's value cell shows and repaints the whole row: its button column
+    /// draws from the value too (a Boolean's check box, a colour's swatch).
+    void showValueText(qint64 row, const QString& text);
+    void repaintRow(qint64 row);
     void scheduleEditorRestyle();
     void showPictureOrValue(qint64 row, const PropertyListChild& child);
     void Init_EditButton(bool large, core::settings::Colour colour);

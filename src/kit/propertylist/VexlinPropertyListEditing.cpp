@@ -46,6 +46,18 @@ void VexlinPropertyList::raiseValueChange(const PropertyListChildPtr& child, con
         events.ValueChange(child, value);
 }
 
+void VexlinPropertyList::showValueText(qint64 row, const QString& text)
+{
+    Cell(row, 1, text);
+    repaintRow(row);
+}
+
+void VexlinPropertyList::repaintRow(qint64 row)
+{
+    for (qint64 column = 0; column < ColumnCount(); ++column)
+        InvalidateCell(row, column);
+}
+
 // ---- single clicks ----------------------------------------------------------------------
 
 bool VexlinPropertyList::Event_CellClick(qint64 row, qint64 column, int, int)
@@ -94,7 +106,7 @@ void VexlinPropertyList::clickColour(qint64 row, qint64 column, const PropertyLi
         // The handler may have rebuilt the rows: the child's row is looked up again.
         const qint64 shown = RowOfChild(child);
         if (shown >= 0) {
-            Cell(shown, 1, text);
+            showValueText(shown, text);
             CellTag(shown, 1, text);
         }
         if (!same(text, before))
@@ -124,7 +136,7 @@ void VexlinPropertyList::editBoolean(qint64 row, PropertyListChild& child)
     const QString text = CBool(Cell(row, 1)) ? QStringLiteral("False") : QStringLiteral("True");
     // The new text always differs from the old one, so the caller always reports it.
     child.Value = text;
-    Cell(row, 1, text);
+    showValueText(row, text);
 }
 
 std::optional<PropertyListChild::ListItem> VexlinPropertyList::ShowMenu(const PropertyListChild& child, qint64)
@@ -146,7 +158,7 @@ void VexlinPropertyList::editPopupList(qint64 row, const PropertyListChildPtr& c
     if (!item)
         return;
     const QString text = item->first.toString();
-    Cell(row, 1, text);
+    showValueText(row, text);
     CellTag(row, 1, text);
     child->Value = text;
     // Reported even when the same item was chosen again; SelListTag stays as it was.
@@ -166,7 +178,7 @@ void VexlinPropertyList::editFileOrFolder(qint64 row, const PropertyListChildPtr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
-    Cell(row, 1, path);
+    showValueText(row, path);
     CellTag(row, 1, path);
     child->Value = path;
     raiseValueChange(child, QString());
@@ -187,6 +199,7 @@ void VexlinPropertyList::editPicture(qint64 row, const PropertyListChildPtr& chi
         return;
     // The cell keeps its text: the row shows the picture.
     CellTag(row, 1, picture);
+    repaintRow(row);
     child->setValuePicture(picture);
     child->Value = QDir::toNativeSeparators(path);
     raiseValueChange(child, QString());
@@ -197,7 +210,7 @@ void VexlinPropertyList::editMultiLine(qint64 row, const PropertyListChildPtr& c
     const QString before = child->Value;
     wndPLEditString editor(child, window());
     editor.exec();
-    Cell(row, 1, child->Value);
+    showValueText(row, child->Value);
     CellTag(row, 1, child->Value);
     if (!same(child->Value, before))
         raiseValueChange(child, QString());
@@ -209,7 +222,7 @@ bool VexlinPropertyList::editList(qint64 row, const PropertyListChildPtr& child)
     wndPLEditList editor(child, window());
     editor.move(EditorWindowPosition(row));
     editor.exec();
-    Cell(row, 1, child->Value);
+    showValueText(row, child->Value);
     CellTag(row, 1, child->Value);
     return !same(child->Value, before);
 }
@@ -226,7 +239,7 @@ void VexlinPropertyList::editDateTime(qint64 row, const PropertyListChildPtr& ch
                                                               : VexlinDateTimePicker::Days);
     editor.exec();
     const std::optional<QDateTime>& after = child->ValueDateTime;
-    Cell(row, 1, DateTimeText(after, child->Type));
+    showValueText(row, DateTimeText(after, child->Type));
     CellTag(row, 1, after ? QVariant(*after) : QVariant());
     const bool changed = after ? (!before || *before != *after) : before.has_value();
     if (changed)
@@ -246,7 +259,7 @@ void VexlinPropertyList::editColourInDialog(qint64 row, const PropertyListChildP
     // The dialog offers no transparency: the start colour's stays.
     const Colour chosen(picked.red(), picked.green(), picked.blue(), start.alpha());
     const QString text = VexlinColors::toHex8(chosen);
-    Cell(row, 1, text);
+    showValueText(row, text);
     CellTag(row, 1, text);
     child->Value = text;
     raiseValueChange(child, QString());
@@ -303,7 +316,7 @@ void VexlinPropertyList::Event_CellAction(qint64 row, qint64 column)
     if (type == Types::Integer) {
         const QString text = Cell(row, 1);
         if (!PropertyListNumberText::IsNumeric(text)) {
-            Cell(row, 1, CellTag(row, 1).toString());
+            showValueText(row, CellTag(row, 1).toString());
             return;
         }
         if (!child)
@@ -321,7 +334,7 @@ void VexlinPropertyList::commitInPlaceEdit(qint64 row, const PropertyListChildPt
     const QString text = Cell(row, 1);
     if (type == Types::Password) {
         // The cell shows dots whatever follows.
-        Cell(row, 1, toPasswordString(text.size()));
+        showValueText(row, toPasswordString(text.size()));
         if (!child)
             return;
         child->Value = text;
@@ -335,7 +348,7 @@ void VexlinPropertyList::commitInPlaceEdit(qint64 row, const PropertyListChildPt
     // Only a number takes the format: any other text stays as typed.
     if (!child->EditorFormat.isEmpty() && PropertyListNumberText::IsNumeric(text))
         child->Value = PropertyListNumberText::Format(text.trimmed().toDouble(), child->EditorFormat);
-    Cell(row, 1, child->Value);
+    showValueText(row, child->Value);
     raiseValueChange(child, QString());
 }
 
@@ -412,7 +425,7 @@ void VexlinPropertyList::Event_Change()
         return;
     if (lastEdit >= 0 && lastEdit < ListCount()) {
         if (const PropertyListChildPtr child = ChildOfRow(lastEdit); child && child->Type == Types::Password)
-            Cell(lastEdit, 1, toPasswordString(child->Value.size()));
+            showValueText(lastEdit, toPasswordString(child->Value.size()));
     }
     isEditing = false;
     lastEdit = -1;

@@ -329,7 +329,7 @@ void VexlinPropertyList::onColorChange(VexlinColorPicker* swatch)
     if (!mEditChild || child != mEditChild)
         return;
     const QString text = VexlinColors::toHex8(swatch->ColorValue());
-    Cell(editRow, 1, text);
+    showValueText(editRow, text);
     CellTag(editRow, 1, text);
     if (!same(child->Value, text)) {
         child->Value = text;

@@ -1,4 +1,5 @@
 #include "ColourTesting.h"
+#include "PaintRecorder.h"
 #include "TestProfile.h"
 #include "kit/colorpicker/VexlinColorPickerWindow.h"
 #include "kit/propertylist/VexlinPropertyList.h"
@@ -73,6 +74,18 @@ TEST_F(PropertyListColorTest, AColourPickedReachesTheRowItsEditorOpenedOn)
     pick(Colour(255, 0, 255));
     EXPECT_EQ(list->Cell(1, 1), "#FF00FF00");
     EXPECT_EQ(changes.size(), 1) << "the same colour in other letters is no change";
+}
+
+TEST_F(PropertyListColorTest, AColourFromTheSelectorRepaintsItsSwatchToo)
+{
+    list->setListIndex(1);
+    list->ShowColorEditor(1, 2);
+    PaintRecorder paints(list->lbBody_()->viewport());
+    paints.start();
+    pick(Colour(255, 0, 0));
+    ASSERT_EQ(list->Cell(1, 1), "#FF000000");
+    for (qint64 column = 0; column < list->ColumnCount(); ++column)
+        EXPECT_TRUE(paints.paintedWhole(list->CellBounds(1, column)->toRect())) << "column " << column;
 }
 
 TEST_F(PropertyListColorTest, AColourNeverLandsInARowThatChangedUnderTheSelector)

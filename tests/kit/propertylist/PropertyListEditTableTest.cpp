@@ -1,5 +1,6 @@
 // Every type's edit by a click and by a double click: what the row and the child hold after
 // it, and what the host was told, for answered and cancelled dialogs, menus and editors.
+#include "PaintRecorder.h"
 #include "PropertyListEditFixture.h"
 #include "kit/datetimepicker/VexlinDateTimePicker.h"
 #include "kit/propertylist/wndPLEditDateTime.h"
@@ -101,6 +102,31 @@ protected:
 class ClickTable : public EditTable {};
 class DoubleClickTable : public EditTable {};
 
+// The button column draws from the value (a Boolean's check box, a colour's swatch): a value
+// shown anew repaints its whole row, not only its text. The row is selected before, since a
+// change of selection repaints the row by itself.
+class RepaintTable : public EditTable {
+protected:
+    void checkWholeRowRepainted(const Case& c, const std::function<void(qint64 row)>& edit)
+    {
+        if (c.prepare)
+            c.prepare(*this);
+        const qint64 row = rowOf(c.type);
+        list->setListIndex(row);
+        PaintRecorder paints(list->lbBody_()->viewport());
+        paints.start();
+        const QString before = list->Cell(row, 1);
+        const QString tagBefore = valueTag(row);
+        edit(row);
+        if (list->Cell(row, 1) == before && valueTag(row) == tagBefore)
+            return;
+        for (qint64 column = 0; column < list->ColumnCount(); ++column)
+            EXPECT_TRUE(paints.paintedWhole(list->CellBounds(row, column)->toRect())) << "column " << column;
+    }
+};
+class ClickRepaintTable : public RepaintTable {};
+class DoubleClickRepaintTable : public RepaintTable {};
+
 TEST_P(ClickTable, EditsTheRowAndTellsTheHostLast)
 {
     const Case& c = GetParam();
@@ -119,6 +145,16 @@ TEST_P(DoubleClickTable, EditsTheSelectedRowAndTellsTheHostLast)
     list->setListIndex(rowOf(c.type));
     list->Event_DoubleClick();
     check(c);
+}
+
+TEST_P(ClickRepaintTable, RepaintsTheWholeRowOfAChangedValue)
+{
+    checkWholeRowRepainted(GetParam(), [this](qint64 row) { list->Event_CellClick(row, 1, 0, 0); });
+}
+
+TEST_P(DoubleClickRepaintTable, RepaintsTheWholeRowOfAChangedValue)
+{
+    checkWholeRowRepainted(GetParam(), [this](qint64) { list->Event_DoubleClick(); });
 }
 
 namespace {
@@ -259,6 +295,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ClickTable, ::testing::ValuesIn(clickCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(AllTypes, DoubleClickTable, ::testing::ValuesIn(doubleClickCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, ClickRepaintTable, ::testing::ValuesIn(clickCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, DoubleClickRepaintTable, ::testing::ValuesIn(doubleClickCases()), caseName);
 
 TEST_F(PropertyListEditTest, TheDialogsStartWhereTheRowPoints)
 {
