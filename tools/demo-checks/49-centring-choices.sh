@@ -52,17 +52,31 @@ cc_context_menu() {
   done
   sleep 0.7
 }
-# Centring on the character, whatever the view does now: c switches it on, or off when it was
-# on (which the stored "False" tells), and then on again.
+# Waits up to 3 s for the stored "CenterOnPlayer" to read $1; false when it does not.
+cc_centring_stored() {
+  local _
+  for _ in $(seq 1 30); do
+    [ "$(cc_stored CenterOnPlayer)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Centring on the character, whatever the view does now: c switches it on (stored "True"), or
+# off when it was on (stored "False"), and then once more on.
 cc_centre_on_character() {
+  local before
+  before=$(cc_stored CenterOnPlayer)
   cc_focus_map
   xdotool key c
-  sleep 1
-  if [ "$(cc_stored CenterOnPlayer)" = "False" ]; then
-    xdotool key c
-    sleep 1
+  if [ "$before" = True ]; then
+    cc_centring_stored False || true
+  else
+    cc_centring_stored True || true
   fi
-  [ "$(cc_stored CenterOnPlayer)" = "True" ] || fail "centring: c does not centre on the character again"
+  if [ "$(cc_stored CenterOnPlayer)" = False ]; then
+    xdotool key c
+  fi
+  cc_centring_stored True || fail "centring: c does not centre on the character again"
 }
 # The own positions the group server has received so far: they grow while Wanderer walks.
 cc_positions() { grep -c '^recv [0-9]* 4 ' "$demo/group-server.log" 2>/dev/null || true; }
@@ -112,7 +126,7 @@ sleep 0.5
 cc_ticks_right=1
 for cc_expected in True False; do
   cc_context_menu "$cc_bare_x" "$cc_bare_y" Up Right Up Up Return
-  if [ "$(cc_stored CenterOnPlayer)" != "$cc_expected" ]; then
+  if ! cc_centring_stored "$cc_expected"; then
     fail "centring: Users > Center On Character stored '$(cc_stored CenterOnPlayer)', not $cc_expected: it was ticked 10 s after following Brenna"
     cc_ticks_right=0
     break
