@@ -78,6 +78,18 @@ cc_centre_on_character() {
   fi
   cc_centring_stored True || fail "centring: c does not centre on the character again"
 }
+# Opens the window titled exactly $1 (a pattern) from the main menu, walked by the keys after
+# it, and makes it active; prints its id, or nothing when it did not come.
+cc_open() {
+  local title=$1 window
+  shift
+  cc_menu "$@"
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] || return 0
+  cc_activate "$window"
+  sleep 0.5
+  echo "$window"
+}
 # The own positions the group server has received so far: they grow while Wanderer walks.
 cc_positions() { grep -c '^recv [0-9]* 4 ' "$demo/group-server.log" 2>/dev/null || true; }
 # Waits ten seconds, in which the own character must walk (or the wait proves nothing).
@@ -96,13 +108,11 @@ cc_middle_shot() {
 cc_centre_on_character
 
 # --- Find > User / Marker: Brenna ---
-cc_menu Down Down Right Return
-cc_find=$(timeout 15 xdotool search --sync --onlyvisible --name '^Find\.\.\.$' 2>/dev/null | head -n 1 || true)
+cc_find=$(cc_open 'Find\.\.\.' Down Down Right Return)
 if [ -z "$cc_find" ]; then
   fail "centring: no window \"Find...\""
 else
-  cc_activate "$cc_find"
-  sleep 1
+  sleep 0.5
   # The search box, then the users list's first row under its heading.
   xdotool mousemove --window "$cc_find" 150 29 click 1
   xdotool type --delay 40 "Brenna"
@@ -136,13 +146,10 @@ done
 cc_centre_on_character
 
 # --- Find > Coordinates: 1234, 800 on Malas ---
-cc_menu Down Down Right Down Return
-cc_goto=$(timeout 15 xdotool search --sync --onlyvisible --name '^Go To\.\.\.$' 2>/dev/null | head -n 1 || true)
+cc_goto=$(cc_open 'Go To\.\.\.' Down Down Right Down Return)
 if [ -z "$cc_goto" ]; then
   fail "centring: no window \"Go To...\""
 else
-  cc_activate "$cc_goto"
-  sleep 0.5
   xdotool type --delay 40 "1234"
   xdotool key Tab
   xdotool type --delay 40 "800"
