@@ -287,7 +287,7 @@ void wndFind::lstMarkers_DoublePressed()
     const qint64 row = selectedRow(*lstMarkers);
     if (row < 0)
         return;
-    mMap.setCenterOnPlayer(false);
+    mMap.HoldView();
     const Marker marker = MarkerAt(row);
     if (!marker)
         return;
@@ -377,7 +377,7 @@ void wndFind::lstClients_DoublePressed()
     const qint64 row = selectedRow(*lstClients);
     if (row < 0)
         return;
-    mMap.setCenterOnPlayer(false);
+    mMap.HoldView();
     const Member member = MemberAt(row);
     if (!member)
         return;

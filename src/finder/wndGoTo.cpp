@@ -158,7 +158,7 @@ void wndGoTo::btnOK_Pressed()
     if (!x || !y || *x <= 0 || *y <= 0 || facet < 0 || pmFacet->currentText().isEmpty())
         return;
     const core::model::MapPoint target{qint64(std::trunc(*x)), qint64(std::trunc(*y))};
-    mMap.setCenterOnPlayer(false);
+    mMap.HoldView();
     // A followed member would pull the view back at the next repaint.
     mMap.setFollowPlayer(nullptr);
     mMap.CenterOnPoint(target, facet);

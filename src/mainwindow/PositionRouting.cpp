@@ -118,7 +118,9 @@ void PositionRouting::CharacterMoved(const std::shared_ptr<TrackedCharacter>& ch
         addTrailPoint(position, facet);
     LogMessage(QStringLiteral("Updating UserMember"));
     takeReport(*own, report);
-    mMap.setFacet(facet);
+    // A view the user put on a member or a place keeps its facet until they centre again.
+    if (!mMap.ViewHeld())
+        mMap.setFacet(facet);
     sendOwnPosition(moved);
     LogMessage(QStringLiteral("Refreshing Display"));
     mMarkChanged();

@@ -22,8 +22,9 @@ class MapMembers;
 
 // The road of every position the user's own characters report, inside the main window: the
 // member record kept for each listed character (drawn as the other local characters), corpse
-// markers, and for the followed character the map's own member, its trail, the facet shown and
-// the position record sent to the group server, at most once per tick of 1/60 s.
+// markers, and for the followed character the map's own member, its trail, the facet shown
+// (unless the user holds the view elsewhere, MapCanvas::HoldView) and the position record sent
+// to the group server, at most once per tick of 1/60 s.
 //
 // It also keeps the records in step with the client selector's events: a record per listed
 // character, and the own member moved to a newly followed character.

@@ -438,6 +438,15 @@ void MapCanvas::SuspendCentring()
     mCenterOnPlayer = false;
 }
 
+void MapCanvas::HoldView()
+{
+    // A glide that ends by centring on the own character would undo the view put here.
+    StopGlide();
+    mInteraction.WasCenterOnPlayer = false;
+    mInteraction.ViewHeld = true;
+    setCenterOnPlayer(false);
+}
+
 QString MapCanvas::PlayerFontName() const
 {
     return MapOptions::PlayerFontName.text(settings());
@@ -505,6 +514,7 @@ void MapCanvas::CenterOnCharacter(bool on)
 {
     setCenterOnPlayer(on);
     mInteraction.WasCenterOnPlayer = on;
+    mInteraction.ViewHeld = false;
     CoreOptions::CenterOnPlayer.write(settings(), on);
     if (!on)
         return;

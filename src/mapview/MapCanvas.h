@@ -151,6 +151,13 @@ public:
     /// Switches centring off without a repaint, remembering it for the own character's next
     /// move (UserMoved), as showing another facet does.
     void SuspendCentring();
+    /// Ends centring on the own character, and a glide under way, until the user turns
+    /// centring on again (CenterOnCharacter): the view stays where the caller puts it (on a
+    /// member to follow, a found marker, a typed place), and the own character's moves neither
+    /// bring centring back nor change the facet shown. The choice is not stored.
+    void HoldView();
+    /// True while the view is held where the user put it (HoldView).
+    bool ViewHeld() const { return mInteraction.ViewHeld; }
     /// The member label font, read from the settings at every call.
     QString PlayerFontName() const;
     qint64 PlayerFontSize() const;
@@ -226,7 +233,8 @@ public:
     /// Stops the glide where its last step left the view.
     void StopGlide();
     bool Gliding() const;
-    /// The own character moved: centring that a drag suspended comes back.
+    /// The own character moved: centring that a drag or a facet choice suspended comes back;
+    /// a held view stays (HoldView).
     void UserMoved();
 
     // The saved view.

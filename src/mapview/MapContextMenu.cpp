@@ -252,7 +252,7 @@ void MapContextMenu::clearTemporaryMarkers()
 
 void MapContextMenu::followMember(const Member& member)
 {
-    mMap.setCenterOnPlayer(false);
+    mMap.HoldView();
     mMap.CenterOnPoint(MapPoint{member->X, member->Y}, member->Facet);
     mMap.setFollowPlayer(member);
     mMap.update();

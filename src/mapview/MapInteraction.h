@@ -50,6 +50,9 @@ struct MapInteraction {
     bool OnMap = false;
     /// Centring on the own character as the user chose it; a drag suspends centring only.
     bool WasCenterOnPlayer = false;
+    /// The user put the view on a member or a place (MapCanvas::HoldView): the own character's
+    /// moves leave it and its facet alone until centring is turned on again.
+    bool ViewHeld = false;
 
     bool Contextual = false;    // the press being handled is one of the right button
     bool PressTaken = false;    // drags and the release of this press are the map's

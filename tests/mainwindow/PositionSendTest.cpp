@@ -1,25 +1,13 @@
 // The own position and the chat as the group server receives them from the main window: the
 // program's group server runs as the peer, the start sequence connects to it, and the
 // program's clock stands still until a test moves it.
-#include "FakeTrackedCharacter.h"
-#include "GroupServerPeer.h"
+#include "ConnectedWindowFixture.h"
 #include "MessageBoxAnswer.h"
-#include "TestProfile.h"
 
-#include "core/app/App.h"
 #include "core/model/MapMembers.h"
-#include "core/settings/AppSettings.h"
-#include "groupserver/ClientSocket.h"
-#include "groupserver/ServerCommand.h"
-#include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndChat.h"
-#include "mainwindow/MainWindowServices.h"
-#include "mainwindow/wndMain.h"
-#include "platform/fake/FakeClock.h"
-#include "tracking/ClientSelect.h"
 
 #include <QLineEdit>
-#include <QTest>
 #include <QTextBrowser>
 
 using namespace core::app;
@@ -27,33 +15,13 @@ using namespace core::model;
 
 namespace {
 
-class PositionSendTest : public ProfileTest {
+class PositionSendTest : public ConnectedWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.running());
-        profile.useResourceFolder();
-        profile.loadSettings().SetValue("CenterOnPlayer", false);
-        App::instance()->SelectedNetwork =
-            std::make_shared<ServerInfo>(QString(), "Demo", "127.0.0.1", server.port(), "demo");
-        // This start really connects, to the server of the test.
-        platform::service<MainWindowServices>().OpenConnection = {};
-        window = wndMain::instance();
-        bool loggedIn = false;
-        QObject::connect(window->cSocket, &MessageSocket::ReceivedMessage, [&loggedIn](qint32 command, const QByteArray&) {
-            loggedIn = loggedIn || command == ServerCommand::Admin;
-        });
-        window->setIsReady(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loggedIn; }, 5000));
-        ann = makeCharacter("Ann");
-        ann->position = MapPoint{1323, 1624};
-        ann->facet = 1;
-        window->EnsureClientSelector().AddBrowserCharacter(ann);
-    }
+    void SetUp() override { start(false); }
     void TearDown() override
     {
         delete wndChat::existing();
-        delete wndMain::existing();
+        ConnectedWindowFixture::TearDown();
     }
 
     void report(qint64 x, qint64 y, qint64 health = 100, bool inBattle = false, bool dead = false)
@@ -71,11 +39,6 @@ protected:
 
     /// Gives the event loop time enough for a send to reach the server.
     void settle() { QTest::qWait(150); }
-
-    mutable GroupServerPeer server;
-    platform::ScopedService<platform::Clock, platform::FakeClock> clock;
-    wndMain* window = nullptr;
-    std::shared_ptr<FakeTrackedCharacter> ann;
 };
 
 TEST_F(PositionSendTest, AChangeIsSentAsAPositionRecord)

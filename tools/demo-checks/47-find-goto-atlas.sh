@@ -6,6 +6,8 @@
 
 # main_menu (the menu pill's menu, walked by key names) comes from 30-main-menu.sh, sourced
 # before this check in the same shell.
+# shellcheck source=/dev/null
+source "$here/demo-checks/go-to.bash"
 # The visible window titled exactly $1, waited for; empty when none came.
 # shellcheck source=window-stacking.bash
 source "$here/demo-checks/window-stacking.bash"
@@ -53,16 +55,6 @@ else
   xdotool type --delay 40 "674"
   sleep 0.3
   shot goto-2-typed
-  xdotool key Return
-  # OK first switches the map to the chosen facet, which loads its pictures: give it time.
-  for _ in $(seq 1 20); do
-    xdotool search --onlyvisible --name '^Go To\.\.\.$' >/dev/null 2>&1 || break
-    sleep 0.5
-  done
-  sleep 0.5
-  if xdotool search --onlyvisible --name '^Go To\.\.\.$' >/dev/null 2>&1; then
-    fail "\"Go To...\" stayed open after OK"
-    xdotool key Escape
-  fi
+  go_to_ok || fail "\"Go To...\" stayed open after OK"
   shot goto-3-map-after
 fi
