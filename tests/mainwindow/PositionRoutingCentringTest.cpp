@@ -196,6 +196,7 @@ TEST_F(PositionRoutingCentringTest, AViewPutElsewhereStaysWhileTheCharacterWalks
             ASSERT_EQ(centre(), own());
 
             (this->*choice.choose)();
+            ASSERT_TRUE(WaitForPictures(*map));
             paint();
             EXPECT_EQ(centre(), choice.centre);
             EXPECT_EQ(map->Facet(), choice.facet);
@@ -215,6 +216,8 @@ TEST_F(PositionRoutingCentringTest, AViewPutElsewhereStaysWhileTheCharacterWalks
 
             (this->*back.centre)();
             walk(1);
+            ASSERT_TRUE(WaitForPictures(*map));
+            paint();
             EXPECT_TRUE(map->CenterOnPlayer());
             EXPECT_EQ(map->FollowPlayer(), nullptr);
             EXPECT_EQ(map->Facet(), kTrammel);
@@ -256,6 +259,7 @@ TEST_F(PositionRoutingCentringTest, ADragOrAChosenFacetLastsUntilTheNextMove)
         ASSERT_EQ(centre(), own());
 
         c.suspend();
+        ASSERT_TRUE(WaitForPictures(*map));
         paint();
         EXPECT_FALSE(map->CenterOnPlayer());
         EXPECT_EQ(map->Facet(), c.shown);
@@ -263,6 +267,8 @@ TEST_F(PositionRoutingCentringTest, ADragOrAChosenFacetLastsUntilTheNextMove)
             EXPECT_NE(centre(), own());
 
         walk(1);
+        ASSERT_TRUE(WaitForPictures(*map));
+        paint();
         EXPECT_TRUE(map->CenterOnPlayer());
         EXPECT_EQ(map->Facet(), kTrammel);
         EXPECT_EQ(centre(), own());
