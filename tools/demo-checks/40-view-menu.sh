@@ -30,7 +30,7 @@ view_close_menus
 # (north from straight up to the upper right); chosen again, the map turns back. The compass in
 # the map's top right corner says which way the map shows.
 view_settings="$demo/home/.config/Corvandel Client.xml"
-read -r view_x view_y view_w _ <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
+read -r view_x view_y view_w _ <<<"$(window_box "$main_window")"
 view_compass() {
   # The chat window, which the group's lines open beside the map, may lie over its corner.
   local chat_window

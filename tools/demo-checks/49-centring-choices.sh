@@ -21,7 +21,7 @@ cc_stored() {
 }
 cc_activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true; }
 
-read -r cc_w cc_h <<<"$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/^(WIDTH|HEIGHT)=/ {printf "%s ", $2}')"
+read -r _ _ cc_w cc_h <<<"$(window_box "$main_window")"
 # Left of the middle, clear of the on-map controls and of the group in the middle of the view.
 cc_bare_x=60
 cc_bare_y=$((cc_h / 2))
