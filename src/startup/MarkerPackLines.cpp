@@ -310,6 +310,15 @@ std::vector<MarkerPackLines::RawAttribute> MarkerPackLines::RawAttributes(qsizet
     return attributes;
 }
 
+QByteArrayView MarkerPackLines::ChildName(qsizetype index) const
+{
+    Scanner scan(mBytes, mLines.at(size_t(index)).begin + kIndent.size());
+    QByteArrayView name;
+    bool empty = false;
+    scan.tag(name, empty, nullptr);
+    return name;
+}
+
 QXmlStreamAttributes MarkerPackLines::Attributes(qsizetype index) const
 {
     return decoded(RawAttributes(index));

@@ -31,6 +31,8 @@ public:
     QXmlStreamAttributes RootAttributes() const;
     /// The attributes of child element `index` (0 first), their values unescaped.
     QXmlStreamAttributes Attributes(qsizetype index) const;
+    /// The name of child element `index`.
+    QByteArrayView ChildName(qsizetype index) const;
     /// The attributes of child element `index` as the file holds them.
     std::vector<RawAttribute> RawAttributes(qsizetype index) const;
 

@@ -36,6 +36,28 @@ AttributeTexts markerAttributes(const MapMarker& marker)
             {"Identifier", MarkerPackRewrite::WrittenText(marker.Identifier)}};
 }
 
+// The attributes of an element that stood for a marker, given the fields of `marker` instead of
+// its own and holding all its others. A number that reads as the new one keeps its own text.
+QXmlStreamAttributes editedAttributes(const QXmlStreamAttributes& element, const MapMarker& marker)
+{
+    QXmlStreamAttributes attributes = element;
+    for (const auto& [name, value] : markerAttributes(marker)) {
+        const QLatin1String key(name.data(), name.size());
+        const auto kept = std::find_if(attributes.begin(), attributes.end(), [&key](const QXmlStreamAttribute& a) {
+            return a.qualifiedName() == key;
+        });
+        if (kept == attributes.end()) {
+            attributes.append(key, value);
+            continue;
+        }
+        const bool number = key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("Facet");
+        if (number && QString::number(MarkerPackStream::NumberOf(attributes, key)) == value)
+            continue;
+        *kept = QXmlStreamAttribute(key, value);
+    }
+    return attributes;
+}
+
 QXmlStreamAttributes streamAttributes(const AttributeTexts& texts)
 {
     QXmlStreamAttributes attributes;
@@ -207,16 +229,41 @@ qint64 MarkerPackRewrite::copyLines(qint64 budget)
     const qsizetype count = mLines ? mLines->Count() : 0;
     const qsizetype end = std::min<qsizetype>(count, mNextLine + budget);
     const qint64 done = std::max<qint64>(1, end - mNextLine);
-    if (mSkip >= mNextLine && mSkip < end) {
-        if (write(mLines->Lines(mNextLine, mSkip)))
-            write(mLines->Lines(mSkip + 1, end));
-    } else if (end > mNextLine) {
-        write(mLines->Lines(mNextLine, end));
+    while (mNextLine < end && mState == State::Working) {
+        // The lines up to the next one that is not copied as it stands: one left out or edited.
+        qsizetype next = end;
+        for (const qint64 index : {mSkip, mReplace}) {
+            if (index >= mNextLine && index < next)
+                next = qsizetype(index);
+        }
+        if (!write(mLines->Lines(mNextLine, next)))
+            break;
+        if (next < end && next == mReplace)
+            writeLine(next);
+        mNextLine = next < end ? next + 1 : end;
     }
-    mNextLine = end;
     if (mNextLine >= count)
         mPhase = Phase::AddLines;
     return done;
+}
+
+// The line of the child at `index`, edited.
+void MarkerPackRewrite::writeLine(qsizetype index)
+{
+    const QXmlStreamAttributes attributes = editedAttributes(mLines->Attributes(index), *mReplacement);
+    QStringList names;
+    for (const QXmlStreamAttribute& attribute : attributes)
+        names << attribute.qualifiedName().toString();
+    names = AttributeOrder(names);
+    QList<QByteArray> keys;
+    keys.reserve(names.size());
+    QList<std::pair<QByteArrayView, QString>> texts;
+    for (const QString& name : std::as_const(names)) {
+        keys << name.toLatin1(); // the form's names are ASCII
+        texts.append({keys.last(), attributes.value(name).toString()});
+    }
+    if (write(MarkerPackLines::Line(mLines->ChildName(index), texts)))
+        mReplaced = true;
 }
 
 qint64 MarkerPackRewrite::addLines(qint64 budget)
@@ -262,9 +309,17 @@ bool MarkerPackRewrite::copyToken()
     }
     switch (token) {
     case MarkerPackStream::Token::StartElement:
-        if (mSource->Depth() == 2 && mChildren++ == mSkip) {
-            mSkippedDepth = 2;
-            break;
+        if (mSource->Depth() == 2) {
+            const qint64 child = mChildren++;
+            if (child == mSkip) {
+                mSkippedDepth = 2;
+                break;
+            }
+            if (child == mReplace) {
+                writeStartElement(mSource->Name(), editedAttributes(mSource->Attributes(), *mReplacement));
+                mReplaced = true;
+                break;
+            }
         }
         writeStartElement(mSource->Name(), mSource->Attributes());
         break;
@@ -328,6 +383,10 @@ bool MarkerPackRewrite::finish()
         mWriter->writeEndDocument();
     if (!flush())
         return false;
+    if (mReplace >= 0 && !mReplaced) {
+        fail(Failure::Reading, QStringLiteral("the element to change is no longer in the file"));
+        return false;
+    }
     if (sWritten != mGeneration) {
         fail(Failure::Writing, QStringLiteral("the file was changed by another write meanwhile"));
         return false;

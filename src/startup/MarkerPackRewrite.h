@@ -22,8 +22,8 @@ class QXmlStreamWriter;
 // form the program always writes a pack: an XML declaration, one element per line indented by
 // two blanks, the attributes in the order Name, Revision, X, Y, Icon, Facet, Identifier and any
 // others after them by name. A file already in that form (MarkerPackLines) is copied line by
-// line; any other is read and written as XML. One child of the root may be left out, and
-// markers may be added at the end of the root. A file that does not exist yet is begun as a
+// line; any other is read and written as XML. One child of the root may be left out, one may
+// be given a marker's fields in its place, and markers may be added at the end of the root. A file that does not exist yet is begun as a
 // new user's pack. The new file replaces the old one only when all of it was read and written:
 // a pack that cannot be read, or that another rewrite replaced meanwhile, is left as it was.
 // UI thread only.
@@ -40,6 +40,14 @@ public:
     /// Leaves out the root's child element at `index` (0 for the first element), with all it
     /// holds; before the first step.
     void SkipChild(qint64 index) { mSkip = index; }
+    /// Writes the root's child element at `index` with the fields of `marker` (its name, place,
+    /// icon, facet and category) and keeps all else it holds: other attributes, children, texts
+    /// and its place; before the first step.
+    void ReplaceChild(qint64 index, const std::shared_ptr<core::model::MapMarker>& marker)
+    {
+        mReplace = index;
+        mReplacement = marker;
+    }
     /// Adds an element per marker at the end of the root, in list order; before the first step.
     void AddMarkers(const QList<std::shared_ptr<core::model::MapMarker>>& markers) { mAdded = markers; }
 
@@ -73,6 +81,7 @@ private:
     bool copyToken();
     void addMarker(const core::model::MapMarker& marker);
     void writeStartElement(const QString& name, const QXmlStreamAttributes& attributes);
+    void writeLine(qsizetype index);
     qint64 copyLines(qint64 budget);
     qint64 addLines(qint64 budget);
     bool write(QByteArrayView bytes);
@@ -81,6 +90,9 @@ private:
 
     QString mPath;
     qint64 mSkip = -1;
+    qint64 mReplace = -1;
+    std::shared_ptr<core::model::MapMarker> mReplacement;
+    bool mReplaced = false; // the edited child was written
     QList<std::shared_ptr<core::model::MapMarker>> mAdded;
 
     State mState = State::Working;

@@ -1,5 +1,6 @@
 #include "startup/MarkerPackStream.h"
 
+#include "core/settings/ValueText.h"
 #include "startup/MarkerPackLines.h"
 
 #include <QFile>
@@ -138,6 +139,11 @@ QString MarkerPackStream::CategoryOf(const QXmlStreamAttributes& element, const 
             return identifier.toString();
     }
     return packName;
+}
+
+qint64 MarkerPackStream::NumberOf(const QXmlStreamAttributes& element, QLatin1String name)
+{
+    return core::settings::ValInteger(element.value(name).toString());
 }
 
 QString MarkerPackStream::LoadFailure(const QString& path, const QString& reason)

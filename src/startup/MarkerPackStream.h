@@ -59,6 +59,10 @@ public:
                              const std::function<void(const QXmlStreamAttributes&, const QString&)>& child,
                              QString* problem);
 
+    /// The number attribute `name` of a marker element as the loader reads it, leniently: the
+    /// number its text begins with, truncated to a whole one; 0 for none. The writers compare
+    /// numbers read so, so that every marker read from a pack is found in it again.
+    static qint64 NumberOf(const QXmlStreamAttributes& element, QLatin1String name);
     /// What the writers say of a pack at `path` that cannot be read, and why.
     static QString LoadFailure(const QString& path, const QString& reason);
     /// The category of a marker element, as the loader gives it: in the user's pack its

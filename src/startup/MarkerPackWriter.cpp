@@ -3,7 +3,6 @@
 #include "core/app/App.h"
 #include "core/log/DebugLog.h"
 #include "core/model/MapMarker.h"
-#include "core/settings/ValueText.h"
 #include "gamefiles/FacetSourceNames.h"
 #include "startup/MarkerPackFile.h"
 #include "startup/MarkerPackLines.h"
@@ -47,44 +46,59 @@ struct Wanted {
     explicit Wanted(const MapMarker& marker)
         : X(marker.X), Y(marker.Y), Facet(marker.Facet.value()), Icon(MarkerPackRewrite::WrittenText(marker.strIcon())),
           Name(MarkerPackRewrite::WrittenText(marker.Description)),
-          Category(MarkerPackRewrite::WrittenText(marker.Identifier))
+          Category(MarkerPackRewrite::WrittenText(marker.Identifier)), Info(marker.Info)
     {
     }
     qint64 X, Y, Facet;
-    QString Icon, Name, Category;
+    QString Icon, Name, Category, Info;
 };
 
 bool sameNumber(const QXmlStreamAttributes& element, QLatin1String name, qint64 value)
 {
-    return core::settings::Val(element.value(name).toString()) == double(value);
+    return MarkerPackStream::NumberOf(element, name) == value;
 }
 
-bool sameText(QStringView text, const QString& value)
+// How closely one element stands for a marker, the better the higher.
+enum class Likeness {
+    None,         // some field differs
+    IgnoringCase, // every field equal, a text only when letters' case is ignored
+    Equal,        // every field equal, the texts in case too
+    EqualWithText // and the element's text content is the marker's extra text
+};
+
+Likeness textLikeness(QStringView text, const QString& value)
 {
-    return text.compare(value, Qt::CaseInsensitive) == 0;
+    if (text == value)
+        return Likeness::Equal;
+    return text.compare(value, Qt::CaseInsensitive) == 0 ? Likeness::IgnoringCase : Likeness::None;
 }
 
 // An element stands for the marker when every field the marker was read from is equal: the
-// place and facet, the icon, the name and the category (letters' case ignored in texts).
-bool matches(const QXmlStreamAttributes& element, const QString& packName, bool userPack, const Wanted& marker)
+// place and facet, the icon, the name and the category. Texts equal only when letters' case
+// is ignored count too, but less, so that of twins differing in case each finds its own.
+Likeness likeness(const QXmlStreamAttributes& element, const QString& content, const QString& packName,
+                  bool userPack, const Wanted& marker)
 {
-    return sameNumber(element, QLatin1String("X"), marker.X) && sameNumber(element, QLatin1String("Y"), marker.Y)
-           && sameNumber(element, QLatin1String("Facet"), marker.Facet)
-           && sameText(element.value(QLatin1String("Icon")), marker.Icon)
-           && sameText(element.value(QLatin1String("Name")), marker.Name)
-           && sameText(MarkerPackStream::CategoryOf(element, packName, userPack), marker.Category);
+    if (!sameNumber(element, QLatin1String("X"), marker.X) || !sameNumber(element, QLatin1String("Y"), marker.Y)
+        || !sameNumber(element, QLatin1String("Facet"), marker.Facet))
+        return Likeness::None;
+    const Likeness texts = std::min({textLikeness(element.value(QLatin1String("Icon")), marker.Icon),
+                                     textLikeness(element.value(QLatin1String("Name")), marker.Name),
+                                     textLikeness(MarkerPackStream::CategoryOf(element, packName, userPack),
+                                                  marker.Category)});
+    return texts == Likeness::Equal && content == marker.Info ? Likeness::EqualWithText : texts;
 }
 
 // A number as a pack in the program's own form holds it, when it is a plain integer (as nearly
 // all are); none for any other text, which only the full reading decides.
-std::optional<double> plainNumber(QByteArrayView raw)
+std::optional<qint64> plainNumber(QByteArrayView raw)
 {
     const bool negative = raw.startsWith('-');
     const QByteArrayView digits = negative ? raw.sliced(1) : raw;
     if (digits.isEmpty() || digits.size() > 15
         || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    double value = 0;
+    qint64 value = 0;
     for (const char c : digits)
         value = value * 10 + (c - '0');
     return negative ? -value : value;
@@ -97,8 +111,8 @@ bool maySameNumbers(const std::vector<MarkerPackLines::RawAttribute>& element, c
     const auto differs = [&element](QByteArrayView name, qint64 wanted) {
         for (const auto& [attribute, value] : element) {
             if (attribute == name) {
-                const std::optional<double> number = plainNumber(value);
-                return number && *number != double(wanted);
+                const std::optional<qint64> number = plainNumber(value);
+                return number && *number != wanted;
             }
         }
         return wanted != 0; // a missing number reads as 0
@@ -106,13 +120,21 @@ bool maySameNumbers(const std::vector<MarkerPackLines::RawAttribute>& element, c
     return !differs("X", marker.X) && !differs("Y", marker.Y) && !differs("Facet", marker.Facet);
 }
 
-// The position among the root's child elements of the last one that stands for `marker`, -1
-// when none does; false, with `reason`, when the pack cannot be read.
-bool lastMatch(const QString& path, const MapMarker& marker, qint64& match, QString* reason)
+// The position among the root's child elements of the one that stands best for `marker` (of
+// equally good ones, the last), -1 when none does; false, with `reason`, when the pack cannot
+// be read.
+bool bestMatch(const QString& path, const MapMarker& marker, qint64& match, QString* reason)
 {
     const Wanted wanted(marker);
     const bool userPack = QFileInfo(path).fileName().compare(MarkerPackFile::UserPackName(), Qt::CaseInsensitive) == 0;
     match = -1;
+    Likeness best = Likeness::None;
+    const auto consider = [&](qint64 position, Likeness found) {
+        if (found != Likeness::None && found >= best) {
+            best = found;
+            match = position;
+        }
+    };
     QByteArray bytes;
     if (!MarkerPackStream::ReadFile(path, bytes, reason))
         return false;
@@ -120,8 +142,8 @@ bool lastMatch(const QString& path, const MapMarker& marker, qint64& match, QStr
     if (lines.Parse(bytes)) {
         const QString packName = lines.RootAttributes().value(QLatin1String("Name")).toString();
         for (qsizetype i = 0; i < lines.Count(); ++i) {
-            if (maySameNumbers(lines.RawAttributes(i), wanted) && matches(lines.Attributes(i), packName, userPack, wanted))
-                match = i;
+            if (maySameNumbers(lines.RawAttributes(i), wanted))
+                consider(i, likeness(lines.Attributes(i), QString(), packName, userPack, wanted));
         }
         return true;
     }
@@ -129,10 +151,8 @@ bool lastMatch(const QString& path, const MapMarker& marker, qint64& match, QStr
     qint64 position = -1;
     return MarkerPackStream::ReadElements(
         bytes, [&](const QXmlStreamAttributes& root) { packName = root.value(QLatin1String("Name")).toString(); },
-        [&](const QXmlStreamAttributes& element, const QString&) {
-            ++position;
-            if (matches(element, packName, userPack, wanted))
-                match = position;
+        [&](const QXmlStreamAttributes& element, const QString& content) {
+            consider(++position, likeness(element, content, packName, userPack, wanted));
         },
         reason);
 }
@@ -173,7 +193,7 @@ QString sourcePack(const MapMarker& marker)
 bool findInPack(const QString& path, const MapMarker& marker, qint64& match, QString* error)
 {
     QString reason;
-    if (!lastMatch(path, marker, match, &reason))
+    if (!bestMatch(path, marker, match, &reason))
         return fail(MarkerPackStream::LoadFailure(path, reason), error);
     if (match < 0)
         return fail(QStringLiteral("Could Not Change Marker: ") + path
@@ -265,8 +285,14 @@ bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<MapM
 
     qint64 match = -1;
     QString reason;
-    if (!lastMatch(path, *marker, match, &reason))
+    if (!bestMatch(path, *marker, match, &reason))
         return fail(MarkerPackStream::LoadFailure(path, reason), error);
+    // The map keeps what the file keeps: a marker whose element is not found would be back at
+    // the next start.
+    if (match < 0)
+        return fail(QStringLiteral("Could Not Remove Marker from XML File: ") + path
+                        + QStringLiteral(" holds no marker equal to the one deleted"),
+                    error);
     bool unreadable = false;
     if (!rewriteWithout(path, match, &reason, &unreadable))
         return fail(unreadable ? MarkerPackStream::LoadFailure(path, reason)

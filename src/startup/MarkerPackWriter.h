@@ -31,15 +31,17 @@ bool AddMarkersToFileNew(const QString& category, const QList<std::shared_ptr<co
 
 /// Deletes `marker` from its pack ("user.xml" for a marker of the user's pack, else
 /// `category` + ".xml") and takes it out of the map's list. The element that goes is one
-/// equal to the marker in place, facet, icon, name and category (of several, the last); the
-/// file is rewritten also when none matched. A category that is not a plain file name is
-/// refused.
+/// equal to the marker in place, facet, icon, name and category, its numbers read as the
+/// loader reads them; of several, one equal also in letters' case (then one whose text content
+/// is the marker's Info) is preferred, and of equally good ones the last. When none matches,
+/// or the category is not a plain file name, nothing changes and the result is false.
 bool RemoveMarkerFromFileNew(const QString& category, const std::shared_ptr<core::model::MapMarker>& marker,
                              QString* error = nullptr);
 
 /// Replaces `oldMarker` by `newMarker`, which goes to the user's pack "user.xml". A marker of
-/// the user's pack is replaced there in one write (the new one at the end, as a removal and
-/// an addition would leave it). A marker of another pack is found in the file its category
+/// the user's pack is changed there in one write: its element, in its place, takes the new
+/// marker's fields and keeps all else it holds (other attributes, children, text), and the new
+/// marker takes the old one's place in the map's list and its Info. A marker of another pack is found in the file its category
 /// came from (App::MarkerIDs), else in category + ".xml" (letters' case ignored); the new one
 /// is added to "user.xml" first and only then is the old one removed from its pack, so no
 /// failure loses it. False, with nothing changed, when the old marker's element is not found

@@ -12,7 +12,6 @@
 #include "core/model/Overlay.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingKeys.h"
-#include "core/settings/ValueText.h"
 #include "gamefiles/MapFacet.h"
 #include "gamefiles/modFacets.h"
 #include "startup/LocalizedStrings.h"
@@ -51,12 +50,6 @@ QString child(const QString& folder, const QString& name)
 bool isFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(QDir::fromNativeSeparators(path)).isDir();
-}
-
-// A number attribute of a marker element, read as the packs have always been read.
-qint64 number(const QXmlStreamAttributes& element, const char* name)
-{
-    return core::settings::ValInteger(element.value(QLatin1String(name)).toString());
 }
 
 QString nativePath(const QFileInfo& entry)
@@ -250,7 +243,8 @@ void ResourceLoader::loadPack(const QFileInfo& entry, qint64 position, qint64 co
         path, [&](const QXmlStreamAttributes& root) { pack = root.value(QLatin1String("Name")).toString(); },
         [&](const QXmlStreamAttributes& e, const QString& text) {
             auto marker = std::make_shared<MapMarker>(
-                number(e, "X"), number(e, "Y"), MarkerFacet(number(e, "Facet")), e.value(QLatin1String("Icon")).toString(),
+                MarkerPackStream::NumberOf(e, QLatin1String("X")), MarkerPackStream::NumberOf(e, QLatin1String("Y")),
+                MarkerFacet(MarkerPackStream::NumberOf(e, QLatin1String("Facet"))), e.value(QLatin1String("Icon")).toString(),
                 e.value(QLatin1String("Name")).toString(), MarkerPackStream::CategoryOf(e, pack, userPack), a.Icons);
             if (userPack) {
                 marker->UserFile = true;

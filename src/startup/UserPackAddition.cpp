@@ -48,8 +48,10 @@ UserPackAddition::~UserPackAddition() = default;
 void UserPackAddition::Replacing(const std::shared_ptr<MapMarker>& old, qint64 index)
 {
     mReplaced = old;
-    if (mRewrite)
-        mRewrite->SkipChild(index);
+    if (mRewrite && mMarkers.size() == 1) {
+        mRewrite->AddMarkers({});
+        mRewrite->ReplaceChild(index, mMarkers.first());
+    }
 }
 
 UserPackAddition::State UserPackAddition::Run()
@@ -72,8 +74,6 @@ UserPackAddition::State UserPackAddition::Step(qint64 pieces)
         break;
     case MarkerPackRewrite::State::Written:
         mWritten = true;
-        if (mReplaced)
-            App::instance()->Markers.removeOne(mReplaced);
         if (mMarkers.size() > 1)
             App::instance()->Markers.reserve(App::instance()->Markers.size() + mMarkers.size());
         break;
@@ -102,6 +102,13 @@ void UserPackAddition::takeIntoList(qint64 pieces)
             marker->setStrIcon(icon, App::instance()->Icons); // its picture is looked up anew
         // It belongs to the user's pack now, so a removal in this run finds it there.
         marker->UserFile = true;
+        if (mReplaced) {
+            marker->Info = mReplaced->Info;
+            if (const qsizetype at = list.indexOf(mReplaced); at >= 0) {
+                list[at] = marker;
+                continue;
+            }
+        }
         list.append(marker);
     }
     if (mListed >= mMarkers.size())

@@ -25,9 +25,10 @@ public:
     UserPackAddition(const UserPackAddition&) = delete;
     UserPackAddition& operator=(const UserPackAddition&) = delete;
 
-    /// Replaces `old`, the user's pack's child element at `index`, by the markers: the element
-    /// is left out of the file and `old` leaves the list with the last step. Before the first
-    /// step.
+    /// Replaces `old`, the user's pack's child element at `index`, by the one marker given: the
+    /// element takes the marker's fields in its place in the file and keeps all else it holds,
+    /// and the marker takes the place of `old` in the list and its extra text (Info), which the
+    /// element still holds. Before the first step.
     void Replacing(const std::shared_ptr<core::model::MapMarker>& old, qint64 index);
 
     /// Does the next part of the work, about `pieces` elements of the pack copied, markers

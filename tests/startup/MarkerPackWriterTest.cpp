@@ -180,14 +180,16 @@ TEST_F(MarkerPackWriterTest, FailedWriteLeavesTheOldFile)
     EXPECT_FALSE(App::instance()->Markers.contains(added));
 }
 
+// Where no element equals the marker in letters' case, texts compare without regard to case,
+// and of several such elements the last goes.
 TEST_F(MarkerPackWriterTest, RemovalTakesTheLastOfEqualElements)
 {
     writeFile(pack("Dungeons.xml"),
               "<?xml version=\"1.0\"?>\n<Pack Name=\"Dungeons\" Revision=\"3\">\n"
-              "  <Marker Name=\"Deep\" X=\"100.0\" Y=\"200\" Icon=\"PICK\" Facet=\"1\" Identifier=\"a\">kept info</Marker>\n"
+              "  <Marker Name=\"deep\" X=\"100.0\" Y=\"200\" Icon=\"PICK\" Facet=\"1\" Identifier=\"a\">kept info</Marker>\n"
               "  <Marker Name=\"deep\" X=\"100\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"b\"/>\n"
               "  <Marker Name=\"DEEP\" X=\"100\" Y=\"200.0\" Icon=\"pick\" Facet=\"1\" Identifier=\"c\"/>\n"
-              "  <Marker Name=\"Deep\" X=\"100.5\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"d\"/>\n"
+              "  <Marker Name=\"Deep\" X=\"101.5\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"d\"/>\n"
               "</Pack>\n");
     auto removed = marker("Deep", 100, "Dungeons");
     auto other = marker("Other", 1, "Dungeons");
@@ -211,9 +213,9 @@ TEST_F(MarkerPackWriterTest, RemovalFromAPackInTheProgramsFormReadsItsNumbersAsT
 {
     writeFile(pack("Dungeons.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"Dungeons\" Revision=\"3\">\n"
-              "  <Marker Name=\"Deep\" X=\"100.0\" Y=\"200\" Icon=\"PICK\" Facet=\"1\" Identifier=\"a\"/>\n"
+              "  <Marker Name=\"deep\" X=\"100.0\" Y=\"200\" Icon=\"PICK\" Facet=\"1\" Identifier=\"a\"/>\n"
               "  <Marker Name=\"DEEP\" X=\"100\" Y=\"2e2\" Icon=\"pick\" Facet=\"1\" Identifier=\"b\"/>\n"
-              "  <Marker Name=\"Deep\" X=\"100.5\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"c\"/>\n"
+              "  <Marker Name=\"Deep\" X=\"101.5\" Y=\"200\" Icon=\"pick\" Facet=\"1\" Identifier=\"c\"/>\n"
               "  <Marker Name=\"Deep\" X=\"100\" Y=\"201\" Icon=\"pick\" Facet=\"1\" Identifier=\"d\"/>\n"
               "</Pack>\n");
     auto removed = marker("Deep", 100, "Dungeons");
@@ -226,15 +228,67 @@ TEST_F(MarkerPackWriterTest, RemovalFromAPackInTheProgramsFormReadsItsNumbersAsT
     EXPECT_TRUE(file.contains("Identifier=\"d\""));
 }
 
-TEST_F(MarkerPackWriterTest, RemovalOfAMarkerNotInTheFileStillTakesItOffTheMap)
+// A marker whose element the pack does not hold stays on the map, as it would come back at
+// the next start, and the caller is told.
+TEST_F(MarkerPackWriterTest, RemovalOfAMarkerNotInTheFileChangesNothing)
 {
     const QByteArray content = "<Pack Name=\"Towns\"><Marker Name=\"Port\" X=\"1\" Y=\"2\" Icon=\"i\" Facet=\"0\"/></Pack>";
     writeFile(pack("Towns.xml"), content);
     auto absent = marker("Nowhere", 9, "Towns");
     App::instance()->Markers = {absent};
-    ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew("Towns", absent));
-    EXPECT_TRUE(App::instance()->Markers.isEmpty());
-    EXPECT_TRUE(readFile(pack("Towns.xml")).contains("<Marker Name=\"Port\" X=\"1\" Y=\"2\" Icon=\"i\" Facet=\"0\"/>"));
+    QString error;
+    EXPECT_FALSE(modGlobal::RemoveMarkerFromFileNew("Towns", absent, &error));
+    EXPECT_TRUE(error.contains("holds no marker equal")) << error.toStdString();
+    EXPECT_EQ(App::instance()->Markers, (QList<std::shared_ptr<MapMarker>>{absent}));
+    EXPECT_EQ(readFile(pack("Towns.xml")), content);
+}
+
+// Every marker read from a pack is found in it again, whatever form its numbers take: they
+// compare as the loader reads them (the number a text begins with, truncated to a whole one),
+// in a pack of the program's own form and in a hand-made one.
+TEST_F(MarkerPackWriterTest, EveryMarkerReadFromAPackCanBeEditedAndDeleted)
+{
+    const QByteArray elements =
+        "<Pack Name=\"user\" Revision=\"1.0\">\n"
+        "  <Marker Name=\"Half\" X=\"950.5\" Y=\"400\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+        "  <Marker Name=\"Neighbour\" X=\"980.5\" Y=\"400\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+        "  <Marker Name=\"Blank first\" X=\" 990\" Y=\"400.9\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+        "  <Marker Name=\"Trailing\" X=\"1000 tiles\" Y=\"-3.7\" Icon=\"camp\" Facet=\"01\" Identifier=\"Camps\"/>\n"
+        "  <Marker Name=\"Exponent\" X=\"1.0105e3\" Y=\"4e2\" Icon=\"camp\" Identifier=\"Camps\"/>\n"
+        "</Pack>\n";
+    const struct {
+        const char* form;
+        QByteArray declaration;
+    } forms[] = {
+        {"the program's own form", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+        {"a hand-made form", "<?xml version=\"1.0\"?>\n"},
+    };
+    for (const auto& form : forms) {
+        for (int target = 0; target < 5; ++target) {
+            for (const bool edit : {false, true}) {
+                SCOPED_TRACE(std::string(form.form) + (edit ? ", an edit of #" : ", a deletion of #")
+                             + std::to_string(target));
+                writeFile(pack("user.xml"), form.declaration + elements);
+                const auto loaded = readBack();
+                ASSERT_EQ(loaded.size(), 5);
+                QStringList expected = described(loaded);
+                const auto old = loaded.at(target);
+                QString error;
+                if (edit) {
+                    auto edited = std::make_shared<MapMarker>(old->X, old->Y, old->Facet, "camp", "Edited", "Camps",
+                                                              MarkerIconList());
+                    ASSERT_TRUE(modGlobal::ReplaceMarkerInFileNew(old, edited, &error)) << error.toStdString();
+                    expected[target] = "Edited|Camps";
+                } else {
+                    ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew(old->Identifier, old, &error)) << error.toStdString();
+                    expected.removeAt(target);
+                }
+                const QStringList onTheMap = described(App::instance()->Markers);
+                EXPECT_EQ(onTheMap, expected);
+                EXPECT_EQ(described(readBack()), onTheMap) << "the map shows what the file holds";
+            }
+        }
+    }
 }
 
 TEST_F(MarkerPackWriterTest, RemovalFromAPackOfAnotherFileNameChangesNothing)
@@ -332,7 +386,7 @@ TEST_F(MarkerPackWriterTest, EditAndDeletionTakeTheElementOfTheMarkersOwnCategor
         const auto loaded = readBack();
         ASSERT_EQ(loaded.size(), 2);
         const auto target = loaded.at(c.twin);
-        const QString untouched = described({loaded.at(1 - c.twin)}).first();
+        QStringList expected = described(loaded);
         QString error;
         if (c.edit) {
             auto edited = std::make_shared<MapMarker>(1200, 900, MarkerFacet::Felucca, "camp", "Corpse Creek camp",
@@ -342,11 +396,117 @@ TEST_F(MarkerPackWriterTest, EditAndDeletionTakeTheElementOfTheMarkersOwnCategor
             ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew(target->Identifier, target, &error)) << error.toStdString();
         }
         const QStringList onTheMap = described(App::instance()->Markers);
-        QStringList expected{untouched};
         if (c.edit)
-            expected << "Corpse Creek camp|" + target->Identifier;
+            expected[c.twin] = "Corpse Creek camp|" + target->Identifier; // in its place
+        else
+            expected.removeAt(c.twin);
         EXPECT_EQ(onTheMap, expected);
         EXPECT_EQ(described(readBack()), onTheMap);
+    }
+}
+
+// Twins alike but for letters' case: an edit or a deletion of one takes its own element, the
+// one equal to it in case, so that the file and the map agree, also after a restart.
+TEST_F(MarkerPackWriterTest, EditAndDeletionTakeTheTwinEqualInLettersCase)
+{
+    const QByteArray twins = "<?xml version=\"1.0\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+                             "  <Marker Name=\"Case Camp\" X=\"300\" Y=\"400\" Icon=\"camp\" Facet=\"1\" "
+                             "Identifier=\"Camps\"/>\n"
+                             "  <Marker Name=\"CASE CAMP\" X=\"300\" Y=\"400\" Icon=\"camp\" Facet=\"1\" "
+                             "Identifier=\"Camps\"/>\n"
+                             "</Pack>\n";
+    for (const int twin : {0, 1}) {
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE((edit ? "an edit of #" : "a deletion of #") + std::to_string(twin));
+            writeFile(pack("user.xml"), twins);
+            const auto loaded = readBack();
+            ASSERT_EQ(loaded.size(), 2);
+            const auto target = loaded.at(twin);
+            QStringList expected = described(loaded);
+            QString error;
+            if (edit) {
+                auto edited = std::make_shared<MapMarker>(300, 400, MarkerFacet::Felucca, "camp", "Edited camp",
+                                                          "Camps", MarkerIconList());
+                ASSERT_TRUE(modGlobal::ReplaceMarkerInFileNew(target, edited, &error)) << error.toStdString();
+                expected[twin] = "Edited camp|Camps";
+            } else {
+                ASSERT_TRUE(modGlobal::RemoveMarkerFromFileNew(target->Identifier, target, &error))
+                    << error.toStdString();
+                expected.removeAt(twin);
+            }
+            const QStringList onTheMap = described(App::instance()->Markers);
+            EXPECT_EQ(onTheMap, expected);
+            EXPECT_EQ(described(readBack()), onTheMap);
+        }
+    }
+}
+
+// An edit changes the fields the window edits and keeps all else its element holds: other
+// attributes, child elements, text content (the marker's Info) and its place in the file and on
+// the map. Numbers that the edit leaves as they were keep their own text.
+TEST_F(MarkerPackWriterTest, AnEditKeepsWhatItsElementHoldsBeyondTheEditedFields)
+{
+    const QByteArray handMade = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- my own markers -->
+<Pack Name="user" Revision="1.0">
+  <Marker Name="Café Ørn" X="950.5" Y="400" Icon="camp" Facet="1" Identifier="Camps" Colour="red"/>
+  <Marker Name="東京" X="1000" Y="500" Icon="camp" Facet="5" Identifier="Cities"><Note lang="ja">首都 &amp; more</Note></Marker>
+  <Marker Name="Texted" X="1100" Y="600" Icon="camp" Facet="1" Identifier="Camps">Ask &lt;Bob&gt; at the gate</Marker>
+  <Marker Name="Last" X="1200" Y="700" Icon="camp" Facet="1" Identifier="Camps"/>
+</Pack>
+)";
+    const QByteArray programsForm = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+                                    "  <Marker Name=\"First\" X=\"5\" Y=\"6\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+                                    "  <Marker Name=\"Plain\" X=\"10\" Y=\"20\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\" "
+                                    "Colour=\"red\" Zeta=\"&amp;z\"/>\n"
+                                    "  <Marker Name=\"Last\" X=\"7\" Y=\"8\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+                                    "</Pack>\n";
+    const struct {
+        const char* what;
+        QByteArray pack;
+        int target;
+        QList<QByteArray> kept; // in the file after the edit
+    } cases[] = {
+        {"an unknown attribute", handMade, 0, {"Colour=\"red\"", "X=\"950.5\"", "<!-- my own markers -->"}},
+        {"a child element", handMade, 1, {"<Note lang=\"ja\">首都 &amp; more</Note>"}},
+        {"text content", handMade, 2, {"Ask &lt;Bob&gt; at the gate</Marker>"}},
+        {"the program's own form",
+         programsForm,
+         1,
+         {"  <Marker Name=\"First\" X=\"5\" Y=\"6\" Icon=\"camp\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+          "  <Marker Name=\"Plain edited\" X=\"10\" Y=\"20\" Icon=\"camp\" Facet=\"2\" Identifier=\"Camps\" "
+          "Colour=\"red\" Zeta=\"&amp;z\"/>\n"
+          "  <Marker Name=\"Last\""}},
+    };
+    // Each marker's texts and Info, in list order.
+    const auto whole = [](const QList<std::shared_ptr<MapMarker>>& markers) {
+        QStringList texts;
+        for (const auto& m : markers)
+            texts << QStringList{m->Description, QString::number(m->X), QString::number(m->Facet.value()),
+                                 m->Identifier, m->Info}
+                         .join('|');
+        return texts;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(pack("user.xml"), c.pack);
+        const auto loaded = readBack();
+        const auto old = loaded.at(c.target);
+        auto edited = std::make_shared<MapMarker>(old->X, old->Y, MarkerFacet::Trammel, "camp",
+                                                  old->Description + " edited", old->Identifier, MarkerIconList());
+        QString error;
+        ASSERT_TRUE(modGlobal::ReplaceMarkerInFileNew(old, edited, &error)) << error.toStdString();
+
+        QStringList expected = whole(loaded);
+        expected[c.target] = QStringList{old->Description + " edited", QString::number(old->X), "2", old->Identifier,
+                                         old->Info}
+                                 .join('|');
+        EXPECT_EQ(whole(App::instance()->Markers), expected) << "the edited marker keeps its place and its Info";
+        const QByteArray file = readFile(pack("user.xml"));
+        for (const QByteArray& kept : c.kept)
+            EXPECT_TRUE(file.contains(kept)) << kept.toStdString() << "\n" << file.toStdString();
+        EXPECT_TRUE(xmllintAccepts(pack("user.xml")));
+        EXPECT_EQ(whole(readBack()), expected) << "the file holds what the map shows";
     }
 }
 
