@@ -12,7 +12,8 @@ public:
 
     void OpenAddMarker(MapCanvas& map) override;
     void OpenMarkerLink(MapCanvas& map) override;
-    /// The writer logs why a marker could not go; the menu shows nothing of it.
+    /// A marker of a pack that could not go (its element not found, the file not written) stays
+    /// on the map, and the user is told why.
     void RemoveMarkerFromFile(const QString& category, const std::shared_ptr<core::model::MapMarker>& marker) override;
     void SelectNextCharacter() override;
 

@@ -162,9 +162,23 @@ void MapContextMenu::Eval(const MapMenuEntry* entry)
 {
     if (!entry)
         return;
-    const SubjectUnderPointer subject(mMap.Interaction(), entry->Subject);
-    if (!evalByTag(*entry))
-        evalByText(*entry);
+    {
+        const SubjectUnderPointer subject(mMap.Interaction(), entry->Subject);
+        if (!evalByTag(*entry))
+            evalByText(*entry);
+    }
+    forgetGoneMarker();
+}
+
+// A marker deleted, edited or cleared away would otherwise stay drawn, label and all, until the
+// pointer moves, and the next menu would offer to change it again.
+void MapContextMenu::forgetGoneMarker()
+{
+    MapInteraction& hands = mMap.Interaction();
+    if (hands.MarkerOver && !mMap.Scene().myMarkers->contains(hands.MarkerOver)) {
+        hands.MarkerOver = nullptr;
+        mMap.update();
+    }
 }
 
 bool MapContextMenu::evalByTag(const MapMenuEntry& entry)
@@ -231,13 +245,17 @@ void MapContextMenu::editMarker()
     hands.isEdit = true;
     mServices.OpenAddMarker(mMap);
     hands.isEdit = false;
+    mMap.update(); // the marker may have changed or moved
 }
 
 void MapContextMenu::deleteMarker()
 {
     const Marker marker = mMap.Interaction().MarkerOver;
-    if (marker)
-        mServices.RemoveMarkerFromFile(marker->Identifier, marker);
+    if (!marker)
+        return;
+    mServices.RemoveMarkerFromFile(marker->Identifier, marker);
+    if (!mMap.Scene().myMarkers->contains(marker))
+        mMap.update();
 }
 
 void MapContextMenu::clearTemporaryMarkers()

@@ -18,7 +18,8 @@ class QWidget;
 //
 // The style, colour and marker commands act on the member or marker the menu was built for
 // (the entry's subject), not on what lies under the pointer when they run: showing the pop-up
-// can send the canvas a Leave, which forgets the hover.
+// can send the canvas a Leave, which forgets the hover. A marker a command took off the map is
+// no longer under the pointer afterwards, and the map is repainted without it.
 class MapContextMenu {
 public:
     MapContextMenu(MapCanvas& map, MapMenuServices& services) : mMap(map), mServices(services) {}
@@ -67,6 +68,7 @@ private:
     /// True when the text named a command.
     bool evalByText(const MapMenuEntry& entry);
 
+    void forgetGoneMarker();
     void chooseMemberColor();
     void editMarker();
     void deleteMarker();

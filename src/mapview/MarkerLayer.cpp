@@ -70,12 +70,16 @@ void MarkerLayer::Paint(QPainter& g, const MapFrame& frame)
     Pass pass{frame, visible, MarkerLabels::Shelf(mLabels, true, frame.Options),
               MarkerLabels::Shelf(mLabels, false, frame.Options)};
     const std::shared_ptr<MapMarker>& hovered = frame.Interaction.MarkerOver;
+    bool hoveredListed = false;
     for (const auto& marker : *frame.Scene.myMarkers) {
-        if (marker && marker != hovered)
+        if (marker && marker == hovered)
+            hoveredListed = true;
+        else if (marker)
             drawMarker(g, pass, *marker, false);
     }
-    // The marker under the pointer lies over every other, with its label.
-    if (hovered)
+    // The marker under the pointer lies over every other, with its label; one that has left
+    // the map's list (deleted, or replaced by an edit) is drawn no more.
+    if (hoveredListed)
         drawMarker(g, pass, *hovered, true);
 }
 

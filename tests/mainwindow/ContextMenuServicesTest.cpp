@@ -1,3 +1,4 @@
+#include "MessageBoxAnswer.h"
 #include "ModalScript.h"
 #include "TestProfile.h"
 
@@ -119,6 +120,35 @@ TEST_F(ContextMenuServicesTest, TheMainWindowsMapDeletesThroughThePackWriter)
     map().Interaction().MarkerOver = corpse;
     run("Delete Marker");
     EXPECT_TRUE(App::instance()->Markers.contains(corpse));
+}
+
+// A marker whose element its pack does not hold stays on the map, as it would be back at the
+// next start, and the user is told; the program's own markers, which no pack holds, quietly stay.
+TEST_F(ContextMenuServicesTest, ADeletionThatFindsNoElementSaysSoAndKeepsTheMarker)
+{
+    const QByteArray pack = "<?xml version=\"1.0\"?>\n<Pack Name=\"user\" Revision=\"1.0\">\n"
+                            "  <Marker Name=\"Camp\" X=\"10\" Y=\"20\" Icon=\"OTHER\" Facet=\"1\" Identifier=\"Camps\"/>\n"
+                            "</Pack>\n";
+    writeFile(profile.resourceFolder() + "/Markers/user.xml", pack);
+    auto stray = std::make_shared<MapMarker>(11, 20, MarkerFacet::Felucca, "OTHER", "Camp", "Camps", App::instance()->Icons);
+    stray->UserFile = true;
+    auto corpse = std::make_shared<MapMarker>(1, 2, MarkerFacet::Felucca, "CORPSE", "Corpse", InternalCategory,
+                                              App::instance()->Icons);
+    App::instance()->Markers = {stray, corpse};
+
+    MessageBoxAnswer answer;
+    map().Interaction().MarkerOver = stray;
+    run("Delete Marker");
+    ASSERT_EQ(answer.seen.size(), 1);
+    EXPECT_TRUE(answer.seen[0].text.contains("could not be deleted")) << answer.seen[0].text.toStdString();
+    EXPECT_TRUE(answer.seen[0].text.contains("holds no marker equal")) << answer.seen[0].text.toStdString();
+    EXPECT_EQ(answer.seen[0].window, wndMain::instance());
+
+    map().Interaction().MarkerOver = corpse;
+    run("Delete Marker");
+    EXPECT_EQ(answer.seen.size(), 1);
+    EXPECT_EQ(App::instance()->Markers, (QList<std::shared_ptr<MapMarker>>{stray, corpse}));
+    EXPECT_EQ(readFile(profile.resourceFolder() + "/Markers/user.xml"), pack);
 }
 
 // The commands act on the marker or member the menu was built for, though the Leave that the

@@ -1,7 +1,9 @@
 #include "MapCanvasFixture.h"
+#include "PaintRecorder.h"
 
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
+#include "core/model/MarkerIcon.h"
 #include "core/ui/DialogHelpers.h"
 #include "groupserver/ClientSocket.h"
 #include "mapview/MapContextMenu.h"
@@ -59,9 +61,13 @@ public:
             onAddMarker(map);
     }
     void OpenMarkerLink(MapCanvas&) override { ++linkWindows; }
+    /// What the pack writer does beyond the call, as taking the marker off the map.
+    std::function<void(const std::shared_ptr<MapMarker>&)> onRemove;
     void RemoveMarkerFromFile(const QString& category, const std::shared_ptr<MapMarker>& marker) override
     {
         removed.append({category, marker});
+        if (onRemove)
+            onRemove(marker);
     }
     void SelectNextCharacter() override { ++nextCharacters; }
 };
@@ -418,6 +424,43 @@ TEST_F(MapContextMenuTest, MarkerCommandsActOnTheMarkerUnderThePointer)
     const MapMenuEntry bare("Delete Marker", {});
     canvas().Menu_Eval(&bare);
     EXPECT_EQ(services->removed.size(), 2) << "an entry of no marker, and none under the pointer";
+}
+
+// A deleted marker leaves the map at once, whether the pointer still lies on it or has left it
+// while the menu was open: the map repaints, and the repaint draws neither its icon nor its
+// label, though the pointer has not moved.
+TEST_F(MapContextMenuTest, ADeletedMarkerLeavesTheMapAtOnce)
+{
+    auto known = std::make_shared<core::settings::TextDictionary<QString>>();
+    known->insert("Shops", "shops.xml");
+    core::app::App::instance()->MarkerIDs = known;
+    store->SetValue("VisibleMarkers", "Shops");
+    canvas().LoadSettings();
+    placeView(QPoint(0, 0));
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    core::app::App::instance()->Icons << std::make_shared<MarkerIcon>("GREEN", "GREEN", green);
+    services->onRemove = [this](const std::shared_ptr<MapMarker>& gone) { canvas().Scene().myMarkers->removeOne(gone); };
+    const QPoint at = canvas().XYFromCoords(MapPoint{50, 40});
+    const QColor bare = paint().pixelColor(at);
+
+    for (const bool stillUnderThePointer : {true, false}) {
+        SCOPED_TRACE(stillUnderThePointer ? "under the pointer" : "the pointer gone");
+        auto shop = std::make_shared<MapMarker>(50, 40, MarkerFacet::FeluccaTrammel, "GREEN", "Fish & Chips", "Shops",
+                                                core::app::App::instance()->Icons);
+        canvas().Scene().myMarkers->append(shop);
+        hands().MarkerOver = shop;
+        ASSERT_NE(paint().pixelColor(at), bare);
+        const auto root = canvas().Menu_Build();
+        if (!stillUnderThePointer)
+            hands().MarkerOver = nullptr;
+        PaintRecorder recorder(&canvas());
+        recorder.start();
+        canvas().Menu_Eval(root->Child("Delete Marker"));
+        EXPECT_FALSE(recorder.painted().isEmpty()) << "the map repaints";
+        EXPECT_EQ(hands().MarkerOver, nullptr);
+        EXPECT_EQ(paint().pixelColor(at), bare);
+    }
 }
 
 TEST_F(MapContextMenuTest, AddMarkerHereOpensTheWindowInSpotModeOnlyWhileItIsOpen)
