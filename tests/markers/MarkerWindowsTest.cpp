@@ -372,15 +372,15 @@ TEST_F(MarkerWindowsTest, OkAddsANewMarkerOrReplacesTheEditedOneInTheUsersPackIn
     editing.fldDesc->setText("Old Camp");
     editing.buttonOK->click();
     ASSERT_EQ(App::instance()->Markers.size(), 2);
-    EXPECT_EQ(App::instance()->Markers.last()->Description, "Old Camp");
-    EXPECT_EQ(editing.StoredMarker(), App::instance()->Markers.last());
+    EXPECT_EQ(App::instance()->Markers.first()->Description, "Old Camp");
+    EXPECT_EQ(editing.StoredMarker(), App::instance()->Markers.first());
     EXPECT_TRUE(answer.seen.isEmpty());
-    // Written by hand: the edited marker moves to the end, as a removal and an addition leave it.
+    // Written by hand: the edited marker keeps its place in the file and on the map.
     EXPECT_EQ(userPack(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<Pack Name=\"user\" Revision=\"1.0\">\n"
-                          "  <Marker Name=\"Well\" X=\"5\" Y=\"6\" Icon=\"OTHER\" Facet=\"0\" Identifier=\"Camps\"/>\n"
                           "  <Marker Name=\"Old Camp\" X=\"321\" Y=\"654\" Icon=\"OTHER\" Facet=\"0\" "
                           "Identifier=\"Camps\"/>\n"
+                          "  <Marker Name=\"Well\" X=\"5\" Y=\"6\" Icon=\"OTHER\" Facet=\"0\" Identifier=\"Camps\"/>\n"
                           "</Pack>\n");
     EXPECT_TRUE(xmllintAccepts(profile.resourceFolder() + "/Markers/user.xml"));
 }
