@@ -277,10 +277,7 @@ void wndMain::restoreFrame()
         return int(std::clamp<qint64>(option.integer(store), 0, std::numeric_limits<int>::max()));
     };
     const QSize size = CorrectSize(QSize(length(MainWindowOptions::WindowW), length(MainWindowOptions::WindowH)));
-    // A window without a sizing frame is held at a fixed size; the program still sizes it.
-    if (minimumSize() == maximumSize())
-        setFixedSize(size);
-    setGeometry(QRect(QPoint(int(left), int(top)), size));
+    placeWithinScreens(QRect(QPoint(int(left), int(top)), size));
     if (MainWindowOptions::WindowMax.boolean(store))
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -364,6 +361,24 @@ qint64 wndMain::CorrectTop(qint64 y)
 QSize wndMain::CorrectSize(QSize size)
 {
     return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
+}
+
+QRect wndMain::HoldOnScreens(QRect content) const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    return ScreenBounds::HoldOnScreen(content, frame, LeastSize, platform::service<platform::Screens>().availableAreas());
+}
+
+void wndMain::placeWithinScreens(QRect content)
+{
+    const QRect held = HoldOnScreens(content);
+    // A window without a sizing frame is held at a fixed size; the program still sizes it.
+    if (minimumSize() == maximumSize())
+        setFixedSize(held.size());
+    setGeometry(held);
 }
 
 void wndMain::storeFrameValue(const core::settings::SettingOption& option, const QVariant& value)

@@ -109,6 +109,10 @@ public:
     static qint64 CorrectTop(qint64 y);
     /// `size` held to the least size and to the span of the screens' available areas.
     static QSize CorrectSize(QSize size);
+    /// The content rectangle `content` moved, and made smaller where it must, so that the whole
+    /// window with the frame the window manager gives it lies within the screens' available
+    /// areas.
+    QRect HoldOnScreens(QRect content) const;
     /// Puts the window into the band above all normal windows, or back.
     void SetTopMost(bool topMost);
     /// Shows or hides the title bar, the window resizable exactly when it has one, and stores
@@ -239,6 +243,8 @@ private:
     void makeOwnMember();
     /// The border, bounds, maximised state, stay-on-top and opacity of the settings.
     void restoreFrame();
+    /// Sets the window's content rectangle to `content` held within the screens.
+    void placeWithinScreens(QRect content);
     void hideSplash();
     /// The marker of a marker link given on the command line becomes the map's destination.
     void placeStartupMarker();
