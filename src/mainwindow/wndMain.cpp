@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -278,6 +279,7 @@ void wndMain::restoreFrame()
     };
     const QSize size = CorrectSize(QSize(length(MainWindowOptions::WindowW), length(MainWindowOptions::WindowH)));
     placeWithinScreens(QRect(QPoint(int(left), int(top)), size));
+    holdUntilFramed();
     if (MainWindowOptions::WindowMax.boolean(store))
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -363,18 +365,44 @@ QSize wndMain::CorrectSize(QSize size)
     return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
 }
 
-QRect wndMain::HoldOnScreens(QRect content) const
+QMargins wndMain::frameMargins() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    return ScreenBounds::HoldOnScreen(content, frame, LeastSize, platform::service<platform::Screens>().availableAreas());
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void wndMain::holdUntilFramed()
+{
+    if (mHoldingFrame || !windowHandle())
+        return;
+    mHoldingFrame = true;
+    windowHandle()->installEventFilter(this);
+    QTimer::singleShot(FrameWaitMs, this, [this] { mHoldingFrame = false; });
+}
+
+// The window manager's frame shows in the window's events (it maps, moves or exposes the
+// window once framed); the frame itself is read after the event is handled.
+bool wndMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mHoldingFrame && watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, &wndMain::holdAgainIfFramed);
+    return QWidget::eventFilter(watched, event);
+}
+
+void wndMain::holdAgainIfFramed()
+{
+    if (!mHoldingFrame || frameMargins() == mHeldFrame || isMaximized())
+        return;
+    placeWithinScreens(geometry());
+    if (!mHeldFrame.isNull())
+        mHoldingFrame = false; // framed: from now on the user places the window
 }
 
 void wndMain::placeWithinScreens(QRect content)
 {
-    const QRect held = HoldOnScreens(content);
+    mHeldFrame = frameMargins();
+    const QRect held = ScreenBounds::HoldOnScreen(content, mHeldFrame, LeastSize,
+                                                  platform::service<platform::Screens>().availableAreas());
     // A window without a sizing frame is held at a fixed size; the program still sizes it.
     if (minimumSize() == maximumSize())
         setFixedSize(held.size());
