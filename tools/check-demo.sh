@@ -83,9 +83,49 @@ wait_gone() {
   if [ -n "$left" ]; then fail "$1: demo processes left: $left"; else echo "$1: no demo process left"; fi
 }
 
+# A stored frame far larger than the screen (WindowX and WindowY 50, WindowW and WindowH
+# 32767): the profile is laid out first and the frame written into its settings, as the program
+# would have stored it, so that run 1 starts with it.
+store_huge_frame() {
+  bash "$here/prepare-demo.sh" "$build" "$demo"
+  python3 - "$demo/home/.config/Corvandel Client.xml" <<'PY'
+import os, sys
+import xml.etree.ElementTree as tree
+path = sys.argv[1]
+document = tree.parse(path)
+root = document.getroot()
+wanted = {"windowx": "50", "windowy": "50", "windoww": "32767", "windowh": "32767", "windowmax": "False"}
+for setting in list(root):
+    if setting.get("namestring", "").lower() in wanted:
+        root.remove(setting)
+for key, value in wanted.items():
+    tree.SubElement(root, "setting", namestring=key, valuestring=value)
+document.write(path + ".tmp", encoding="UTF-8", xml_declaration=True)
+os.replace(path + ".tmp", path)
+PY
+}
+
+# The whole main window, the window manager's frame included, on the 1280 by 900 screen.
+check_window_on_screen() {
+  local x y w h extents left right top bottom
+  read -r x y w h <<<"$(window_box "$main_window")"
+  extents=$(xprop -id "$main_window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  if [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le 1280 ] \
+    && [ $((y + h + bottom)) -le 900 ]; then
+    echo "window place: a stored 32767 by 32767 gives $w x $h at $x, $y, frame $extents, wholly on the screen"
+  else
+    fail "window place: a stored 32767 by 32767 gives $w x $h at $x, $y with frame $extents, past the 1280 x 900 screen"
+  fi
+}
+
 # --- Run 1: walking, the group, chat, panic, closed by its close box ---
+store_huge_frame
 start_demo closed
 echo "main window $main_window"
+sleep 3
+check_window_on_screen
+shot demo-0-huge-stored-frame
 place_main_window
 # The demo's members say something every 20 to 45 s; the chat window opens with the first line
 # and is put beside the map.

@@ -8,7 +8,8 @@
 # is put into the network list and selected, so the program joins the demo's group server.
 set -euo pipefail
 build_dir=$1
-demo=$2
+mkdir -p "$2"
+demo=$(cd "$2" && pwd) # the settings keep its folders whole, wherever the program starts
 port=${3:-}
 mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "$demo/home/.cache"
 
@@ -21,9 +22,21 @@ mkdir -p "$demo/home/Documents" "$demo/home/.config" "$demo/home/.local/share" "
 # a name of their own in the group.
 settings="$demo/home/.config/Corvandel Client.xml"
 sample="$build_dir/samplegame"
+# The demo's own Enhanced Client folder: links to what the sample installation holds, and a
+# "logs" folder of its own, where the position feeder and the demo checks write the client's
+# position log. What a demo writes stays in its folder; demos run at once write apart.
+ec_folder="$demo/Enhanced Client"
+mkdir -p "$ec_folder/logs"
+if [ -d "$sample/Enhanced Client" ]; then
+  for item in "$sample/Enhanced Client"/*; do
+    [ -e "$item" ] || continue
+    [ "$(basename "$item")" = logs ] && continue
+    ln -sfn "$item" "$ec_folder/$(basename "$item")"
+  done
+fi
 entries=(
   "UOClassicPath|$sample/Classic Client"
-  "ECPath|$sample/Enhanced Client"
+  "ECPath|$ec_folder"
   "CenterOnPlayer|True"
   "TrailEnabled|True"
   "DisplayName|Wanderer"
@@ -51,6 +64,24 @@ else
     fi
   done
 fi
+
+# A profile laid out before the demo had its own Enhanced Client folder names the build's: it
+# is moved to the demo's. A folder the user chose stays.
+if python3 - "$settings" "$sample/Enhanced Client" "$ec_folder" <<'PY'
+import os, sys
+import xml.etree.ElementTree as tree
+path, old, new = sys.argv[1:4]
+document = tree.parse(path)
+moved = False
+for setting in document.getroot():
+    if setting.get("namestring", "").lower() == "ecpath" and setting.get("valuestring") == old:
+        setting.set("valuestring", new)
+        moved = True
+if moved:
+    document.write(path + ".tmp", encoding="UTF-8", xml_declaration=True)
+    os.replace(path + ".tmp", path)
+PY
+then :; else echo "prepare-demo: $settings could not be read; ECPath left as it is" >&2; fi
 
 # A new user's resource folder: the default resource set, copied once; what the demo changed
 # since is kept.

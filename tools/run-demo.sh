@@ -60,19 +60,10 @@ bash "$(dirname "$0")/prepare-demo.sh" "$build_dir" "$demo" "$port"
 
 # The feeder waits for the program's loopback API and walks Trammel, where the group walks. It
 # also writes the walk as the Enhanced Client's position log in the "logs" folder of the demo's
-# Enhanced Client (the setting ECPath), so that while a window "UOSA - Wanderer" is open the
-# program lists that Enhanced Client too, and following it offers the travel menu "Go".
-settings_file="$demo/home/.config/Corvandel Client.xml"
-ec_path=$(python3 - "$settings_file" <<'PY' 2>/dev/null || true
-import sys
-import xml.etree.ElementTree as tree
-for setting in tree.parse(sys.argv[1]).getroot():
-    if setting.get("namestring", "").lower() == "ecpath":
-        print(setting.get("valuestring", ""))
-PY
-)
-[ -n "$ec_path" ] || ec_path="$build_dir/samplegame/Enhanced Client"
-"$tools/corvandel_position_feeder" --name Wanderer --facet 1 --ec-log "$ec_path/logs/corvandelpos.log" \
+# own Enhanced Client (prepare-demo.sh makes it and points the setting ECPath at it), so that
+# while a window "UOSA - Wanderer" is open the program lists that Enhanced Client too, and
+# following it offers the travel menu "Go". It writes nowhere outside the demo's folder.
+"$tools/corvandel_position_feeder" --name Wanderer --facet 1 --ec-log "$demo/Enhanced Client/logs/corvandelpos.log" \
   </dev/null >"$demo/position-feeder.log" 2>&1 &
 feeder_pid=$!
 

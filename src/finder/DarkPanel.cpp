@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace finder {
 
 namespace {
@@ -39,6 +41,14 @@ QImage DarkPanel(QSize size)
         g.drawRoundedRect(QRectF(k + 0.5, k + 0.5, w - k - 5 - 1, h - k - 5 - 1), kCorner, kCorner);
     }
     return panel;
+}
+
+QColor DarkPanelGround(const QColor& window)
+{
+    const QColor shade = black(kPanelTransparency);
+    const double share = shade.alphaF();
+    const auto through = [share](int channel) { return int(std::lround(channel * (1.0 - share))); };
+    return QColor(through(window.red()), through(window.green()), through(window.blue()));
 }
 
 } // namespace finder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 
@@ -10,5 +11,9 @@ namespace finder {
 // that grow fainter inwards. The rule would give a sixth outline a transparency of 280, past
 // invisible; it is not drawn.
 QImage DarkPanel(QSize size);
+
+/// The colour the panel's inside shows over a window of colour `window`: the ground of the
+/// captions that stand on it.
+QColor DarkPanelGround(const QColor& window);
 
 } // namespace finder

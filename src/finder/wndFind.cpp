@@ -5,6 +5,7 @@
 #include "core/model/MapMarker.h"
 #include "core/model/MapMembers.h"
 #include "core/ui/DialogHelpers.h"
+#include "core/ui/InterfacePalette.h"
 #include "core/ui/NamedPictures.h"
 #include "finder/DarkPanel.h"
 #include "finder/FindRules.h"
@@ -64,6 +65,8 @@ wndFind::wndFind(MapCanvas& map, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Find..."));
+    // Its captions stand on the dark panel, not on the window's own colour.
+    core::ui::InterfacePalette::HoldDisabledTextOn(*this, finder::DarkPanelGround(palette().color(QPalette::Window)));
     setMinimumSize(64, 64);
     resize(317, 400);
 

@@ -1,5 +1,6 @@
 #include "finder/wndGoTo.h"
 
+#include "core/ui/InterfacePalette.h"
 #include "finder/DarkPanel.h"
 #include "finder/FindRules.h"
 #include "mapview/MapCanvas.h"
@@ -64,6 +65,8 @@ wndGoTo::wndGoTo(MapCanvas& map, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Go To..."));
+    // Its captions stand on the dark panel, not on the window's own colour.
+    core::ui::InterfacePalette::HoldDisabledTextOn(*this, finder::DarkPanelGround(palette().color(QPalette::Window)));
     setFixedSize(341, 228);
     QFont bold = Label3->font();
     bold.setBold(true);

@@ -2,6 +2,8 @@
 
 #include "platform/Screens.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -29,5 +31,13 @@ qint64 CorrectTop(qint64 y, const std::vector<platform::ScreenArea>& screens);
 /// system reports none). A size that asks for more than the screens show would only cost
 /// memory, one under the least size would leave no window to take.
 QSize CorrectSize(QSize saved, QSize least, QSize most, const std::vector<platform::ScreenArea>& available);
+
+/// A restored window's content rectangle `content`, moved and if need be made smaller so that
+/// the whole window, its window manager's `frame` included, lies within the available areas:
+/// a window the areas together cover whole stays as it is (one spread over two screens);
+/// any other is held to one area, the one it overlaps most, or the nearest when it overlaps
+/// none. The content is never made smaller than `least`; a window that cannot fit even so
+/// keeps its frame's left and top edges on the area. Without areas the content is kept.
+QRect HoldOnScreen(QRect content, QMargins frame, QSize least, const std::vector<platform::ScreenArea>& available);
 
 } // namespace ScreenBounds

@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -277,10 +278,8 @@ void wndMain::restoreFrame()
         return int(std::clamp<qint64>(option.integer(store), 0, std::numeric_limits<int>::max()));
     };
     const QSize size = CorrectSize(QSize(length(MainWindowOptions::WindowW), length(MainWindowOptions::WindowH)));
-    // A window without a sizing frame is held at a fixed size; the program still sizes it.
-    if (minimumSize() == maximumSize())
-        setFixedSize(size);
-    setGeometry(QRect(QPoint(int(left), int(top)), size));
+    placeWithinScreens(QRect(QPoint(int(left), int(top)), size));
+    holdUntilFramed();
     if (MainWindowOptions::WindowMax.boolean(store))
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -364,6 +363,50 @@ qint64 wndMain::CorrectTop(qint64 y)
 QSize wndMain::CorrectSize(QSize size)
 {
     return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
+}
+
+QMargins wndMain::frameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void wndMain::holdUntilFramed()
+{
+    if (mHoldingFrame || !windowHandle())
+        return;
+    mHoldingFrame = true;
+    windowHandle()->installEventFilter(this);
+    QTimer::singleShot(FrameWaitMs, this, [this] { mHoldingFrame = false; });
+}
+
+// The window manager's frame shows in the window's events (it maps, moves or exposes the
+// window once framed); the frame itself is read after the event is handled.
+bool wndMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mHoldingFrame && watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, &wndMain::holdAgainIfFramed);
+    return QWidget::eventFilter(watched, event);
+}
+
+void wndMain::holdAgainIfFramed()
+{
+    if (!mHoldingFrame || frameMargins() == mHeldFrame || isMaximized())
+        return;
+    placeWithinScreens(geometry());
+    if (!mHeldFrame.isNull())
+        mHoldingFrame = false; // framed: from now on the user places the window
+}
+
+void wndMain::placeWithinScreens(QRect content)
+{
+    mHeldFrame = frameMargins();
+    const QRect held = ScreenBounds::HoldOnScreen(content, mHeldFrame, LeastSize,
+                                                  platform::service<platform::Screens>().availableAreas());
+    // A window without a sizing frame is held at a fixed size; the program still sizes it.
+    if (minimumSize() == maximumSize())
+        setFixedSize(held.size());
+    setGeometry(held);
 }
 
 void wndMain::storeFrameValue(const core::settings::SettingOption& option, const QVariant& value)

@@ -225,6 +225,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -239,6 +240,16 @@ private:
     void makeOwnMember();
     /// The border, bounds, maximised state, stay-on-top and opacity of the settings.
     void restoreFrame();
+    /// Sets the window's content rectangle to `content`, moved and made smaller where it must
+    /// so that the whole window, with the frame it has now, lies within the screens' available
+    /// areas.
+    void placeWithinScreens(QRect content);
+    /// A window manager frames a shown window a moment later: until it has, or for at most
+    /// FrameWaitMs, the window is held within the screens again whenever its frame changes.
+    void holdUntilFramed();
+    void holdAgainIfFramed();
+    /// The frame the window manager gives the window; none while it has not framed it.
+    QMargins frameMargins() const;
     void hideSplash();
     /// The marker of a marker link given on the command line becomes the map's destination.
     void placeStartupMarker();
@@ -264,6 +275,11 @@ private:
     mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mGoAvailable = false;
     bool mIsReady = false;
+    /// While true, a change of the frame holds the window within the screens once more.
+    bool mHoldingFrame = false;
+    /// The frame the window was last held with.
+    QMargins mHeldFrame;
+    static constexpr int FrameWaitMs = 5000;
     bool mIsOnTop = false;
     bool mIsMinimized = false;
     bool mQuitting = false; // the application quits: the close that follows is the quit's

@@ -20,6 +20,13 @@ namespace {
 // The reply's buffer, and so the memory a fast server can fill while the disk catches up.
 constexpr qint64 kReadBufferBytes = qint64(4) << 20;
 
+QString seconds(std::chrono::milliseconds span) { return QString::number(double(span.count()) / 1000.0); }
+
+QString headerLateMessage(std::chrono::milliseconds deadline)
+{
+    return QStringLiteral("the server did not send its whole header within %1 s").arg(seconds(deadline));
+}
+
 bool isUnfitName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -137,8 +144,16 @@ void InstallerDownload::onMetaData()
 
 void InstallerDownload::onHeaderLate()
 {
-    fail(QStringLiteral("the server did not send its whole header within %1 s")
-             .arg(QString::number(double(mHeaderDeadline.count()) / 1000.0)));
+    fail(headerLateMessage(mHeaderDeadline), Failure::ServerLate);
+}
+
+// The request's transfer time-out counts only the body's bytes, so a header that trickles in
+// runs into it too, at the silence limit: the header had that long.
+QString InstallerDownload::timedOutMessage() const
+{
+    if (mHeaderTimer->isActive())
+        return headerLateMessage(std::min(mSilenceLimit, mHeaderDeadline));
+    return QStringLiteral("the server sent nothing for %1 s").arg(seconds(mSilenceLimit));
 }
 
 void InstallerDownload::onReadyRead()
@@ -186,6 +201,11 @@ void InstallerDownload::onFinished()
         emit FileReceived(address, answered, QString());
         return;
     }
+    // Only the transfer time-out cancels a reply still held: Cancel lets go of it first.
+    if (mReply->error() == QNetworkReply::OperationCanceledError) {
+        fail(timedOutMessage(), Failure::ServerLate);
+        return;
+    }
     if (answered != 200 || mReply->error() != QNetworkReply::NoError) {
         fail(mReply->errorString());
         return;
@@ -204,12 +224,12 @@ void InstallerDownload::onFinished()
     emit FileReceived(address, 200, mFilePath);
 }
 
-void InstallerDownload::fail(const QString& message)
+void InstallerDownload::fail(const QString& message, Failure kind)
 {
     core::log::LogMessage(QStringLiteral("Download of ") + mAddress + QStringLiteral(" failed: ") + message);
     dropReply();
     DiscardFile();
-    emit Error(message);
+    emit Error(message, kind);
 }
 
 void InstallerDownload::dropReply()

@@ -23,6 +23,10 @@ class QTimer;
 class InstallerDownload : public QObject {
     Q_OBJECT
 public:
+    /// What ended a failed download: the server did not answer in time (its header not whole
+    /// by its deadline, or silence beyond the limit), or anything else.
+    enum class Failure { Other, ServerLate };
+
     explicit InstallerDownload(QObject* parent = nullptr);
     ~InstallerDownload() override;
 
@@ -78,8 +82,8 @@ signals:
     void FileReceived(const QString& address, int status, const QString& path);
     /// The download failed: no connection, a refused certificate, silence beyond the limit, a
     /// header not whole by its deadline, a body cut short or too long, or a file that could not
-    /// be written.
-    void Error(const QString& message);
+    /// be written. `kind` tells a server that did not answer in time from the other failures.
+    void Error(const QString& message, InstallerDownload::Failure kind);
 
 private:
     void onMetaData();
@@ -88,7 +92,9 @@ private:
     void tellProgress();
     void onFinished();
     /// Ends the running download with an error: the reply is abandoned and the file removed.
-    void fail(const QString& message);
+    void fail(const QString& message, Failure kind = Failure::Other);
+    /// The message of a reply the request's own transfer time-out ended.
+    QString timedOutMessage() const;
     void dropReply();
     int status() const;
 

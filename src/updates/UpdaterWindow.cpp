@@ -98,6 +98,13 @@ QString UpdaterWindow::NotStartedHere(const QString& nativePath)
     return QStringLiteral("Downloaded and verified; this system does not start installers: ") + nativePath;
 }
 
+QString UpdaterWindow::ServerLate(const QString& message)
+{
+    if (message.isEmpty())
+        return kDownloadError();
+    return message.left(1).toUpper() + message.mid(1) + QStringLiteral(".");
+}
+
 UpdaterWindow::UpdaterWindow(const QString& newVersion, const QString& changes, const QString& downloadAddress,
                              const QString& applicationName, const QImage& logo, const QString& downloadFolder,
                              bool useActualFilename, bool isMaps, qint64 currentMapVersion, QWidget* parent)
@@ -237,13 +244,14 @@ void UpdaterWindow::DownloadSocket_FileReceived(const QString&, int status, cons
         quitProgram();
 }
 
-void UpdaterWindow::DownloadSocket_Error(const QString& message)
+void UpdaterWindow::DownloadSocket_Error(const QString& message, InstallerDownload::Failure kind)
 {
     downloading = false;
     if (canceled)
         return;
     core::log::LogMessage(QStringLiteral("The installer's download failed: ") + message);
-    DownloadLabel->setText(kDownloadError());
+    // A server that did not answer in time is said as such: the file may well be there.
+    DownloadLabel->setText(kind == InstallerDownload::Failure::ServerLate ? ServerLate(message) : kDownloadError());
     OKCancelControl1->setActionButtonEnabled(true);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "updates/InstallerDownload.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
 
-class InstallerDownload;
 class OKCancelControl;
 class QLabel;
 class QPlainTextEdit;
@@ -39,6 +40,9 @@ public:
     static QString kDownloadError();
     /// What the download label says of a verified installer this system does not start.
     static QString NotStartedHere(const QString& nativePath);
+    /// What the download label says when the server did not answer in time: the download's
+    /// own account of the time-out, as a sentence.
+    static QString ServerLate(const QString& message);
 
     /// The most characters of the change notes shown; the rest is cut and an ellipsis ("…")
     /// shown instead. Laying out one line of the service's whole answer would hold the window
@@ -54,7 +58,8 @@ public:
     void OKCancelControl1_Opening();
     void DownloadSocket_ReceivingProgressed(qint64 received, qint64 total);
     void DownloadSocket_FileReceived(const QString& address, int status, const QString& path);
-    void DownloadSocket_Error(const QString& message);
+    void DownloadSocket_Error(const QString& message,
+                              InstallerDownload::Failure kind = InstallerDownload::Failure::Other);
 
     QWidget* AppIcon = nullptr;
     QLabel* UpdateLabel = nullptr;

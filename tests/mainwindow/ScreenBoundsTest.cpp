@@ -90,4 +90,43 @@ TEST(CorrectSizeTest, HoldsASavedSizeToWhatTheScreensShow)
         EXPECT_EQ(ScreenBounds::CorrectSize(c.saved, least, most, c.available), c.corrected) << c.what;
 }
 
+// The whole window, the window manager's frame (4 pixels at the sides and bottom, a title bar
+// of 24) included, is held within the screens' available areas: on one screen of 1280 by 900,
+// on two side by side (the second 1024 by 768), and on a screen left of the primary one.
+TEST(HoldOnScreenTest, TheWholeWindowWithItsFrameLiesWithinTheAvailableAreas)
+{
+    const QMargins frame(4, 24, 4, 4);
+    const QSize least(210, 175);
+    const std::vector<ScreenArea> small{{0, 0, 1280, 900}};
+    const std::vector<ScreenArea> pair{{0, 0, 1280, 900}, {1280, 0, 1024, 768}};
+    const std::vector<ScreenArea> leftOfIt{{0, 0, 1280, 900}, {-1024, 100, 1024, 768}};
+    const struct {
+        const char* what;
+        QRect saved;
+        std::vector<ScreenArea> available;
+        QRect held;
+    } cases[] = {
+        {"a window that fits", {50, 50, 600, 400}, small, {50, 50, 600, 400}},
+        {"as large as the screen at 50, 50", {50, 50, 1280, 900}, small, {4, 24, 1272, 872}},
+        {"largest stored size", {50, 50, 32767, 32767}, small, {4, 24, 1272, 872}},
+        {"wider than the screen", {50, 50, 16000, 300}, small, {4, 50, 1272, 300}},
+        {"past the bottom right", {1000, 800, 600, 400}, small, {676, 496, 600, 400}},
+        {"a negative place", {-300, -200, 600, 400}, small, {4, 24, 600, 400}},
+        {"its title bar above the screen", {100, 10, 600, 400}, small, {100, 24, 600, 400}},
+        {"off every screen, far right", {9000, 300, 600, 400}, small, {676, 300, 600, 400}},
+        {"off every screen, far above", {100, -5000, 600, 400}, small, {100, 24, 600, 400}},
+        {"on the second screen", {1400, 100, 600, 400}, pair, {1400, 100, 600, 400}},
+        {"spread over both, covered whole", {1000, 100, 600, 400}, pair, {1000, 100, 600, 400}},
+        {"mostly on the second, past its bottom", {1200, 500, 600, 400}, pair, {1284, 364, 600, 400}},
+        {"too large for the second", {1400, 50, 5000, 5000}, pair, {1284, 24, 1016, 740}},
+        {"beyond the second, nearest to it", {3000, 200, 600, 400}, pair, {1700, 200, 600, 400}},
+        {"on the screen left of the primary", {-900, 300, 600, 400}, leftOfIt, {-900, 300, 600, 400}},
+        {"left of everything, nearest the left one", {-3000, 150, 600, 400}, leftOfIt, {-1020, 150, 600, 400}},
+        {"an area under the least size", {10, 10, 600, 400}, {{0, 0, 100, 100}}, {4, 24, 210, 175}},
+        {"no area reported", {9000, 9000, 600, 400}, {}, {9000, 9000, 600, 400}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenBounds::HoldOnScreen(c.saved, frame, least, c.available), c.held) << c.what;
+}
+
 } // namespace

@@ -143,7 +143,9 @@ TEST_F(wndMainStartTest, TheSavedFrameIsRestoredWithinTheScreens)
     store->SetValue("OnTop", true);
     store->SetValue("WindowAlpha", 50);
     wndMain& window = start();
-    EXPECT_EQ(window.geometry(), QRect(0, 980, 700, 450)); // 1080 less the margin of 100
+    // The whole window on the screen, its frame (2 pixels a side offscreen) included.
+    EXPECT_EQ(window.frameGeometry(), QRect(0, 626, 704, 454));
+    EXPECT_EQ(window.size(), QSize(700, 450));
     const auto& record = windows->state(window);
     EXPECT_FALSE(record.style & platform::WS_BORDER);
     EXPECT_FALSE(record.style & platform::WS_THICKFRAME);
@@ -155,7 +157,8 @@ TEST_F(wndMainStartTest, TheSavedFrameIsRestoredWithinTheScreens)
 
 // A stored size is held to the screens' available area and to the window's least size, with
 // and without a frame: text or 0 gives the least size, never an invisible window, and 32767 the
-// available area (1920 by 1040 above a task bar), never a window of gigabytes.
+// available area (1920 by 1040 above a task bar, less the frame of 2 pixels a side that the
+// offscreen system gives a window), never a window of gigabytes.
 TEST_F(wndMainStartTest, TheSavedSizeIsHeldToTheAvailableAreaAndTheLeastSize)
 {
     const struct {
@@ -164,9 +167,9 @@ TEST_F(wndMainStartTest, TheSavedSizeIsHeldToTheAvailableAreaAndTheLeastSize)
         bool border;
         QSize restored;
     } cases[] = {
-        {"32767", "32767", true, {1920, 1040}},
-        {"32767", "32767", false, {1920, 1040}},
-        {"16000", "300", true, {1920, 300}},
+        {"32767", "32767", true, {1916, 1036}},
+        {"32767", "32767", false, {1916, 1036}},
+        {"16000", "300", true, {1916, 300}},
         {"0", "0", false, wndMain::LeastSize},
         {"wide", "tall", false, wndMain::LeastSize},
         {"-5", "500", true, {wndMain::LeastSize.width(), 500}},
@@ -181,6 +184,40 @@ TEST_F(wndMainStartTest, TheSavedSizeIsHeldToTheAvailableAreaAndTheLeastSize)
         wndMain& window = start();
         EXPECT_EQ(window.size(), c.restored) << c.width << " x " << c.height << " border " << c.border;
         EXPECT_TRUE(window.isVisible());
+        delete &window;
+    }
+}
+
+// The whole restored window, its frame included, lies within the available areas, whatever
+// place and size were stored: on one screen of 1280 by 900, and on two side by side (the
+// second 1024 by 768).
+TEST_F(wndMainStartTest, TheRestoredWindowLiesWhollyOnTheScreens)
+{
+    using platform::ScreenArea;
+    const std::vector<ScreenArea> one{{0, 0, 1280, 900}};
+    const std::vector<ScreenArea> two{{0, 0, 1280, 900}, {1280, 0, 1024, 768}};
+    const struct {
+        QRect stored;
+        std::vector<ScreenArea> screens;
+        QRect restored;
+    } cases[] = {
+        {{50, 50, 32767, 32767}, one, {0, 0, 1280, 900}},
+        {{50, 50, 16000, 16000}, one, {0, 0, 1280, 900}},
+        {{50, 50, 16000, 300}, one, {0, 48, 1280, 304}},
+        {{1200, 850, 600, 400}, one, {676, 496, 604, 404}},
+        {{1000, 100, 600, 400}, two, {998, 98, 604, 404}},
+        {{1400, 50, 32767, 32767}, two, {1280, 0, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        screens->list = c.screens;
+        store = &profile.loadSettings();
+        store->SetValue("WindowX", c.stored.x());
+        store->SetValue("WindowY", c.stored.y());
+        store->SetValue("WindowW", c.stored.width());
+        store->SetValue("WindowH", c.stored.height());
+        wndMain& window = start();
+        EXPECT_EQ(window.frameGeometry(), c.restored) << c.stored.x() << ", " << c.stored.y() << " " << c.stored.width()
+                                                 << " x " << c.stored.height();
         delete &window;
     }
 }

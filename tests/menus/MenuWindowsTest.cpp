@@ -1,6 +1,7 @@
 // The windows the map's commands open, as the desktop sees them: which stand over the map's
 // window (the window manager keeps them above it), which stand free beside it, their modality
 // and title-bar boxes; and that every caption of them shows whole at the program's font.
+#include "CaptionContrast.h"
 #include "CaptionFit.h"
 #include "MenuFixture.h"
 
@@ -8,6 +9,7 @@
 #include "core/model/MapMembers.h"
 #include "finder/wndAtlas.h"
 #include "finder/wndFind.h"
+#include "finder/wndGoTo.h"
 #include "groupserver/records/ServerInfo.h"
 #include "groupserver/wndChat.h"
 #include "markers/wndMarkerBulk.h"
@@ -17,6 +19,8 @@
 #include "travel/wndBoat.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -127,6 +131,59 @@ protected:
         };
     }
 
+    /// Opens each window the map's commands open and hands every page of it to `check`: the
+    /// settings window's tabs, the find window's lists of members and of markers of every
+    /// facet, the bulk window with a row.
+    void forEveryPageOfTheWindows(const std::function<void(QWidget&, const QString&)>& check)
+    {
+        for (const char* name : {"Ann", "Bartholomew"})
+            host.socket.Clients << std::make_shared<MapMembers>(QString("%1|100,200,5,50,0,0").arg(name), store);
+        for (int facet = 0; facet <= 6; ++facet)
+            marker(QString("Camp %1").arg(facet), "My Markers", MarkerFacet(facet));
+        map->Scene().mySocket = &host.socket;
+
+        using Pages = std::function<void(QWidget&)>;
+        const Pages onePage = [&](QWidget& window) { check(window, "the window"); };
+        const Pages settingsPages = [&](QWidget& window) {
+            auto& settings = static_cast<wndSettings&>(window);
+            for (int page = 0; page < settings.TabPanel1->count(); ++page) {
+                settings.TabPanel1->setCurrentIndex(page);
+                check(window, settings.TabPanel1->tabText(page));
+            }
+        };
+        const Pages findPages = [&](QWidget& window) {
+            auto& find = static_cast<wndFind&>(window);
+            check(window, "Users");
+            find.segType_Action(1);
+            find.VexlinSearchCanvas1_DoSearch("Camp");
+            check(window, "Markers");
+        };
+        const Pages bulkRow = [&](QWidget& window) {
+            static_cast<wndMarkerBulk&>(window).addNewRow();
+            check(window, "a new row");
+        };
+        const struct {
+            const char* title;
+            Step open;
+            Pages pages;
+        } windows[] = {
+            {"Settings", menu({"File", "Settings"}), settingsPages},
+            {"Find...", menu({"Find", "User / Marker"}), findPages},
+            {"Go To...", menu({"Find", "Coordinates"}), onePage},
+            {"Add/Edit Marker", menu({"Markers", "Add New"}), onePage},
+            {"Add Bulk Markers", menu({"Markers", "Add Bulk"}), bulkRow},
+            {"Import/Export Markers", menu({"Markers", "Import / Export Marker Files"}), onePage},
+            {"ZID Import", menu({"Markers", "Import ZID"}), onePage},
+            {"Doderizov", boat(), onePage},
+            {"Chat", menu({"View", "Launch", "Chat"}), onePage},
+            {"Atlas", menu({"View", "Launch", "Atlas"}), onePage},
+        };
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.title);
+            withWindow(w.title, w.open, w.pages);
+        }
+    }
+
     std::shared_ptr<MapMarker> marker(const QString& description, const QString& category, MarkerFacet facet)
     {
         auto made = std::make_shared<MapMarker>(100, 120, facet, "OTHER", description, category, MarkerIconList{});
@@ -167,57 +224,30 @@ TEST_F(MenuWindowsTest, TheWindowsOverTheMapAreItsTransientsAndTheOthersStandFre
 // markers of every facet in the program's own category, the bulk window's headings over a row.
 TEST_F(MenuWindowsTest, EveryCaptionOfTheWindowsShowsWhole)
 {
-    for (const char* name : {"Ann", "Bartholomew"})
-        host.socket.Clients << std::make_shared<MapMembers>(QString("%1|100,200,5,50,0,0").arg(name), store);
-    for (int facet = 0; facet <= 6; ++facet)
-        marker(QString("Camp %1").arg(facet), "My Markers", MarkerFacet(facet));
-    map->Scene().mySocket = &host.socket;
+    forEveryPageOfTheWindows([](QWidget& window, const QString& page) {
+        EXPECT_EQ(CutCaptionTexts(window), QStringList()) << page.toStdString();
+    });
+}
 
-    using Pages = std::function<void(QWidget&, const std::function<void(const QString&)>&)>;
-    const Pages onePage = [](QWidget&, const std::function<void(const QString&)>& check) { check("the window"); };
-    const Pages settingsPages = [](QWidget& window, const std::function<void(const QString&)>& check) {
-        auto& settings = static_cast<wndSettings&>(window);
-        for (int page = 0; page < settings.TabPanel1->count(); ++page) {
-            settings.TabPanel1->setCurrentIndex(page);
-            check(settings.TabPanel1->tabText(page));
-        }
-    };
-    const Pages findPages = [](QWidget& window, const std::function<void(const QString&)>& check) {
-        auto& find = static_cast<wndFind&>(window);
-        check("Users");
-        find.segType_Action(1);
-        find.VexlinSearchCanvas1_DoSearch("Camp");
-        check("Markers");
-    };
-    const Pages bulkRow = [](QWidget& window, const std::function<void(const QString&)>& check) {
-        static_cast<wndMarkerBulk&>(window).addNewRow();
-        check("a new row");
-    };
-    struct Case {
-        const char* title;
-        Step open;
-        Pages pages;
-    };
-    const std::vector<Case> cases = {
-        {"Settings", menu({"File", "Settings"}), settingsPages},
-        {"Find...", menu({"Find", "User / Marker"}), findPages},
-        {"Go To...", menu({"Find", "Coordinates"}), onePage},
-        {"Add/Edit Marker", menu({"Markers", "Add New"}), onePage},
-        {"Add Bulk Markers", menu({"Markers", "Add Bulk"}), bulkRow},
-        {"Import/Export Markers", menu({"Markers", "Import / Export Marker Files"}), onePage},
-        {"ZID Import", menu({"Markers", "Import ZID"}), onePage},
-        {"Doderizov", boat(), onePage},
-        {"Chat", menu({"View", "Launch", "Chat"}), onePage},
-        {"Atlas", menu({"View", "Launch", "Atlas"}), onePage},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        withWindow(c.title, c.open, [&](QWidget& window) {
-            c.pages(window, [&](const QString& page) {
-                EXPECT_EQ(CutCaptionTexts(window), QStringList()) << page.toStdString();
-            });
-        });
-    }
+// A disabled caption of any of the windows can still be read: a contrast of at least 3:1 to
+// the ground behind it, the window's own or a panel the window paints (the go-to window's
+// "Lost Lands" with a facet chosen that has none).
+TEST_F(MenuWindowsTest, EveryDisabledCaptionOfTheWindowsCanBeRead)
+{
+    forEveryPageOfTheWindows([](QWidget& window, const QString& page) {
+        EXPECT_EQ(UnreadableDisabledCaptions(window, 3.0), QStringList()) << page.toStdString();
+    });
+}
+
+// Go To with Malas chosen: "Lost Lands" is off, and reads on the dark panel.
+TEST_F(MenuWindowsTest, TheGoToWindowsLostLandsReadsWhileOff)
+{
+    withWindow("Go To...", menu({"Find", "Coordinates"}), [](QWidget& window) {
+        auto& goTo = static_cast<wndGoTo&>(window);
+        goTo.pmFacet->setCurrentIndex(goTo.pmFacet->findText("Malas"));
+        ASSERT_FALSE(goTo.checkLostLands->isEnabled());
+        EXPECT_EQ(UnreadableDisabledCaptions(window, 3.0), QStringList());
+    });
 }
 
 } // namespace

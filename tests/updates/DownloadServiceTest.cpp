@@ -58,6 +58,7 @@ struct Outcome {
     int status = 0;
     QString path;
     QString error;
+    InstallerDownload::Failure kind = InstallerDownload::Failure::Other;
     qint64 lastReceived = -1;
     qint64 lastTotal = -2;
 };
@@ -80,10 +81,12 @@ protected:
             outcome.status = status;
             outcome.path = p;
         });
-        QObject::connect(&download, &InstallerDownload::Error, [&](const QString& message) {
-            outcome.ended = true;
-            outcome.error = message;
-        });
+        QObject::connect(&download, &InstallerDownload::Error,
+                         [&](const QString& message, InstallerDownload::Failure kind) {
+                             outcome.ended = true;
+                             outcome.error = message;
+                             outcome.kind = kind;
+                         });
         EXPECT_TRUE(download.Start(service.address(path), name));
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.ended; }, kWaitMs)) << path.toStdString();
         download.disconnect();
@@ -212,6 +215,43 @@ TEST_F(DownloadServiceTest, TheHeaderHasADeadlineOfItsOwn)
     InstallerDownload slowBody;
     slowBody.setHeaderDeadline(1s);
     EXPECT_EQ(download(slowBody, "/files/pause-1500/Setup.exe").status, 200);
+}
+
+// A download the request's own transfer time-out ends says that the server did not answer in
+// time, and how: the transfer time-out counts only the body, so a header that trickles in runs
+// into it at the silence limit (here shorter than the header's deadline, as the two 60 s
+// defaults come out when the time-out fires first), and a body silent too long is told as such.
+TEST_F(DownloadServiceTest, ATimeOutSaysTheServerDidNotAnswerInTime)
+{
+    using Failure = InstallerDownload::Failure;
+    const struct {
+        const char* what;
+        QString path;
+        std::chrono::milliseconds silence;
+        std::chrono::milliseconds headerDeadline;
+        QString error;
+        Failure kind;
+    } cases[] = {
+        {"a header trickling past the silence limit", "/files/trickle-head/Setup.exe", 500ms, 60s,
+         "the server did not send its whole header within 0.5 s", Failure::ServerLate},
+        {"a header trickling past its deadline", "/files/trickle-head/Setup.exe", 60s, 500ms,
+         "the server did not send its whole header within 0.5 s", Failure::ServerLate},
+        {"a body silent past the limit", "/files/pause-3000/Setup.exe", 300ms, 60s,
+         "the server sent nothing for 0.3 s", Failure::ServerLate},
+        {"a body cut short", "/files/drop/Setup.exe", 60s, 60s, "", Failure::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallerDownload installer;
+        installer.setSilenceLimit(c.silence);
+        installer.setHeaderDeadline(c.headerDeadline);
+        const Outcome outcome = download(installer, c.path);
+        if (!c.error.isEmpty())
+            EXPECT_EQ(outcome.error, c.error);
+        EXPECT_FALSE(outcome.error.isEmpty());
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(leftInTemporary(), QStringList());
+    }
 }
 
 TEST_F(DownloadServiceTest, HostileNamesGetTheFixedName)
@@ -362,18 +402,32 @@ TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
     const auto window = offer("/files/pause-1500/Setup.exe");
     window->DownloadSocket().setSilenceLimit(200ms);
     pressDownload(*window);
-    ASSERT_TRUE(waitForLabel(*window, kDownloadError));
+    const QString silent = "The server sent nothing for 0.2 s.";
+    ASSERT_TRUE(waitForLabel(*window, silent)) << window->DownloadLabel->text().toStdString();
     EXPECT_TRUE(downloadButton(*window).isEnabled());
     EXPECT_EQ(window->DownloadProgress->value(), 25);
     EXPECT_EQ(leftInTemporary(), QStringList());
 
     window->DownloadSocket().setSilenceLimit(60s);
     pressDownload(*window);
-    EXPECT_EQ(window->DownloadLabel->text(), kDownloadError);
+    EXPECT_EQ(window->DownloadLabel->text(), silent);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
     EXPECT_EQ(installers->launched.size(), 1u);
     EXPECT_TRUE(App::instance()->quitRequested());
+}
+
+// The window tells a server that did not answer in time, not a missing file, and lets the
+// user try again.
+TEST_F(UpdaterServiceTest, AServerThatDoesNotAnswerInTimeIsToldSo)
+{
+    const auto window = offer("/files/trickle-head/Setup.exe");
+    window->DownloadSocket().setSilenceLimit(500ms);
+    pressDownload(*window);
+    ASSERT_TRUE(waitForLabel(*window, "The server did not send its whole header within 0.5 s."))
+        << window->DownloadLabel->text().toStdString();
+    EXPECT_TRUE(downloadButton(*window).isEnabled());
+    EXPECT_EQ(leftInTemporary(), QStringList());
 }
 
 TEST_F(UpdaterServiceTest, ADroppedDownloadCanBeTriedAgain)

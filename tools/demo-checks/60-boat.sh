@@ -36,7 +36,7 @@ boat_next_character() {
   xdotool key --delay 300 Up Return
   sleep 1
 }
-boat_logs="$build/samplegame/Enhanced Client/logs"
+boat_logs="$demo/Enhanced Client/logs" # the demo's own Enhanced Client
 mkdir -p "$boat_logs"
 printf '[12:00][Chat]XY:  v2,1,1450,1650,100,0,0,x,Pilot\n' >"$boat_logs/corvandelpos.log"
 sleep 7 # the client timer's 5 s

@@ -16,6 +16,7 @@
 #include "core/settings/TextDictionary.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/InterfaceFont.h"
+#include "core/ui/InterfacePalette.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceLocks.h"
@@ -63,6 +64,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), LogAll(DebugLog::in
     // A rotated facet picture is about 8000 by 8000 pixels, beyond Qt's default limit.
     QImageReader::setAllocationLimit(1024);
     core::ui::InterfaceFont::Use();
+    core::ui::InterfacePalette::Use();
 }
 
 App::~App()
