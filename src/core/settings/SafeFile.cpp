@@ -50,7 +50,7 @@ mode_t creationMask()
                 return mode_t(mask) & kPermissionBits;
         }
     }
-    return S_IWGRP | S_IWOTH;
+    return S_IWGRP | S_IWOTH; // the usual mask, where the kernel does not tell it
 }
 
 // The permissions the written file takes: the old file's, or those a new file gets.
@@ -62,17 +62,6 @@ mode_t finalPermissions(const QString& target, bool ownerOnly)
     if (::stat(QFile::encodeName(target).constData(), &old) == 0)
         return old.st_mode & kPermissionBits;
     return (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~creationMask();
-}
-
-// Makes the rename itself durable; a folder that cannot be synced still holds the file.
-void syncFolder(const QString& target)
-{
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    ::fsync(folder);
-    ::close(folder);
 }
 
 } // namespace
@@ -119,6 +108,7 @@ bool Writer::open(QString* error)
     mDescriptor = made.descriptor;
     mTemporary = made.path;
     mBroken.clear();
+    mPending.reserve(kPendingLimit);
     return true;
 }
 
@@ -150,7 +140,7 @@ bool Writer::writeOut(QByteArrayView bytes, QString* error)
 bool Writer::flush(QString* error)
 {
     const bool written = writeOut(mPending, error);
-    mPending.clear();
+    mPending.resize(0); // keeps its room for the next pieces
     return written;
 }
 
@@ -174,7 +164,10 @@ bool Writer::putInPlace(QString* error)
         return fail(error, mBroken);
     if (!flush(error))
         return false;
-    if (::fchmod(mDescriptor, finalPermissions(mTarget, mOwnerOnly)) != 0 || ::fsync(mDescriptor) != 0)
+    // The content reaches the disk before the new name does, so a power cut finds the old file
+    // or the new one whole. fdatasync is enough: what a rename needs is the data and the size;
+    // a full fsync costs a journal commit on every write of the settings file.
+    if (::fchmod(mDescriptor, finalPermissions(mTarget, mOwnerOnly)) != 0 || ::fdatasync(mDescriptor) != 0)
         return fail(error, systemError());
     // The temporary file stays open, and so locked, until it has its final name.
     if (::rename(QFile::encodeName(mTemporary).constData(), QFile::encodeName(mTarget).constData()) != 0)
@@ -192,7 +185,7 @@ bool Writer::commit(QString* error)
     }
     ::close(mDescriptor);
     mDescriptor = -1;
-    syncFolder(mTarget);
+    mPending.clear();
     return true;
 }
 

@@ -1,13 +1,14 @@
 #include "core/settings/SafeFileTemporary.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -132,12 +133,21 @@ void removeLeftovers(const QString& target)
 {
     const QFileInfo info(target);
     const QString targetName = info.fileName();
-    QDirIterator entries(info.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        if (isOwnName(entries.fileName(), targetName))
-            removeIfLeftOver(entries.filePath());
+    const QString folderPath = info.absolutePath() + u'/';
+    const QByteArray start = systemPath(targetName + kInfix);
+    // The folder's names alone, read without a look at each file, and only those that start
+    // as the pattern does decoded: a folder of many files costs each write little.
+    DIR* folder = ::opendir(systemPath(info.absolutePath()).constData());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strncmp(entry->d_name, start.constData(), size_t(start.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isOwnName(name, targetName))
+            removeIfLeftOver(folderPath + name);
     }
+    ::closedir(folder);
 }
 
 } // namespace Temporary
