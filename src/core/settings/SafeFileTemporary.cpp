@@ -110,10 +110,11 @@ Created create(const QString& target, QString* error)
         // O_EXCL: the name is this write's alone, whatever else the folder holds.
         const int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
         if (descriptor < 0) {
-            if (errno == EEXIST)
+            const int why = errno;
+            if (why == EEXIST)
                 continue;
             if (error)
-                *error = QStringLiteral("Cannot create a temporary file for %1: %2").arg(info.fileName(), qt_error_string(errno));
+                *error = QStringLiteral("Cannot create a temporary file for %1: %2").arg(info.fileName(), qt_error_string(why));
             return {};
         }
         // A file system without locks leaves the file unlocked; the clean-up cannot lock it
