@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 namespace core::settings {
@@ -20,9 +19,12 @@ bool write(const QString& path, const QByteArray& data, QString* error = nullptr
 bool writePrivate(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 /// A file written in pieces, for files too large to be put together in memory first: the pieces
-/// go to a temporary file beside it, which commit() renames over the old file. A writer that is
-/// destroyed before its commit, or whose write failed, leaves the old file as it was and no
-/// temporary file.
+/// go to a temporary file beside it (SafeFileTemporary.h tells its name), which commit() makes
+/// durable and renames over the old file. A writer that is destroyed before its commit, or whose
+/// write failed, leaves the old file as it was and no temporary file; a writer whose process is
+/// killed leaves its temporary file, which the next writer of the same file removes. A path that
+/// is a symbolic link writes the file it leads to. The file keeps the permissions of the old
+/// one; a new file gets those the user's file-creation mask gives.
 class Writer {
 public:
     explicit Writer(const QString& path);
@@ -41,10 +43,22 @@ public:
     bool commit(QString* error = nullptr);
 
 private:
-    bool fail(QString* error);
+    static bool fail(QString* error, const QString& why);
+    bool writeOut(QByteArrayView bytes, QString* error);
+    bool flush(QString* error);
+    bool putInPlace(QString* error);
+    void discard();
 
-    QSaveFile mFile;
-    bool mOpen = false;
+    QString mPath;
+    QString mTarget; // mPath with its symbolic links followed
+    QString mTemporary;
+    int mDescriptor = -1;
+    // Small pieces are gathered before they go to the disk: one system call a piece would slow
+    // a writer of many small pieces (a marker pack is written token by token).
+    QByteArray mPending;
+    bool mOwnerOnly = false;
+    // Why a write failed: after one, the file has a hole and must never be put in place.
+    QString mBroken;
 };
 
 /// Keeps a copy of a file that could not be read as `path` + ".bad", replacing an older copy,
