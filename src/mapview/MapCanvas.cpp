@@ -358,6 +358,10 @@ bool MapCanvas::showPictures(const FacetPictureSet& pictures)
             + QStringLiteral(". Keeping the map shown."));
         return false;
     }
+    // A turn of the map keeps the place at the middle there: it is taken while the picture on
+    // show, and its pivots, still place it.
+    const bool turns = !FacetMap.isNull() && mView.Rotated != pictures.Choice.Rotated;
+    const QPointF middlePlace = placeAtMiddle();
     std::vector<QImage> shownBefore{std::move(UnrotatedPic), std::move(RotatedPic)};
     lastRotate = pictures.Choice.Rotated;
     mFacet = id;
@@ -369,7 +373,24 @@ bool MapCanvas::showPictures(const FacetPictureSet& pictures)
     mPictureReader.Discard(std::move(shownBefore));
     if (centre && centre->Offsets == QPoint(mView.OffsetX, mView.OffsetY))
         mView.CenterOn(centre->Point, width(), height());
+    else if (turns)
+        mView.PutMapPointAt(middlePlace, middle());
+    if (turns)
+        mTurnedAbout = middlePlace;
     return true;
+}
+
+QPointF MapCanvas::placeAtMiddle() const
+{
+    // The place the last turn kept is taken again while it still stands within half a pixel of
+    // the middle, where that turn put it: turning there and back then does not creep.
+    if (mTurnedAbout) {
+        const QPointF drawn = mView.MapToScreen().map(*mTurnedAbout);
+        const QPointF away = drawn - QPointF(middle());
+        if (std::abs(away.x()) <= 0.5 && std::abs(away.y()) <= 0.5)
+            return *mTurnedAbout;
+    }
+    return mView.MapPointAt(middle());
 }
 
 void MapCanvas::picturesArrived(const FacetPictureSet& pictures)
@@ -380,6 +401,14 @@ void MapCanvas::picturesArrived(const FacetPictureSet& pictures)
 
 void MapCanvas::setMapIsRotated(bool rotated)
 {
+    // A glide's offsets belong to the picture on show: it ends at its target, which the turn
+    // then keeps at the middle.
+    if (Gliding()) {
+        StopGlide();
+        mView.OffsetX = mInteraction.Glide.To.x();
+        mView.OffsetY = mInteraction.Glide.To.y();
+        FinishGlide();
+    }
     mMapIsRotated = rotated;
     const FacetID wanted = wantedFacet();
     setFacet(-1);

@@ -126,7 +126,9 @@ public:
     /// The rotation wanted; the picture on show turns when its pictures have come
     /// (View().Rotated).
     bool MapIsRotated() const { return mMapIsRotated; }
-    /// Switches between the flat and the rotated picture; the view is not moved.
+    /// Switches between the flat and the rotated picture. The place of the map at the middle of
+    /// the control stays there: when the other picture comes, the view is put about the place
+    /// then at the middle (a glide under way ends at its target first).
     void setMapIsRotated(bool rotated);
 
     std::shared_ptr<core::model::MapMembers> FollowPlayer() const { return mFollowPlayer; }
@@ -346,6 +348,8 @@ private:
     void dropPendingPictures();
     /// Shows `pictures` when both came; false, logged, when they did not.
     bool showPictures(const FacetPictureSet& pictures);
+    /// The place of the map, in reals, at the middle of the control.
+    QPointF placeAtMiddle() const;
     /// The reader's pictures have come.
     void picturesArrived(const FacetPictureSet& pictures);
     /// The first centring, or the centring that follows the own character or a member.
@@ -375,6 +379,7 @@ private:
     BasePicture mBasePicture; // the facet picture with the overlays, while they stay the same
     FacetPictureReader mPictureReader;
     std::optional<CentreOnArrival> mCentreOnArrival;
+    std::optional<QPointF> mTurnedAbout; // the place the last turn of the map kept at the middle
     bool FirstCenter = false;
     bool mCenterOnPlayer = false;
     bool mViewRestored = false;

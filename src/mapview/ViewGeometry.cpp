@@ -77,6 +77,20 @@ MapPoint ViewGeometry::CoordsFromXY(QPoint screen) const
     return Rotated ? RotatePointRotated(picture, -45) : MapPoint{picture.x(), picture.y()};
 }
 
+QPointF ViewGeometry::MapPointAt(QPointF screen) const
+{
+    return MapToScreen().inverted().map(screen);
+}
+
+void ViewGeometry::PutMapPointAt(QPointF map, QPoint screen)
+{
+    // The offsets move every point drawn by the same amount; the way left is rounded, not
+    // floored, so that turning the map there and back does not creep toward one corner.
+    const QPointF drawn = MapToScreen().map(map);
+    OffsetX = WholeTowardZero(OffsetX + std::round(screen.x() - drawn.x()));
+    OffsetY = WholeTowardZero(OffsetY + std::round(screen.y() - drawn.y()));
+}
+
 QPoint ViewGeometry::RotatePoint(MapPoint p, double angle) const
 {
     double c = kHalfSqrt2;

@@ -56,6 +56,12 @@ public:
     QTransform MapToScreen() const;
     /// The map point under screen point `screen`.
     core::model::MapPoint CoordsFromXY(QPoint screen) const;
+    /// The map point, in reals, that MapToScreen takes to screen point `screen`.
+    QPointF MapPointAt(QPointF screen) const;
+    /// Moves the offsets so that MapToScreen takes map point `map`, in reals, to within half a
+    /// pixel of screen point `screen`: whichever picture is on show, the same place of the map
+    /// stands there.
+    void PutMapPointAt(QPointF map, QPoint screen);
     /// The rotated-picture pixel that shows map point `p` when `angle` is 45 degrees.
     QPoint RotatePoint(core::model::MapPoint p, double angle) const;
     /// The map point that rotated-picture pixel `p` shows when `angle` is -45 degrees.

@@ -29,6 +29,7 @@ const QColor kGreen(0, 160, 0);
 const QColor kYellow(220, 220, 0);
 
 constexpr int kWaitMs = 10000;
+constexpr QPoint kMiddle(100, 75);
 
 QByteArray pngOf(QSize size, QColor colour)
 {
@@ -48,7 +49,9 @@ QSize rotatedSize(QSize flat)
 }
 
 // A canvas of 200 × 150 points, shown, over facet 0 (flat red, rotated blue) and facet 1 (flat
-// green, rotated yellow), whose pictures it read when it opened.
+// green, rotated yellow), whose pictures it read when it opened. It is centred on map point
+// (50, 25), which every one of those pictures shows: the middle, where the colour shown is
+// looked at, stays on that place when the map turns.
 class FacetPictureReaderTest : public ProfileTest {
 protected:
     void SetUp() override
@@ -75,6 +78,7 @@ protected:
             mCanvas->resize(200, 150);
             mCanvas->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(mCanvas.get()));
+            mCanvas->CenterOnPoint(MapPoint{50, 25}, 0);
         }
         return *mCanvas;
     }
@@ -121,13 +125,13 @@ protected:
         return read;
     }
 
-    /// The colour the canvas draws at (10, 10) as it stands.
+    /// The colour the canvas draws at its middle as it stands.
     QColor shownColour()
     {
         QImage picture(canvas().size(), QImage::Format_RGB32);
         QPainter g(&picture);
         canvas().Repaint_(g);
-        return picture.pixelColor(10, 10);
+        return picture.pixelColor(kMiddle);
     }
 
     core::settings::AppSettings* store = nullptr;
@@ -160,7 +164,7 @@ TEST_F(FacetPictureReaderTest, RotateReturnsAtOnceAndDrawsTheFlatPictureUntilThe
 
     // When it has come the canvas shows it and repaints on its own.
     rotated.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return map.BackBuffer().pixelColor(10, 10) == kBlue; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map.BackBuffer().pixelColor(kMiddle) == kBlue; }, kWaitMs));
     EXPECT_FALSE(map.PicturesPending());
     EXPECT_TRUE(map.View().Rotated);
     EXPECT_EQ(map.View().Center_Rotated, QPoint(71, 71));

@@ -259,7 +259,7 @@ TEST_F(MapCanvasTest, StoredRotationSwitchesToTheRotatedPictureOnLoad)
     ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_TRUE(canvas->MapIsRotated());
     EXPECT_TRUE(canvas->View().Rotated);
-    EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kBlue);
+    EXPECT_EQ(paint(*canvas).pixelColor(100, 75), kBlue);
     canvas->LoadSettings();
     EXPECT_EQ(facets.fetched, QList<qint64>({0, 0}));
 }
@@ -278,7 +278,7 @@ TEST_F(MapCanvasTest, RotationSetterReturnsThroughTheFirstFacet)
     canvas->setMapIsRotated(true);
     ASSERT_TRUE(WaitForPictures(*canvas));
     EXPECT_EQ(canvas->Facet(), 1);
-    EXPECT_EQ(paint(*canvas).pixelColor(10, 10), kYellow);
+    EXPECT_EQ(paint(*canvas).pixelColor(100, 75), kYellow);
 }
 
 TEST_F(MapCanvasTest, RepaintWithoutAPictureDrawsNothingAndTriesTheFirstFacet)

@@ -1,5 +1,5 @@
 # The map's View menu from the "menu" control: its Current Facet submenu open; Rotate Map
-# turning the map and back; Window Opacity >
+# turning the map and back, and from a view held elsewhere keeping the place at its middle; Window Opacity >
 # 50% making the main window half transparent, as xprop reads it (then back to 100%);
 # Launch > Chat opening the chat window; and the "character" control's menu with the demo's
 # walker checked. Everything is reached with the mouse on the pills and the menu's arrow keys.
@@ -30,7 +30,7 @@ view_close_menus
 # (north from straight up to the upper right); chosen again, the map turns back. The compass in
 # the map's top right corner says which way the map shows.
 view_settings="$demo/home/.config/Corvandel Client.xml"
-read -r view_x view_y view_w _ <<<"$(window_box "$main_window")"
+read -r view_x view_y view_w view_h <<<"$(window_box "$main_window")"
 view_compass() {
   # The chat window, which the group's lines open beside the map, may lie over its corner.
   local chat_window
@@ -81,6 +81,61 @@ else
     echo "view: Rotate Map again turned the compass back to $view_now degrees"
   else
     fail "view: after Rotate Map again the compass points at '$view_now' degrees, not $view_was"
+  fi
+fi
+
+# Rotate Map from a view put elsewhere, by Find > Coordinates (which holds it there): the place
+# at the middle of the map stays there. A square about the middle of the map after the turn,
+# turned back by 45 degrees, shows what the square before it showed (turned the other way, or
+# another place, it differs as much as two places of the map do). Then the map turned back and
+# the view centred on the character again, as the checks after this one have it.
+# shellcheck source=/dev/null
+source "$here/demo-checks/go-to.bash"
+# A square of side $2 about the middle of the map, as $out/$1.png.
+view_middle() {
+  import -window root "$out/$1-screen.png" 2>/dev/null
+  convert "$out/$1-screen.png" -crop "$2x$2+$((view_x + view_w / 2 - $2 / 2))+$((view_y + view_h / 2 - $2 / 2))" \
+    +repage "$out/$1.png"
+}
+# How much two pictures of the same size differ, from 0 (alike) to 1.
+view_difference() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
+if [ -n "$view_start" ]; then
+  pill_keys "${MENU_PILL_X:-50}" Down Down Right Down Return
+  if [ -z "$(timeout 15 xdotool search --sync --onlyvisible --name '^Go To\.\.\.$' 2>/dev/null | head -n 1)" ]; then
+    fail "view: no window \"Go To...\" to put the map elsewhere"
+  else
+    sleep 0.5
+    xdotool type --delay 40 "2723"
+    xdotool key Tab
+    xdotool type --delay 40 "674"
+    go_to_ok || fail "view: \"Go To...\" stayed open after OK"
+    sleep 1
+    view_middle view-middle-before 120
+    view_rotate
+    view_wait_compass "$view_turned" >/dev/null
+    sleep 1
+    view_middle view-middle-turned 240
+    shot view-rotate-map-held
+    # The flat map turned gives the turned one 45 degrees clockwise; the turned one flat, back.
+    view_back=-45
+    view_wrong=45
+    if [ "$view_was" = 45 ]; then view_back=45; view_wrong=-45; fi
+    for view_turn in -45 45; do
+      convert "$out/view-middle-turned.png" -rotate "$view_turn" +repage -gravity center -crop 120x120+0+0 +repage \
+        "$out/view-middle-turned$view_turn.png"
+    done
+    view_kept=$(view_difference "$out/view-middle-before.png" "$out/view-middle-turned$view_back.png")
+    view_other=$(view_difference "$out/view-middle-before.png" "$out/view-middle-turned$view_wrong.png")
+    if [ -n "$view_kept" ] && [ -n "$view_other" ] \
+      && awk -v k="$view_kept" -v o="$view_other" 'BEGIN { exit !(k * 2 < o) }'; then
+      echo "view: Rotate Map kept the middle of a held view (differences $view_kept turned back, $view_other not)"
+    else
+      fail "view: Rotate Map of a held view shows another middle (differences '$view_kept' turned back, '$view_other' not)"
+    fi
+    view_rotate
+    view_wait_compass "$view_was" >/dev/null
+    view_menu_keys Return # Center On Character
+    sleep 1
   fi
 fi
 
