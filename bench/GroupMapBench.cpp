@@ -2,7 +2,8 @@
 // generated facet of 4096 by 4096, its socket linked to a group server on the loopback that
 // runs on a thread of its own, so that only the client's work lands on the UI thread. The
 // socket's host stands in for the main window: a repaint it is asked for is an update of the
-// canvas at once, and a position change marks the map for a 10 ms repaint timer.
+// canvas at once, and a position change marks the map for a 10 ms repaint timer, whose
+// repaints are paced as the main window's (RepaintPacer).
 //
 // BM_MapTakesInGroup: the server announces N members of distinct names (the names beyond the
 // member list's bound are dropped), then asks the first login question. The time is until
@@ -24,6 +25,7 @@
 #include "groupserver/MessageFrame.h"
 #include "groupserver/ServerCommand.h"
 #include "mapview/MapCanvas.h"
+#include "mapview/RepaintPacer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -195,12 +197,13 @@ protected:
 class BenchHost : public ClientSocketHost {
 public:
     BenchHost(WatchedCanvas& canvas, std::shared_ptr<core::model::MapMembers> own)
-        : mCanvas(canvas), mOwn(std::move(own))
+        : mCanvas(canvas), mOwn(std::move(own)),
+          mRepaints([this] { mCanvas.update(); }, [this] { return mCanvas.LastPaint(); })
     {
         mRepaintTimer.setInterval(10);
         QObject::connect(&mRepaintTimer, &QTimer::timeout, [this] {
             if (std::exchange(mPosChanged, false))
-                mCanvas.update();
+                mRepaints.Request();
         });
         mRepaintTimer.start();
     }
@@ -220,11 +223,12 @@ public:
     bool GameTextActive() const override { return false; }
     void DisplayText(const QString&) override {}
 
-    bool MapUpToDate() const { return mCanvas.paints > mPaintsAtChange; }
+    bool MapUpToDate() const { return mCanvas.paints > mPaintsAtChange && !mCanvas.MembersPending(); }
 
 private:
     WatchedCanvas& mCanvas;
     std::shared_ptr<core::model::MapMembers> mOwn;
+    RepaintPacer mRepaints;
     QTimer mRepaintTimer;
     bool mPosChanged = false;
     int mPaintsAtChange = -1;
