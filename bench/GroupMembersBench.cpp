@@ -3,6 +3,7 @@
 // loop went without a turn meanwhile (a zero-timer's longest gap). With N beyond the member
 // list's bound the names past it are dropped.
 #include "AppBenchMain.h"
+#include "StallWatch.h"
 
 #include "groupserver/ClientSocket.h"
 #include "groupserver/MessageFrame.h"
@@ -30,27 +31,6 @@ QByteArray membersThenQuestion(int members)
     stream += MessageFrame::Encode(ServerCommand::Version, QByteArray());
     return stream;
 }
-
-// The longest gap between two turns of the event loop, while it runs.
-class StallWatch {
-public:
-    StallWatch()
-    {
-        mTicker.setInterval(0);
-        QObject::connect(&mTicker, &QTimer::timeout, [this] {
-            mLongest = std::max(mLongest, mSinceTurn.nsecsElapsed());
-            mSinceTurn.restart();
-        });
-        mSinceTurn.start();
-        mTicker.start();
-    }
-    double longestMilliseconds() const { return double(mLongest) / 1e6; }
-
-private:
-    QTimer mTicker;
-    QElapsedTimer mSinceTurn;
-    qint64 mLongest = 0;
-};
 
 void BM_MembersThenQuestion(benchmark::State& state)
 {

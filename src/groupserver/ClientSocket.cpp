@@ -129,7 +129,7 @@ bool ClientSocket::UpdateMember(const QString& record)
 void ClientSocket::RemoveMember(const QString& name)
 {
     Clients.removeFirst(name);
-    refreshMap();
+    markMapChanged();
 }
 
 void ClientSocket::RemoveAllMembers()
@@ -156,6 +156,15 @@ void ClientSocket::refreshMap()
 {
     if (Host)
         Host->RefreshMap();
+}
+
+void ClientSocket::markMapChanged()
+{
+    // The server's records come in slices of frames, each in a turn of the event loop of its
+    // own: a repaint asked for at once would draw the whole group once a slice. The window's
+    // repaint timer draws the map once for all the records between two of its ticks.
+    if (Host)
+        Host->setPosChanged();
 }
 
 // ---- The link's events ----
@@ -312,10 +321,7 @@ void ClientSocket::takeMemberRecord(const QString& record)
         member->LastUpdate = platform::service<platform::Clock>().ticks();
         Clients.append(member);
     }
-    if (Host) {
-        Host->setPosChanged();
-        Host->RefreshMap();
-    }
+    markMapChanged();
 }
 
 void ClientSocket::takeChat(const QByteArray& payload)

@@ -62,7 +62,7 @@ public:
     std::shared_ptr<core::model::MapMembers> FindMember(const QString& name) const;
     /// Applies a member record to the member of its name; false when there is none.
     bool UpdateMember(const QString& record);
-    /// Removes the first member of that name, then asks the map to redraw.
+    /// Removes the first member of that name, then marks the map for the window's next repaint.
     void RemoveMember(const QString& name);
     /// Empties the list; the caller redraws.
     void RemoveAllMembers();
@@ -93,6 +93,8 @@ private:
     QWidget* ownerWindow() const;
     bool isOwnName(const QString& name) const;
     void refreshMap();
+    /// Marks the map as changed for the window's repaint timer.
+    void markMapChanged();
     void reconnect();
 
     QString mLoginName; // the display name this link logged in with

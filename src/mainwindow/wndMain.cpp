@@ -95,7 +95,8 @@ wndMain::wndMain()
       tmrLink(new QTimer(this)), tmrUpdate(new QTimer(this)), tmrPoll(new QTimer(this)), tmrOnTop(new QTimer(this)),
       tmrHotkeys(new QTimer(this)), btnNext_New(new MiniMapButton(this)),
       btnRefresh_New(new MiniMapButton(this)), lblClients(new QLabel(this)),
-      mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); })
+      mLinkReader([this](const MarkerLink& link) { placeLinkMarker(link); }),
+      mRepaints([this] { cMap->update(); }, [this] { return cMap->LastPaint(); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(600, 401);
@@ -677,7 +678,7 @@ void wndMain::tmrUpdate_Action()
 {
     // While minimised the flag stays set, so the first tick after the restore repaints.
     if (posChanged && !mIsMinimized) {
-        cMap->update();
+        mRepaints.Request();
         posChanged = false;
     }
     decideGoAvailable();

@@ -6,6 +6,7 @@
 #include "groupserver/ClientSocketHost.h"
 #include "mainwindow/HotKeys.h"
 #include "mapview/MapHost.h"
+#include "mapview/RepaintPacer.h"
 #include "tracking/records/PositionReport.h"
 
 #include <QWidget>
@@ -272,6 +273,8 @@ private:
     std::unique_ptr<BrowserBridge> mBridge; // goes before the selector it unlists from
     std::unique_ptr<MapMainMenu> mMainMenu;
     HotKeys mHotKeys;
+    /// The update timer's repaints of the map, spaced by the map's own paint length.
+    RepaintPacer mRepaints;
     mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mGoAvailable = false;
     bool mIsReady = false;

@@ -171,8 +171,27 @@ void MapCanvas::Event_Opening()
 
 void MapCanvas::paintEvent(QPaintEvent*)
 {
-    QPainter g(this);
-    Event_Paint(g, size());
+    QElapsedTimer length;
+    length.start();
+    {
+        QPainter g(this);
+        Event_Paint(g, size());
+    }
+    mPaintLength = length.nsecsElapsed();
+    mSincePaint.start();
+    // A large group just come in is drawn over a few paints.
+    if (MembersPending())
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+bool MapCanvas::MembersPending() const
+{
+    return mMemberLayer && mMemberLayer->PicturesDeferred();
+}
+
+RepaintPacer::PaintTimes MapCanvas::LastPaint() const
+{
+    return {mPaintLength, mSincePaint.isValid() ? mSincePaint.nsecsElapsed() : -1};
 }
 
 void MapCanvas::Event_Paint(QPainter& g, QSize size)

@@ -13,8 +13,10 @@
 #include "mapview/MapLayer.h"
 #include "mapview/MapScene.h"
 #include "mapview/PanicDisplay.h"
+#include "mapview/RepaintPacer.h"
 #include "mapview/ViewGeometry.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -92,6 +94,11 @@ public:
     void Repaint_(QPainter& g);
     /// The back buffer of the last paint; null before the first.
     const QImage& BackBuffer() const { return mBackBuffer; }
+    /// How long the last paint event took and how long ago it ended, for pacing the repaints.
+    RepaintPacer::PaintTimes LastPaint() const;
+    /// True when the last paint left group members out until their pictures are built; the
+    /// next paint follows by itself.
+    bool MembersPending() const;
 
     // View geometry.
     const ViewGeometry& View() const { return mView; }
@@ -369,6 +376,8 @@ private:
     MapInteraction mInteraction;
     ViewGeometry mView;
     VisibleMapArea mVisible;
+    qint64 mPaintLength = 0;   // of the last paint event, in nanoseconds
+    QElapsedTimer mSincePaint; // since the last paint event ended; invalid before the first
     core::model::FacetID mFacet = -1;
     bool mMapIsRotated = false;
     bool lastRotate = false;

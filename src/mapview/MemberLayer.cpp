@@ -73,21 +73,32 @@ void MemberPlacement::Draw(QPainter& g, const QImage& picture) const
 void MemberLayer::Paint(QPainter& g, const MapFrame& frame)
 {
     const auto look = MemberPictures::Look::Of(frame);
+    mPictures.BeginPaint();
+    mDeferred = false;
     if (frame.Scene.mySocket) {
+        int builds = 0;
         for (const auto& member : frame.Scene.mySocket->Clients)
-            DrawUserMarker(g, frame, look, member);
+            DrawUserMarker(g, frame, look, member, &builds);
     }
+    // The user's own few characters are always drawn.
     for (const auto& member : frame.Scene.LocalCharacters)
         DrawUserMarker(g, frame, look, member);
 }
 
 void MemberLayer::DrawUserMarker(QPainter& g, const MapFrame& frame, const MemberPictures::Look& look,
-                                 const std::shared_ptr<MapMembers>& member)
+                                 const std::shared_ptr<MapMembers>& member, int* builds)
 {
     const auto place = MapRecords::memberPlace(member.get());
     if (!place)
         return;
-    const QImage picture = mPictures.DrawUser(member, look);
+    QImage picture = builds ? mPictures.Cached(member, look) : QImage();
+    if (picture.isNull()) {
+        if (builds && (*builds)++ >= MostBuildsPerPaint) {
+            mDeferred = true;
+            return;
+        }
+        picture = mPictures.DrawUser(member, look);
+    }
     if (picture.isNull())
         return;
     const QPoint point = frame.View.XYFromCoords(place->Position);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using core::model::MapMembers;
 using core::settings::Colour;
@@ -124,19 +125,51 @@ QString MemberPictures::MemberPictureKey(const MapMembers& member, const Look& l
     return key;
 }
 
+QImage MemberPictures::Cached(const std::shared_ptr<MapMembers>& member, const Look& look)
+{
+    if (!member)
+        return {};
+    const auto kept = mCache.find(MemberPictureKey(*member, look));
+    if (kept == mCache.end())
+        return {};
+    kept->lastPaint = mPaint;
+    return kept->picture;
+}
+
 QImage MemberPictures::DrawUser(const std::shared_ptr<MapMembers>& member, const Look& look)
 {
     if (!member)
         return {};
     const QString key = MemberPictureKey(*member, look);
-    if (const auto kept = mCache.constFind(key); kept != mCache.constEnd())
-        return *kept;
+    if (const auto kept = mCache.find(key); kept != mCache.end()) {
+        kept->lastPaint = mPaint;
+        return kept->picture;
+    }
     if (mCache.size() >= CacheLimit)
-        mCache.clear();
+        makeRoom();
     QImage picture = DrawUserUncached(*member, look);
     if (!picture.isNull())
-        mCache.insert(key, picture);
+        mCache.insert(key, Kept{picture, mPaint});
     return picture;
+}
+
+void MemberPictures::makeRoom()
+{
+    // The pictures of the last paint and of this one are the members on show; the others
+    // are earlier looks (an earlier health, name or state) or members gone. Only when every
+    // kept look is in use (more looks changing between two paints than the cache has room
+    // for) do the last paint's go, and the whole cache only when this paint alone fills it.
+    dropUnusedSince(mPaint == 0 ? 0 : mPaint - 1);
+    if (mCache.size() >= CacheLimit)
+        dropUnusedSince(mPaint);
+    if (mCache.size() >= CacheLimit)
+        mCache.clear();
+}
+
+void MemberPictures::dropUnusedSince(quint64 paint)
+{
+    for (auto kept = mCache.begin(); kept != mCache.end();)
+        kept = kept->lastPaint < paint ? mCache.erase(kept) : std::next(kept);
 }
 
 QImage MemberPictures::DrawUserUncached(MapMembers& member, const Look& look)

@@ -35,7 +35,31 @@ TEST_F(MemberListTest, ANewNameJoinsAtTheEndAndAKnownNameIsUpdatedInPlace)
     EXPECT_EQ(socket.Clients.at(1)->Username, "Cy");
     EXPECT_EQ(socket.FindMember("cy"), socket.Clients.at(1));
     EXPECT_EQ(socket.FindMember("Dee"), nullptr);
-    EXPECT_EQ(host.refreshes, 3);
+}
+
+TEST_F(MemberListTest, TheServersRecordsLeaveTheRepaintToTheWindowsTimer)
+{
+    // A group's records come in slices, a turn of the event loop each: a repaint asked for at
+    // once would draw the whole group once a slice.
+    const struct {
+        const char* name;
+        qint32 command;
+        const char* payload;
+    } cases[] = {
+        {"a member joining", ServerCommand::Members, "Bob|10,20,1,90,0,0"},
+        {"a member moving", ServerCommand::Members, "Bob|11,20,1,90,0,0"},
+        {"a member standing still", ServerCommand::Members, "Bob|11,20,1,90,0,0"},
+        {"a member leaving", ServerCommand::MemberLeft, "bob"},
+        {"a name that is not in the list leaving", ServerCommand::MemberLeft, "Nobody"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = host.posChanges;
+        socket.Event_ReceivedMessage(c.command, c.payload);
+        EXPECT_GT(host.posChanges, before);
+        EXPECT_EQ(host.refreshes, 0);
+    }
+    EXPECT_TRUE(socket.Clients.isEmpty());
 }
 
 TEST_F(MemberListTest, FieldsAreReadLeniently)
@@ -106,10 +130,10 @@ TEST_F(MemberListTest, RemovingTakesTheFirstOfANameAndAlwaysRedraws)
     ASSERT_EQ(socket.Clients.size(), 2);
     EXPECT_EQ(socket.Clients.at(0)->Username, "Cy");
     EXPECT_EQ(socket.Clients.at(1), second);
-    const int refreshes = host.refreshes;
+    const int posChanges = host.posChanges;
     socket.RemoveMember("Nobody");
     EXPECT_EQ(socket.Clients.size(), 2);
-    EXPECT_EQ(host.refreshes, refreshes + 1);
+    EXPECT_EQ(host.posChanges, posChanges + 1);
     socket.RemoveAllMembers();
     EXPECT_TRUE(socket.Clients.isEmpty());
     socket.RemoveAllMembers();

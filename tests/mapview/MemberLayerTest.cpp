@@ -2,12 +2,16 @@
 
 #include "core/model/MapMembers.h"
 #include "groupserver/ClientSocket.h"
+#include "groupserver/MemberList.h"
+#include "mapview/MapCanvas.h"
+#include "mapview/MapLayer.h"
 #include "mapview/MapDisplayOptions.h"
 #include "mapview/MapScene.h"
 #include "mapview/MemberLayer.h"
 #include "mapview/MemberPictures.h"
 
 #include <QPainter>
+#include <QTest>
 
 using namespace core::model;
 using core::settings::Colour;
@@ -187,7 +191,7 @@ TEST_F(MemberPictureTest, CacheKeepsOnePicturePerLookAndEmptiesWhenFull)
         pictures.DrawUser(bob, look());
     }
     EXPECT_EQ(pictures.size(), MemberPictures::CacheLimit);
-    bob->HP = 5000; // the 502nd look
+    bob->HP = 1000 + MemberPictures::CacheLimit; // one look more than it holds, all of this paint
     pictures.DrawUser(bob, look());
     EXPECT_EQ(pictures.size(), 1);
     EXPECT_TRUE(pictures.DrawUser(nullptr, look()).isNull());
@@ -304,6 +308,105 @@ TEST_F(MemberLayerTest, AMemberWhosePositionIsNotKnownIsNotDrawn)
     local->PositionKnown = true;
     EXPECT_GT(count(paint(), memberGreen), 0);
     canvas().Scene().mySocket = nullptr;
+}
+
+// A members' layer of the test's own drawing over the canvas's frame: its pictures can be
+// looked at from one paint to the next.
+class GroupPaintTest : public MemberLayerTest {
+protected:
+    void SetUp() override
+    {
+        MemberLayerTest::SetUp();
+        for (int i = 0; i < MemberList::MostMembers; ++i)
+            socket.Clients << member(QStringLiteral("Member%1|%2,%3,0,100,0,0").arg(i).arg(i % 200).arg(i / 200 * 6));
+        canvas().Scene().mySocket = &socket;
+    }
+    void TearDown() override { canvas().Scene().mySocket = nullptr; }
+
+    MapFrame frame()
+    {
+        MapCanvas& map = canvas();
+        return MapFrame{map.Scene(), map.Options(),   map.Interaction(), map.View(), map.width(), map.height(),
+                        facetPicture, map.Facet(), map.VisibleArea(),  map.Overlay_(), map.Route()};
+    }
+    void paintLayer()
+    {
+        QImage picture(canvas().size(), QImage::Format_RGB32);
+        QPainter g(&picture);
+        layer.Paint(g, frame());
+    }
+    /// Paints the layer, then gives the cache key of each member's picture.
+    QList<qint64> paintGroup()
+    {
+        paintLayer();
+        const auto look = MemberPictures::Look::Of(frame());
+        QList<qint64> keys;
+        for (const auto& member : socket.Clients)
+            keys << layer.Pictures().DrawUser(member, look).cacheKey();
+        return keys;
+    }
+
+    QImage facetPicture{400, 400, QImage::Format_RGB32};
+    ClientSocket socket;
+    MemberLayer layer;
+};
+
+TEST_F(GroupPaintTest, AMovingGroupKeepsEveryPictureFromOnePaintToTheNext)
+{
+    const QList<qint64> first = paintGroup();
+    for (const auto& member : socket.Clients)
+        member->X += 3; // the picture does not hang on the place
+    EXPECT_EQ(paintGroup(), first);
+    EXPECT_EQ(layer.Pictures().size(), MemberList::MostMembers);
+}
+
+TEST_F(GroupPaintTest, AGroupJustComeInIsDrawnOverAFewPaintsTheOwnCharactersAtOnce)
+{
+    const auto local = member("Cid|50,40,0,100,0,0");
+    canvas().Scene().LocalCharacters = {local};
+    int paints = 0;
+    do {
+        paintLayer();
+        ++paints;
+        EXPECT_LE(layer.Pictures().size(), paints * MemberLayer::MostBuildsPerPaint + 1);
+        EXPECT_FALSE(layer.Pictures().Cached(local, MemberPictures::Look::Of(frame())).isNull());
+    } while (layer.PicturesDeferred() && paints < 100);
+    EXPECT_EQ(paints, MemberList::MostMembers / MemberLayer::MostBuildsPerPaint);
+    EXPECT_EQ(layer.Pictures().size(), MemberList::MostMembers + 1);
+    canvas().Scene().LocalCharacters.clear();
+}
+
+TEST_F(GroupPaintTest, ACanvasThatLeftMembersOutPaintsAgainByItself)
+{
+    int paints = 0;
+    platform::ScopedService<MapLayerObserver, FakeLayerObserver> observer(
+        [&](MapLayer::Kind kind) { paints += kind == MapLayer::Kind::FacetPicture; });
+    canvas().update(); // one repaint asked for
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0 && !canvas().MembersPending(); }, 10000));
+    EXPECT_GE(paints, MemberList::MostMembers / MemberLayer::MostBuildsPerPaint);
+}
+
+TEST_F(GroupPaintTest, AFullCacheLetsGoOfEarlierLooksAndKeepsThoseOnShow)
+{
+    // Each paint, 300 members show a new health: ten paints bring more new looks than the
+    // cache has room for beside the group.
+    QList<qint64> before = paintGroup();
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QList<bool> changed(socket.Clients.size(), false);
+        for (int n = 0; n < 300; ++n) {
+            const int i = (round * 300 + n) % int(socket.Clients.size());
+            socket.Clients.at(i)->HP -= 1;
+            changed[i] = true;
+        }
+        const QList<qint64> after = paintGroup();
+        int rebuiltUnchanged = 0;
+        for (int i = 0; i < after.size(); ++i)
+            rebuiltUnchanged += !changed[i] && after[i] != before[i];
+        EXPECT_EQ(rebuiltUnchanged, 0);
+        EXPECT_LE(layer.Pictures().size(), MemberPictures::CacheLimit);
+        before = after;
+    }
 }
 
 TEST_F(MemberLayerTest, LoadSettingsDropsTheMemberPictures)
