@@ -126,15 +126,18 @@ public:
 
     bool hasKeyboardExtension() const { return mXkb.available(); }
 
+    // During a phrase its keys stay those it was planned with, and are sent at once.
     std::int16_t vkKeyScan(char32_t character) override
     {
-        followMapChanges();
+        if (!mPhrase)
+            followMapChanges(true);
         return mGroups.keys(typingGroup()).vkKeyScan(character);
     }
 
     bool keybdEvent(std::uint8_t virtualKey, bool keyUp) override
     {
-        followMapChanges();
+        if (!mPhrase)
+            followMapChanges(false);
         const xcb_keycode_t code = mGroups.keys(typingGroup()).keyCodeOf(virtualKey);
         if (!code || xcb_connection_has_error(mConnection))
             return false;
@@ -149,7 +152,7 @@ public:
     void beginPhrase(const std::u32string& characters) override
     {
         endPhrase();
-        followMapChanges();
+        followMapChanges(true);
         const X11XkbKeyboard::State user = mXkb.state().value_or(X11XkbKeyboard::State{});
         mPhrase = Phrase{mGroups.groupFor(characters, user.group), user, false};
     }
@@ -202,10 +205,11 @@ private:
         return state ? state->group : 0;
     }
 
-    // A round trip first, so every notice the server sent before it is here.
-    void followMapChanges()
+    // With a round trip first, every notice the server sent before it is here.
+    void followMapChanges(bool roundTrip)
     {
-        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+        if (roundTrip)
+            std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
         bool changed = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
             changed = changed || mXkb.isMapChange(event) || (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
