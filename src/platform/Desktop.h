@@ -81,6 +81,13 @@ public:
     virtual std::int16_t vkKeyScan(char32_t character) const = 0;
     /// One key event (KeyEventFlags) for the window that has the keyboard focus.
     virtual void keybdEvent(std::uint8_t virtualKey, std::uint32_t flags) = 0;
+    /// Until endPhrase, vkKeyScan and keybdEvent use the keyboard layout that types a phrase
+    /// of these characters (the one in force when it types them all, else another of the
+    /// user's layouts that does, in force while its keys are sent), and keys type what they
+    /// carry whatever lock the user has set; endPhrase gives the user their layout and locks
+    /// back.
+    virtual void beginPhrase(const std::u32string& characters) = 0;
+    virtual void endPhrase() = 0;
     /// Whether user32 offers the function of that name ("FindWindowW", "FindWindowA",
     /// "SetForegroundWindow", "VkKeyScanA", "keybd_event"); letter case counts, as in an
     /// export table.

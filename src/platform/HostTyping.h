@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -17,6 +18,14 @@ public:
     /// Presses (or with `keyUp` releases) the display's key of `virtualKey`; false when no key
     /// carries it.
     virtual bool keybdEvent(std::uint8_t virtualKey, bool keyUp) = 0;
+    /// Until endPhrase, keys are those of the layout that types a phrase of these characters:
+    /// the one in force when it types them all, else another layout of the display's that
+    /// does, in force while they are typed; and the keys type what they carry whatever lock
+    /// (Caps Lock, Shift Lock) the user has set. A display of one layout and no locks needs
+    /// neither.
+    virtual void beginPhrase(const std::u32string& characters) { (void)characters; }
+    /// Gives the user back the layout and the locks they had.
+    virtual void endPhrase() {}
 };
 
 } // namespace platform

@@ -376,6 +376,22 @@ void SimulatedDesktop::keybdEvent(std::uint8_t virtualKey, std::uint32_t flags)
     mTyping->keybdEvent(virtualKey, (flags & KeyEventFlags::KeyUp) != 0);
 }
 
+void SimulatedDesktop::beginPhrase(const std::u32string& characters)
+{
+    if (!mTyping)
+        return;
+    std::lock_guard<std::mutex> lock(mTypingLock);
+    mTyping->beginPhrase(characters);
+}
+
+void SimulatedDesktop::endPhrase()
+{
+    if (!mTyping)
+        return;
+    std::lock_guard<std::mutex> lock(mTypingLock);
+    mTyping->endPhrase();
+}
+
 void SimulatedDesktop::record(std::vector<SimulatedKeyEvent>& keys, SimulatedKeyEvent event)
 {
     if (keys.size() >= KeptKeyEvents)

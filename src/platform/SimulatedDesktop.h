@@ -70,6 +70,8 @@ public:
     bool setForegroundWindow(WindowHandle window) override;
     std::int16_t vkKeyScan(char32_t character) const override;
     void keybdEvent(std::uint8_t virtualKey, std::uint32_t flags) override;
+    void beginPhrase(const std::u32string& characters) override;
+    void endPhrase() override;
     bool offersFunction(const std::string& name) const override;
 
     WindowHandle createWindow(const std::string& windowClass, const std::string& title) override;

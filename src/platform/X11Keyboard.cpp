@@ -1,16 +1,18 @@
 #include "platform/X11Keyboard.h"
 
-#include "platform/X11LayoutKeys.h"
+#include "platform/X11LayoutGroups.h"
+#include "platform/X11XkbKeyboard.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -108,67 +110,121 @@ private:
 };
 
 // Keys typed through XTEST, which the server delivers to the window with the focus as if the
-// keyboard had sent them, on the key codes of the server's keyboard mapping (X11LayoutKeys: a
+// keyboard had sent them, on the key codes of the server's keyboard map (X11LayoutKeys: a
 // character's key code and level, the second being Shift; the third, AltGr, has no Ctrl+Alt
-// form on X, so it counts as no key). A MappingNotify (a new layout) rebuilds the table.
+// form on X, so it counts as no key). Each group of the map is a layout of its own; keys come
+// from the group in force, or during a phrase from the group chosen for it. A new map (a new
+// layout) rebuilds the tables.
 class X11Typist final : public HostTyping {
 public:
-    explicit X11Typist(xcb_connection_t* connection)
-        : mConnection(connection), mSymbols(xcb_key_symbols_alloc(connection))
-    {
-        rebuild();
-    }
+    explicit X11Typist(xcb_connection_t* connection) : mConnection(connection), mXkb(connection) { rebuild(); }
     ~X11Typist() override
     {
-        xcb_key_symbols_free(mSymbols);
+        endPhrase();
         xcb_disconnect(mConnection);
     }
 
+    bool hasKeyboardExtension() const { return mXkb.available(); }
+
+    // During a phrase its keys stay those it was planned with, and are sent at once.
     std::int16_t vkKeyScan(char32_t character) override
     {
-        followMappingChanges();
-        return mKeys.vkKeyScan(character);
+        if (!mPhrase)
+            followMapChanges(true);
+        return mGroups.keys(typingGroup()).vkKeyScan(character);
     }
 
     bool keybdEvent(std::uint8_t virtualKey, bool keyUp) override
     {
-        followMappingChanges();
-        const xcb_keycode_t code = mKeys.keyCodeOf(virtualKey);
+        if (!mPhrase)
+            followMapChanges(false);
+        const xcb_keycode_t code = mGroups.keys(typingGroup()).keyCodeOf(virtualKey);
         if (!code || xcb_connection_has_error(mConnection))
             return false;
+        if (mPhrase)
+            takeOverLocks(*mPhrase);
         xcb_test_fake_input(mConnection, keyUp ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
                             0);
         xcb_flush(mConnection);
         return true;
     }
 
-private:
-    void followMappingChanges()
+    void beginPhrase(const std::u32string& characters) override
     {
+        endPhrase();
+        followMapChanges(true);
+        const X11XkbKeyboard::State user = mXkb.state().value_or(X11XkbKeyboard::State{});
+        mPhrase = Phrase{mGroups.groupFor(characters, user.group), user, false};
+    }
+
+    void endPhrase() override
+    {
+        if (mPhrase && mPhrase->locksTaken)
+            mXkb.lock(mPhrase->user.lockedGroup, CaseLocks, mPhrase->user.lockedModifiers);
+        mPhrase.reset();
+    }
+
+private:
+    // Caps Lock locks the Lock modifier, Shift Lock the Shift modifier: either turns the case
+    // of what a key types.
+    static constexpr std::uint8_t CaseLocks = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK;
+
+    struct Phrase {
+        int group = 0;
+        X11XkbKeyboard::State user; // as the user had it before the phrase
+        bool locksTaken = false;
+    };
+
+    // Before the phrase's first key: its group locked in place of the user's, and no lock
+    // that turns the case. The server handles the change before the key, both coming on this
+    // connection.
+    void takeOverLocks(Phrase& phrase)
+    {
+        if (phrase.locksTaken)
+            return;
+        phrase.locksTaken = true;
+        if (phrase.group != phrase.user.group || (phrase.user.lockedModifiers & CaseLocks))
+            mXkb.lock(lockedGroupFor(phrase), CaseLocks, 0);
+    }
+
+    // The locked group that puts the phrase's group in force, a group held by a key (or
+    // latched) kept in the count.
+    int lockedGroupFor(const Phrase& phrase) const
+    {
+        const int groups = std::max(1, mGroups.count());
+        const int held = phrase.user.group - phrase.user.lockedGroup;
+        return ((phrase.group - held) % groups + groups) % groups;
+    }
+
+    // The group whose keys are typed: the phrase's, else the one in force now.
+    int typingGroup() const
+    {
+        if (mPhrase)
+            return mPhrase->group;
+        const std::optional<X11XkbKeyboard::State> state = mXkb.state();
+        return state ? state->group : 0;
+    }
+
+    // With a round trip first, every notice the server sent before it is here.
+    void followMapChanges(bool roundTrip)
+    {
+        if (roundTrip)
+            std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
         bool changed = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
-            if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
-                changed = xcb_refresh_keyboard_mapping(mSymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event)) ||
-                          changed;
+            changed = changed || mXkb.isMapChange(event) || (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
             std::free(event);
         }
         if (changed)
             rebuild();
     }
 
-    void rebuild()
-    {
-        const xcb_setup_t* setup = xcb_get_setup(mConnection);
-        std::vector<X11KeySymbols> keys;
-        for (int code = setup->min_keycode; code <= setup->max_keycode; ++code)
-            keys.push_back({std::uint8_t(code), xcb_key_symbols_get_keysym(mSymbols, xcb_keycode_t(code), 0),
-                            xcb_key_symbols_get_keysym(mSymbols, xcb_keycode_t(code), 1)});
-        mKeys = X11LayoutKeys(keys);
-    }
+    void rebuild() { mGroups = X11LayoutGroups(mXkb.groups()); }
 
     xcb_connection_t* mConnection;
-    xcb_key_symbols_t* mSymbols;
-    X11LayoutKeys mKeys;
+    X11XkbKeyboard mXkb;
+    X11LayoutGroups mGroups;
+    std::optional<Phrase> mPhrase;
 };
 
 } // namespace
@@ -185,7 +241,8 @@ std::unique_ptr<HostTyping> X11Keyboard::openTyping(const char* displayName)
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::make_unique<X11Typist>(connection);
+    auto typist = std::make_unique<X11Typist>(connection);
+    return typist->hasKeyboardExtension() ? std::move(typist) : nullptr;
 }
 
 std::unique_ptr<Keyboard> X11Keyboard::open(const char* displayName)

@@ -17,8 +17,9 @@ public:
     static std::unique_ptr<Keyboard> open(const char* displayName = nullptr);
 
     /// Typing on the display `displayName` (null: the DISPLAY of the environment) through the
-    /// XTEST extension, with key codes from its keyboard mapping, followed when it changes.
-    /// Null when there is no display, it cannot be reached or it lacks XTEST.
+    /// XTEST extension, with key codes from the group of its keyboard map in force (or the
+    /// group a phrase needs), the map followed when it changes. Null when there is no display,
+    /// it cannot be reached or it lacks XTEST or XKEYBOARD.
     static std::unique_ptr<HostTyping> openTyping(const char* displayName = nullptr);
 };
 

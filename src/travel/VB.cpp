@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -172,7 +173,10 @@ struct KeyPlan {
     QString keyless;
 };
 
-KeyPlan PlanKeys(const QString& keys)
+// The key code of a character on the layout planned with.
+using CharacterKeys = std::function<qint64(char32_t)>;
+
+KeyPlan PlanKeys(const QString& keys, const CharacterKeys& keyOf)
 {
     const KeyMap& map = keyMap();
     KeyPlan plan;
@@ -214,7 +218,9 @@ KeyPlan PlanKeys(const QString& keys)
         case '}': {
             const BracedKey key = ParseBracedKey(brace);
             const auto named = map.constFind(key.name.toUpper());
-            const qint64 code = named != map.constEnd() ? *named : ASCIIToScanKey(key.name);
+            const qint64 code = named != map.constEnd() ? *named
+                                : key.name.isEmpty()     ? 0
+                                                         : keyOf(char32_t(key.name.toUcs4().front()));
             if (code == 0)
                 return plan;
             keystroke(code, key.count, FirstCharacter(key.name));
@@ -234,12 +240,34 @@ KeyPlan PlanKeys(const QString& keys)
             hold(AltKey);
             break;
         default:
-            keystroke(ScanKeyOf(c), 1, QString::fromUcs4(&c, 1));
+            keystroke(keyOf(c), 1, QString::fromUcs4(&c, 1));
             break;
         }
     }
     return plan;
 }
+
+// The characters a key string types by their own keys, each once: the layout of its phrase
+// must have them all.
+std::u32string PhraseCharacters(const QString& keys)
+{
+    std::u32string characters;
+    PlanKeys(keys, [&characters](char32_t c) {
+        if (characters.find(c) == std::u32string::npos)
+            characters += c;
+        return qint64(1);
+    });
+    return characters;
+}
+
+// The desktop's layout for a key string's phrase while the object lives.
+class PhraseLayout {
+public:
+    explicit PhraseLayout(const QString& keys) { desktop().beginPhrase(PhraseCharacters(keys)); }
+    ~PhraseLayout() { desktop().endPhrase(); }
+    PhraseLayout(const PhraseLayout&) = delete;
+    PhraseLayout& operator=(const PhraseLayout&) = delete;
+};
 
 void PlayKeys(const std::vector<KeyStep>& steps)
 {
@@ -316,12 +344,14 @@ void KeyUp(qint64 code, bool extended)
 
 QString UntypableCharacters(const QString& keys)
 {
-    return PlanKeys(keys).keyless;
+    const PhraseLayout layout(keys);
+    return PlanKeys(keys, ScanKeyOf).keyless;
 }
 
 bool SendKeys(const QString& keys, bool)
 {
-    const KeyPlan plan = PlanKeys(keys);
+    const PhraseLayout layout(keys);
+    const KeyPlan plan = PlanKeys(keys, ScanKeyOf);
     if (!plan.keyless.isEmpty())
         return false;
     PlayKeys(plan.steps);

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/X11XkbKeyboard.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 // One top-level X11 window with the WM_CLASS and the title that Wine gives a Win32 window, on a
 // connection of its own. It takes the keys typed into it (KeyPress events, read back as text on
-// the layout of the moment) and can refuse the focus as a window of input hint False does.
+// the layout of the moment, in the group and with the Caps Lock the event carries, as Wine's
+// Xlib with XKB reads them) and can refuse the focus as a window of input hint False does.
 class WineLikeWindow {
 public:
     struct Options {
@@ -26,6 +30,7 @@ public:
         mConnection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(mConnection))
             return;
+        mXkb = std::make_unique<platform::X11XkbKeyboard>(mConnection);
         mSymbols = xcb_key_symbols_alloc(mConnection);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
         mWindow = xcb_generate_id(mConnection);
@@ -108,6 +113,10 @@ private:
             const int type = event->response_type & 0x7f;
             if (type == XCB_MAPPING_NOTIFY)
                 xcb_refresh_keyboard_mapping(mSymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+            if (mXkb && mXkb->isMapChange(event)) { // in place of MappingNotify on a connection that uses XKB
+                xcb_key_symbols_free(mSymbols);
+                mSymbols = xcb_key_symbols_alloc(mConnection);
+            }
             if (type == XCB_KEY_PRESS)
                 take(*reinterpret_cast<xcb_key_press_event_t*>(event));
             std::free(event);
@@ -117,11 +126,17 @@ private:
     void take(const xcb_key_press_event_t& press)
     {
         const bool shifted = press.state & XCB_MOD_MASK_SHIFT;
-        xcb_keysym_t symbol = xcb_key_symbols_get_keysym(mSymbols, press.detail, shifted ? 1 : 0);
+        // The core map lists the first two groups' levels in columns 0-1 and 2-3; the event's
+        // state carries the group in force in bits 13-14.
+        const int group = (press.state >> 13) & 1;
+        xcb_keysym_t symbol = xcb_key_symbols_get_keysym(mSymbols, press.detail, group * 2 + (shifted ? 1 : 0));
         if (!symbol && shifted)
-            symbol = xcb_key_symbols_get_keysym(mSymbols, press.detail, 0);
+            symbol = xcb_key_symbols_get_keysym(mSymbols, press.detail, group * 2);
         if (shifted && symbol >= 'a' && symbol <= 'z')
             symbol -= 'a' - 'A';
+        const bool capsLock = press.state & XCB_MOD_MASK_LOCK;
+        if (capsLock && ((symbol >= 'a' && symbol <= 'z') || (symbol >= 'A' && symbol <= 'Z')))
+            symbol ^= 0x20; // the case turned
         if (symbol >= 0xffe1 && symbol <= 0xffee) // modifiers
             return;
         mCodes.push_back(press.detail);
@@ -143,6 +158,7 @@ private:
     }
 
     xcb_connection_t* mConnection = nullptr;
+    std::unique_ptr<platform::X11XkbKeyboard> mXkb;
     xcb_key_symbols_t* mSymbols = nullptr;
     xcb_window_t mWindow = 0;
     std::string mTyped;

@@ -1,6 +1,7 @@
 # The boat window "Doderizov", opened from the map's View > Launch: its title, a screenshot over
 # the map with one button under the pointer, and "Stop" typed as "/s Stop" and Enter into an
-# Enhanced Client chosen in its list (a stand-in window that records its keys).
+# Enhanced Client chosen in its list (a stand-in window that records its keys), on the us layout
+# and on us,ru with the Russian layout in force.
 # The View menu offers "Doderizov" while an Enhanced Client is followed: the stand-in's
 # character reports a place through the Enhanced Client's position log, the client timer lists
 # it after the walker, and the "character" control's "Next Character" follows it (and the
@@ -66,6 +67,28 @@ else
     echo "boat: Stop typed \"/s Stop\" and Enter into the chosen Enhanced Client"
   else
     fail "boat: the stand-in received '$(tr '\n' '|' <"$boat_record" 2>/dev/null || true)' instead of '/s Stop|'"
+  fi
+  # With two layouts and the Russian one in force, Stop types with the US one, and the Russian
+  # one is in force again afterwards.
+  if setxkbmap -layout us,ru 2>/dev/null && [ "$(python3 "$here/xkb-group.py" 1)" = 1 ]; then
+    : >"$boat_record"
+    xdotool windowactivate --sync "$boat" 2>/dev/null || true
+    xdotool mousemove --window "$boat" 65 91
+    sleep 0.6
+    xdotool click 1
+    sleep 1.5
+    shot demo-boat-typed-us-ru
+    group_after=$(python3 "$here/xkb-group.py")
+    if [ "$(cat "$boat_record" 2>/dev/null || true)" = "/s Stop" ] && [ "$(wc -l <"$boat_record" || true)" -eq 1 ] &&
+      [ "$group_after" = 1 ]; then
+      echo "boat: on us,ru with the Russian layout in force Stop typed \"/s Stop\" and Enter, and the Russian layout is back"
+    else
+      fail "boat: on us,ru with the Russian layout in force the stand-in received '$(tr '\n' '|' <"$boat_record" 2>/dev/null || true)' instead of '/s Stop|', group $group_after afterwards"
+    fi
+    python3 "$here/xkb-group.py" 0 >/dev/null
+    setxkbmap us
+  else
+    fail "boat: setxkbmap is missing or refused the us,ru layouts"
   fi
   python3 "$here/close-window.py" "$(boat_window)" 2>/dev/null || true
   sleep 0.5
