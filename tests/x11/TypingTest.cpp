@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -117,13 +118,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
+        // Without them the desktop keeps the keys to itself and nothing reaches the display.
+        ASSERT_TRUE(connected) << "the display's windows or typing did not connect";
         ASSERT_TRUE(desktop->offersFunction("keybd_event"));
     }
     void TearDown() override { modGlobal::Current_Char.reset(); }
 
+    std::unique_ptr<platform::HostWindows> displayWindows = platform::X11HostWindows::open();
+    std::unique_ptr<platform::HostTyping> displayTyping = platform::X11Keyboard::openTyping();
+    const bool connected = displayWindows && displayTyping;
     // The program's desktop as it is made on this machine: the display's windows and typing.
-    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{platform::X11HostWindows::open(),
-                                                                                  platform::X11Keyboard::openTyping()};
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{std::move(displayWindows),
+                                                                                  std::move(displayTyping)};
 };
 
 TEST(X11TypingTest, NoDisplayNoTyping)
