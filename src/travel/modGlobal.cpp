@@ -48,8 +48,8 @@ QString UntypableText(const QString& said, const QString& keyless)
     QStringList characters;
     for (const char32_t character : keyless.toUcs4())
         characters << QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
-    return NotTypedText(said,
-                        QStringLiteral("the keyboard layout has no key for %1").arg(characters.join(QStringLiteral(", "))));
+    const QString named = characters.join(QStringLiteral(", "));
+    return NotTypedText(said, QStringLiteral("the keyboard layout has no key for %1").arg(named));
 }
 
 } // namespace
