@@ -127,17 +127,19 @@ public:
 
     // Through the window manager when it offers _NET_ACTIVE_WINDOW (without one, a window that
     // lost the focus does not get keys back from XSetInputFocus alone), else raised and given
-    // the focus directly; then waits until it is active or focused.
+    // the focus directly; then waits until it has taken the activation.
     bool activate(WindowHandle handle) override
     {
         if ((handle >> 32) != 1)
             return false;
         const auto id = xcb_window_t(handle & 0xffffffff);
+        bool throughManager = false;
         {
             std::lock_guard<std::mutex> lock(mLock);
             if (xcb_connection_has_error(mConnection) || !exists(id))
                 return false;
-            if (windowManagerActivates())
+            throughManager = windowManagerActivates();
+            if (throughManager)
                 requestActivation(id);
             else if (!raiseAndFocus(id))
                 return false;
@@ -146,7 +148,7 @@ public:
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mLock);
-                if (isActiveOrFocused(id))
+                if (tookActivation(id, throughManager))
                     return true;
             }
             if (std::chrono::steady_clock::now() >= deadline)
@@ -207,12 +209,23 @@ private:
         return error == nullptr;
     }
 
-    // Active by the window manager's word, or holding the focus itself or in a child.
-    bool isActiveOrFocused(xcb_window_t id) const
+    // Through a window manager, once the manager names the window active and the focus is in
+    // it: the focus alone may only be passing through (openbox can hand it on to a window it
+    // has just taken on, and the keys follow it there), and the name alone is not where keys go.
+    // Without one, the focus is all there is; a name on the root is one an ended manager left.
+    bool tookActivation(xcb_window_t id, bool throughManager) const
     {
-        const auto active = windowProperty(mRoot, mActiveWindow);
-        if (!active.empty() && active.front() == id)
-            return true;
+        if (throughManager) {
+            const auto active = windowProperty(mRoot, mActiveWindow);
+            if (active.empty() || active.front() != id)
+                return false;
+        }
+        return holdsFocus(id);
+    }
+
+    // The focus is in the window itself or in one of its children.
+    bool holdsFocus(xcb_window_t id) const
+    {
         Owned focus(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
         if (!focus)
             return false;

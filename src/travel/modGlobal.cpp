@@ -36,14 +36,20 @@ void waitForEnterReleased()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// What the user is told of a phrase that was not typed, and why.
+QString NotTypedText(const QString& said, const QString& reason)
+{
+    return QStringLiteral("\"%1\" was not typed into the game: %2.").arg(said, reason);
+}
+
 // The refusal of a phrase with characters no key of the keyboard layout types, naming them.
 QString UntypableText(const QString& said, const QString& keyless)
 {
     QStringList characters;
     for (const char32_t character : keyless.toUcs4())
         characters << QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
-    return QStringLiteral("\"%1\" was not typed into the game: the keyboard layout has no key for %2.")
-        .arg(said, characters.join(QStringLiteral(", ")));
+    const QString named = characters.join(QStringLiteral(", "));
+    return NotTypedText(said, QStringLiteral("the keyboard layout has no key for %1").arg(named));
 }
 
 } // namespace
@@ -92,9 +98,12 @@ bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, 
     // the user where they are, with the notice.
     if (const QString keyless = VB::UntypableCharacters(keys); !keyless.isEmpty())
         return refuse(keyless);
+    // Keys typed now would go to the window in front; the user who chose the phrase sees
+    // nothing happen in the game, so is told.
     if (!VB::AppActivateByHandle(window)) {
         core::log::LogMessage(
             QStringLiteral("%1: the game window %2 did not come to the front").arg(who, handleText(window)));
+        notice(NotTypedText(said, QStringLiteral("the game window did not come to the front")));
         return false;
     }
     waitForEnterReleased();

@@ -62,22 +62,36 @@ TEST_F(wndMainTest, TitleNamesTheVersionAndBuild)
     EXPECT_EQ(wndMain::instance()->windowTitle(), wndMain::Title());
 }
 
-// A travel phrase the keyboard layout cannot type is typed not at all, and the notice that says
-// so opens over the main window.
-TEST_F(wndMainTest, APhraseTheLayoutCannotTypeIsToldOverTheMainWindow)
+// A travel phrase the keyboard layout cannot type, or one for a game window that does not come
+// to the front, is typed not at all, and the notice that says so opens over the main window.
+TEST_F(wndMainTest, APhraseThatIsNotTypedIsToldOverTheMainWindow)
 {
-    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
-    const auto game = desktop->addWindow("Ultima Online", "Ultima Online - Bea");
-    modGlobal::Current_Char = WindowInstance("Bea", game, core::model::ClientType::Classic);
-    wndMain& window = *wndMain::instance();
-    MessageBoxAnswer answer(Qt::Key_Return);
-    modGlobal::SayPortal(window, QStringLiteral("Café"));
-    modGlobal::Current_Char.reset();
-    EXPECT_TRUE(desktop->keyEvents(game).empty());
-    ASSERT_EQ(answer.seen.size(), 1);
-    EXPECT_EQ(answer.seen.first().text,
-              "\"Café\" was not typed into the game: the keyboard layout has no key for \"é\".");
-    EXPECT_EQ(answer.seen.first().window, &window);
+    const struct {
+        const char* what;
+        const char* phrase;
+        bool staysBehind;
+        const char* told;
+    } cases[] = {
+        {"the layout has no key", "Café", false,
+         "\"Café\" was not typed into the game: the keyboard layout has no key for \"é\"."},
+        {"the game stays behind", "Stop", true,
+         "\"Stop\" was not typed into the game: the game window did not come to the front."},
+    };
+    for (const auto& c : cases) {
+        platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
+        const auto game = desktop->addWindow("Ultima Online", "Ultima Online - Bea");
+        desktop->setRefusesForeground(game, c.staysBehind);
+        modGlobal::Current_Char = WindowInstance("Bea", game, core::model::ClientType::Classic);
+        wndMain& window = *wndMain::instance();
+        MessageBoxAnswer answer(Qt::Key_Return);
+        modGlobal::SayPortal(window, QString::fromUtf8(c.phrase));
+        modGlobal::Current_Char.reset();
+        EXPECT_TRUE(desktop->keyEvents(game).empty()) << c.what;
+        EXPECT_TRUE(desktop->keyEvents().empty()) << c.what;
+        ASSERT_EQ(answer.seen.size(), 1) << c.what;
+        EXPECT_EQ(answer.seen.first().text, QString::fromUtf8(c.told)) << c.what;
+        EXPECT_EQ(answer.seen.first().window, &window) << c.what;
+    }
 }
 
 TEST_F(wndMainTest, MapFillsTheWindowAsItIsResized)

@@ -227,12 +227,16 @@ TEST_F(BoatButtonTest, NoTargetOrAWindowThatIsGoneOrStaysBehindTypesNothingButSt
         const char* what;
         Target target;
         const char* logged;
+        const char* told = ""; // the notice shown, if any
     } cases[] = {
         {"no window chosen", Target::None, "BoatButton: no game window to type \"Stop\" in"},
         {"a UOAssist record without a handle", Target::HandleZero, "BoatButton: the game window 0x0 is gone"},
         {"a window closed since it was chosen", Target::Closed, "is gone"},
-        {"a window that does not come to the front", Target::StaysBehind, "did not come to the front"},
+        {"a window that does not come to the front", Target::StaysBehind, "did not come to the front",
+         "\"/s Stop\" was not typed into the game: the game window did not come to the front."},
     };
+    QWidget mainWindow;
+    QWidget boatWindow(&mainWindow, Qt::Tool);
     for (const auto& c : cases) {
         newGame();
         const WindowHandle chosen = desktop->addWindow("UOWIN", "UOSA - Cid");
@@ -244,12 +248,20 @@ TEST_F(BoatButtonTest, NoTargetOrAWindowThatIsGoneOrStaysBehindTypesNothingButSt
         if (c.target == Target::StaysBehind)
             desktop->setRefusesForeground(chosen, true);
         auto button = makeButton(10);
+        button->setParent(&boatWindow);
 
+        MessageBoxAnswer answer(Qt::Key_Return);
         button->Button_Click();
         EXPECT_EQ(button->LastSend, clock->now.load()) << c.what;
         EXPECT_EQ(KeyEventText(desktop->keyEvents()), "") << c.what;
         EXPECT_EQ(desktop->foregroundWindow(), editor) << c.what;
         EXPECT_FALSE(profile.logMessages().filter(c.logged).isEmpty()) << c.what;
+        QStringList told;
+        for (const MessageBoxAnswer::Seen& seen : answer.seen) {
+            told << seen.text;
+            EXPECT_EQ(seen.window, &mainWindow) << c.what;
+        }
+        EXPECT_EQ(told, *c.told ? QStringList{c.told} : QStringList()) << c.what;
 
         // A window that can take the keys now: a click within the second is still ignored.
         chooseGame();

@@ -35,6 +35,7 @@ TEST(SayPortalTest, ThePhraseGoesToTheFollowedElseTheLinkedElseTheChosenWindow)
         Chosen chosen;
         Window target;
         const char* typed;
+        const char* told = ""; // the notice shown, if any
     } cases[] = {
         {"followed classic client", true, false, true, Chosen::Enhanced, Window::Followed, "G O Enter"},
         {"followed classic client, none chosen", true, false, false, Chosen::None, Window::Followed, "G O Enter"},
@@ -48,7 +49,8 @@ TEST(SayPortalTest, ThePhraseGoesToTheFollowedElseTheLinkedElseTheChosenWindow)
         {"a classic client chosen", false, false, false, Chosen::Classic, Window::Chosen, "G O Enter"},
         {"no target", false, false, false, Chosen::None, Window::None, ""},
         {"a chosen window that closed", false, false, false, Chosen::Closed, Window::None, ""},
-        {"a chosen window that stays behind", false, false, false, Chosen::Refusing, Window::None, ""},
+        {"a chosen window that stays behind", false, false, false, Chosen::Refusing, Window::None, "",
+         "\"go\" was not typed into the game: the game window did not come to the front."},
         {"no target, followed Enhanced Client", false, true, true, Chosen::None, Window::None, ""},
     };
     for (const auto& c : cases) {
@@ -81,6 +83,7 @@ TEST(SayPortalTest, ThePhraseGoesToTheFollowedElseTheLinkedElseTheChosenWindow)
                                                                                : 0;
         for (const platform::WindowHandle w : {followed, chosen, uoa.gameWindow(), other, platform::WindowHandle(0)})
             EXPECT_EQ(typedInto(w), w == target && target ? c.typed : "") << c.what << ", window " << w;
+        EXPECT_EQ(host.notices, *c.told ? QStringList{c.told} : QStringList()) << c.what;
         if (c.target == Window::None) {
             EXPECT_EQ(desktop.foregroundWindow(), other) << c.what;
             const QStringList said = scene.log().filter("SayPortal:");

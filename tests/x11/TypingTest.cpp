@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -117,13 +118,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
+        // Without them the desktop keeps the keys to itself and nothing reaches the display.
+        ASSERT_TRUE(connected) << "the display's windows or typing did not connect";
         ASSERT_TRUE(desktop->offersFunction("keybd_event"));
     }
     void TearDown() override { modGlobal::Current_Char.reset(); }
 
+    std::unique_ptr<platform::HostWindows> displayWindows = platform::X11HostWindows::open();
+    std::unique_ptr<platform::HostTyping> displayTyping = platform::X11Keyboard::openTyping();
+    const bool connected = displayWindows && displayTyping;
     // The program's desktop as it is made on this machine: the display's windows and typing.
-    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{platform::X11HostWindows::open(),
-                                                                                  platform::X11Keyboard::openTyping()};
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{std::move(displayWindows),
+                                                                                  std::move(displayTyping)};
 };
 
 TEST(X11TypingTest, NoDisplayNoTyping)
@@ -272,17 +278,21 @@ TEST_F(TypingTest, UnderAWindowManagerTheWindowIsActivatedThroughIt)
     WineLikeWindow typist("uosa.exe", "UOSA - Typist");
     WineLikeWindow refuser("uosa.exe", "UOSA - Refuser", {.acceptsFocus = false, .mapped = true});
     WineLikeWindow other("notepad.exe", "Other");
-    std::this_thread::sleep_for(Quiet); // openbox takes them on and focuses the newest
+    // openbox takes them on; on a busy machine it may still be at it when the typing starts.
+    std::this_thread::sleep_for(Quiet);
     const platform::WindowHandle window = desktop->findWindowTitled("UOWIN", "UOSA - Typist");
     ASSERT_EQ(window, platform::X11HostWindows::HandleBase | typist.id());
 
     modGlobal::Current_Char = WindowInstance("Typist", window, core::model::ClientType::Classic);
     modGlobal::SayPortal(FakeMapHost(), "Stop");
     EXPECT_EQ(typist.typed("Stop\n", Arrival), "Stop\n");
-    // The focus comes first; openbox names the active window a moment later.
-    for (int i = 0; i < 100 && desktop->foregroundWindow() != window; ++i)
+    // openbox named it active before the keys went; a window it was still taking on may take
+    // the name for a moment afterwards.
+    platform::WindowHandle named = 0;
+    const auto deadline = std::chrono::steady_clock::now() + Arrival;
+    while ((named = desktop->foregroundWindow()) != window && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(desktop->foregroundWindow(), window);
+    EXPECT_EQ(named, window);
 
     // A window that refuses the focus gets nothing, nor does the one that keeps it.
     modGlobal::Current_Char = WindowInstance("Refuser", platform::X11HostWindows::HandleBase | refuser.id(),
