@@ -92,33 +92,30 @@ private:
                 mReleases -= 1;
             const bool stopping = mStopping;
             guard.unlock();
-            if (!stopping)
+            if (!stopping) {
                 writeAll(fd);
+                replacePipe(); // before the end of this content reaches its reader
+            }
             ::close(fd);
             guard.lock();
             if (!stopping)
                 mServed += 1;
             if (mStopping)
                 return;
-            guard.unlock();
-            awaitReaderGone();
         }
     }
-    // A reader still reading would take the next opening for more of this one's content.
-    void awaitReaderGone()
+    // The reader being served may read on after this content: were the next opening of this
+    // same pipe to come first, it would take the next content as more of its own. Waiting for
+    // it to go cannot be told from outside without opening the pipe, and an opening for writing
+    // lets a reader already waiting in its own opening through with nothing to read. So the
+    // next reader gets a pipe of its own, put in place in one step while this reader cannot yet
+    // have seen its end (the writing end is still open), so it cannot open the old one again.
+    void replacePipe()
     {
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> guard(mLock);
-                if (mStopping)
-                    return;
-            }
-            const int probe = ::open(mPath.c_str(), O_WRONLY | O_NONBLOCK); // fails while none reads
-            if (probe < 0)
-                return;
-            ::close(probe);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const std::string fresh = mPath + ".next";
+        ::unlink(fresh.c_str());
+        if (::mkfifo(fresh.c_str(), 0600) != 0 || ::rename(fresh.c_str(), mPath.c_str()) != 0)
+            ::unlink(fresh.c_str());
     }
     void writeAll(int fd) const
     {
