@@ -377,7 +377,16 @@ void wndMain::holdUntilFramed()
         return;
     mHoldingFrame = true;
     windowHandle()->installEventFilter(this);
-    QTimer::singleShot(FrameWaitMs, this, [this] { mHoldingFrame = false; });
+    // The frame may also come after the window's last event (a manager that neither moves nor
+    // resizes the window it frames): it is looked for now and then as well.
+    auto* look = new QTimer(this);
+    look->setInterval(FrameLookMs);
+    connect(look, &QTimer::timeout, this, &wndMain::holdAgainIfFramed);
+    look->start();
+    QTimer::singleShot(FrameWaitMs, this, [this, look] {
+        mHoldingFrame = false;
+        look->deleteLater();
+    });
 }
 
 // The window manager's frame shows in the window's events (it maps, moves or exposes the
@@ -390,13 +399,18 @@ bool wndMain::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Until the wait ends, every frame and place the window manager gives the window is held within
+// the screens again: a manager still taking the window on may place it anew after the first
+// frame came (openbox puts a window as large as the screen at its corner, frame off the screen).
+// A window wholly on the screens is left where it is, so the user's own moves are never fought.
 void wndMain::holdAgainIfFramed()
 {
-    if (!mHoldingFrame || frameMargins() == mHeldFrame || isMaximized())
+    if (!mHoldingFrame || isMaximized() || frameMargins().isNull())
         return;
-    placeWithinScreens(geometry());
-    if (!mHeldFrame.isNull())
-        mHoldingFrame = false; // framed: from now on the user places the window
+    const QRect held = ScreenBounds::HoldOnScreen(geometry(), frameMargins(), LeastSize,
+                                                  platform::service<platform::Screens>().availableAreas());
+    if (held != geometry() || frameMargins() != mHeldFrame)
+        placeWithinScreens(geometry());
 }
 
 void wndMain::placeWithinScreens(QRect content)

@@ -245,8 +245,9 @@ private:
     /// so that the whole window, with the frame it has now, lies within the screens' available
     /// areas.
     void placeWithinScreens(QRect content);
-    /// A window manager frames a shown window a moment later: until it has, or for at most
-    /// FrameWaitMs, the window is held within the screens again whenever its frame changes.
+    /// A window manager frames a shown window a moment later, and may place it anew: for
+    /// FrameWaitMs after it shows, the window is held within the screens again whenever its
+    /// frame or place puts part of it off them.
     void holdUntilFramed();
     void holdAgainIfFramed();
     /// The frame the window manager gives the window; none while it has not framed it.
@@ -283,6 +284,7 @@ private:
     /// The frame the window was last held with.
     QMargins mHeldFrame;
     static constexpr int FrameWaitMs = 5000;
+    static constexpr int FrameLookMs = 100;
     bool mIsOnTop = false;
     bool mIsMinimized = false;
     bool mQuitting = false; // the application quits: the close that follows is the quit's
