@@ -402,26 +402,22 @@ bool wndMain::eventFilter(QObject* watched, QEvent* event)
 // Until the wait ends, every frame and place the window manager gives the window is held within
 // the screens again: a manager still taking the window on may place it anew after the first
 // frame came (openbox puts a window as large as the screen at its corner, frame off the screen).
-// A window wholly on the screens is left where it is, so the user's own moves are never fought.
+// A window wholly on the screens is held where it is, so the user's own moves are never fought.
 void wndMain::holdAgainIfFramed()
 {
-    if (!mHoldingFrame || isMaximized() || frameMargins().isNull())
-        return;
-    const QRect held = ScreenBounds::HoldOnScreen(geometry(), frameMargins(), LeastSize,
-                                                  platform::service<platform::Screens>().availableAreas());
-    if (held != geometry() || frameMargins() != mHeldFrame)
+    if (mHoldingFrame && !isMaximized() && !frameMargins().isNull())
         placeWithinScreens(geometry());
 }
 
 void wndMain::placeWithinScreens(QRect content)
 {
-    mHeldFrame = frameMargins();
-    const QRect held = ScreenBounds::HoldOnScreen(content, mHeldFrame, LeastSize,
+    const QRect held = ScreenBounds::HoldOnScreen(content, frameMargins(), LeastSize,
                                                   platform::service<platform::Screens>().availableAreas());
     // A window without a sizing frame is held at a fixed size; the program still sizes it.
     if (minimumSize() == maximumSize())
         setFixedSize(held.size());
-    setGeometry(held);
+    if (held != geometry())
+        setGeometry(held);
 }
 
 void wndMain::storeFrameValue(const core::settings::SettingOption& option, const QVariant& value)

@@ -279,10 +279,8 @@ private:
     mutable std::shared_ptr<UOA_API> mIdleUOA;
     bool mGoAvailable = false;
     bool mIsReady = false;
-    /// While true, a change of the frame holds the window within the screens once more.
+    /// While true, the window's frame and place are held within the screens once more.
     bool mHoldingFrame = false;
-    /// The frame the window was last held with.
-    QMargins mHeldFrame;
     static constexpr int FrameWaitMs = 5000;
     static constexpr int FrameLookMs = 100;
     bool mIsOnTop = false;
