@@ -166,12 +166,22 @@ private:
         return bool(reply);
     }
 
+    enum class Manager { None, Running, Ended };
     // A running window manager names its check window on the root and on that window itself;
-    // a manager that ended leaves the root's properties behind.
-    bool windowManagerActivates() const
+    // a manager that ended (killed, or quit before it saw the last windows go) leaves the
+    // root's properties behind, its lists among them, naming windows long gone and none made
+    // since. A root without a check window has no manager, or one that keeps its lists without.
+    Manager windowManager() const
     {
         const auto check = windowProperty(mRoot, mSupportingWmCheck);
-        if (check.empty() || windowProperty(check.front(), mSupportingWmCheck) != check)
+        if (check.empty())
+            return Manager::None;
+        return windowProperty(check.front(), mSupportingWmCheck) == check ? Manager::Running : Manager::Ended;
+    }
+
+    bool windowManagerActivates() const
+    {
+        if (windowManager() != Manager::Running)
             return false;
         if (mActiveWindow == XCB_ATOM_NONE)
             return false;
@@ -269,9 +279,12 @@ private:
     // the root's children without a window manager.
     std::vector<xcb_window_t> topLevelWindows() const
     {
-        std::vector<xcb_window_t> ids = windowProperty(mRoot, mClientListStacking);
-        if (ids.empty())
-            ids = windowProperty(mRoot, mClientList);
+        std::vector<xcb_window_t> ids;
+        if (windowManager() != Manager::Ended) {
+            ids = windowProperty(mRoot, mClientListStacking);
+            if (ids.empty())
+                ids = windowProperty(mRoot, mClientList);
+        }
         if (ids.empty()) {
             Owned tree(xcb_query_tree_reply(mConnection, xcb_query_tree(mConnection, mRoot), nullptr));
             if (tree) {

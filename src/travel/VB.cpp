@@ -350,12 +350,16 @@ QString UntypableCharacters(const QString& keys)
 
 bool SendKeys(const QString& keys, bool)
 {
+    return SendKeysOrKeyless(keys).isEmpty();
+}
+
+QString SendKeysOrKeyless(const QString& keys)
+{
     const PhraseLayout layout(keys);
     const KeyPlan plan = PlanKeys(keys, ScanKeyOf);
-    if (!plan.keyless.isEmpty())
-        return false;
-    PlayKeys(plan.steps);
-    return true;
+    if (plan.keyless.isEmpty())
+        PlayKeys(plan.steps);
+    return plan.keyless;
 }
 
 int KeyMapBuilds()

@@ -42,6 +42,10 @@ void KeyUp(qint64 code, bool extended);
 /// Every modifier it held is up again when it returns, also when it stops or raises. `wait`
 /// has no effect.
 bool SendKeys(const QString& keys, bool wait = false);
+/// SendKeys that tells why it typed nothing: the characters of the key string no key of the
+/// layout types, as UntypableCharacters names them, found by the same look-up that decided;
+/// empty when the string was typed.
+QString SendKeysOrKeyless(const QString& keys);
 /// The characters of the key string that no key of the layout in force types, each once in
 /// the order they come (those after a stop left out); empty when SendKeys can type it whole.
 QString UntypableCharacters(const QString& keys);

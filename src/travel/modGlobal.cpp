@@ -36,6 +36,12 @@ void waitForEnterReleased()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// The key string of a phrase: the phrase and the Enter that sends it.
+QString keys(const QString& said)
+{
+    return said + QLatin1Char('~');
+}
+
 // What the user is told of a phrase that was not typed, and why.
 QString NotTypedText(const QString& said, const QString& reason)
 {
@@ -83,33 +89,44 @@ void SayPortal(const MapHost& host, const QString& phrase)
 
 bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, const TypingNotice& notice)
 {
-    const QString keys = said + QLatin1Char('~');
+    // Whatever stops the phrase, the player pressed something and sees nothing happen in the
+    // game, so every way out without the keys is told.
+    const auto tell = [&](const QString& logged, const QString& reason) {
+        core::log::LogMessage(who + QStringLiteral(": ") + logged);
+        notice(NotTypedText(said, reason));
+        return false;
+    };
     const auto refuse = [&](const QString& keyless) {
         const QString text = UntypableText(said, keyless);
         core::log::LogMessage(who + QStringLiteral(": ") + text);
         notice(text);
         return false;
     };
-    if (!platform::service<platform::Desktop>().isWindow(window)) {
-        core::log::LogMessage(QStringLiteral("%1: the game window %2 is gone").arg(who, handleText(window)));
-        return false;
+    // A client that never named its window (a record without a handle) has none to close.
+    if (!platform::service<platform::Desktop>().isWindow(window))
+        return tell(QStringLiteral("the game window %1 is gone").arg(handleText(window)),
+                    window == 0 ? QStringLiteral("the game window is not known")
+                                : QStringLiteral("the game window has closed"));
+    try {
+        // Checked before the game comes to the front, so a phrase the layout cannot type
+        // leaves the user where they are, with the notice.
+        if (const QString keyless = VB::UntypableCharacters(keys(said)); !keyless.isEmpty())
+            return refuse(keyless);
+        // Keys typed now would go to the window in front.
+        if (!VB::AppActivateByHandle(window))
+            return tell(QStringLiteral("the game window %1 did not come to the front").arg(handleText(window)),
+                        QStringLiteral("the game window did not come to the front"));
+        waitForEnterReleased();
+        // The layout may change while the game comes to the front; typing looks the keys up
+        // again and names what it found missing then.
+        if (const QString keyless = VB::SendKeysOrKeyless(keys(said)); !keyless.isEmpty())
+            return refuse(keyless);
+    } catch (const std::exception& error) {
+        // A desktop without the key functions (a display without XTEST): nothing was typed.
+        return tell(QStringLiteral("typing into the game window %1 failed: %2")
+                        .arg(handleText(window), QString::fromLocal8Bit(error.what())),
+                    QStringLiteral("the program cannot type into other windows on this desktop"));
     }
-    // Checked before the game comes to the front, so a phrase the layout cannot type leaves
-    // the user where they are, with the notice.
-    if (const QString keyless = VB::UntypableCharacters(keys); !keyless.isEmpty())
-        return refuse(keyless);
-    // Keys typed now would go to the window in front; the user who chose the phrase sees
-    // nothing happen in the game, so is told.
-    if (!VB::AppActivateByHandle(window)) {
-        core::log::LogMessage(
-            QStringLiteral("%1: the game window %2 did not come to the front").arg(who, handleText(window)));
-        notice(NotTypedText(said, QStringLiteral("the game window did not come to the front")));
-        return false;
-    }
-    waitForEnterReleased();
-    // The layout may change while the game comes to the front; typing checks again.
-    if (!VB::SendKeys(keys))
-        return refuse(VB::UntypableCharacters(keys));
     return true;
 }
 

@@ -27,9 +27,9 @@ using TypingNotice = std::function<void(const QString& text)>;
 
 /// Brings the game window to the front and types `said` and Enter into it; true when typed.
 /// Typing goes to whatever window has the focus, so nothing is typed into a window that is
-/// gone (logged under `who`'s name) or stays behind (logged and handed to `notice`). Nor is
-/// anything typed when a character of `said` has no key on the keyboard layout in force: the
-/// window is left behind, and the refusal is logged and handed to `notice`.
+/// gone or stays behind, nor when a character of `said` has no key on the keyboard layout in
+/// force (the window is then left behind), nor on a desktop that cannot type. Each of these is
+/// logged under `who`'s name and handed to `notice`, which says why nothing was typed.
 bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, const TypingNotice& notice);
 
 } // namespace modGlobal

@@ -165,9 +165,22 @@ TEST_F(wndMapBuildTest, CancelWhileDrawingWaitsForTheConverter)
 
 TEST_F(wndMapBuildTest, ClosingWhileTheConverterRunsCancelsAndWaitsForIt)
 {
+    // The converter's thread is held at its start until the close asks it to cancel (a while at
+    // most, so a close that never asks fails here rather than hangs), so it cannot end its
+    // small facets before the close arrives.
+    std::atomic<UOMapConverter*> running = nullptr;
+    platform::ScopedService<ConverterThreads, FakeConverterThreads> threads([&running](std::function<void()> body) {
+        return std::thread([&running, body = std::move(body)] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(running.load() && running.load()->CancelRequested()) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            body();
+        });
+    });
     build({0, 1});
     control<QPushButton>("btnStart")->click();
     QPointer<UOMapConverter> converter = window->converter();
+    running = converter.data();
     window->close();
     ASSERT_TRUE(converter);
     EXPECT_TRUE(converter->CancelRequested());

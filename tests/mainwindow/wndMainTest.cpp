@@ -62,25 +62,33 @@ TEST_F(wndMainTest, TitleNamesTheVersionAndBuild)
     EXPECT_EQ(wndMain::instance()->windowTitle(), wndMain::Title());
 }
 
-// A travel phrase the keyboard layout cannot type, or one for a game window that does not come
-// to the front, is typed not at all, and the notice that says so opens over the main window.
+// A travel phrase the keyboard layout cannot type, one for a game window that does not come to
+// the front or has closed, or one on a desktop that cannot type, is typed not at all, and the
+// notice that says so opens over the main window.
 TEST_F(wndMainTest, APhraseThatIsNotTypedIsToldOverTheMainWindow)
 {
-    const struct {
+    const struct Case {
         const char* what;
         const char* phrase;
-        bool staysBehind;
+        enum { Ready, StaysBehind, Closed, CannotType } game;
         const char* told;
     } cases[] = {
-        {"the layout has no key", "Café", false,
+        {"the layout has no key", "Café", Case::Ready,
          "\"Café\" was not typed into the game: the keyboard layout has no key for \"é\"."},
-        {"the game stays behind", "Stop", true,
+        {"the game stays behind", "Stop", Case::StaysBehind,
          "\"Stop\" was not typed into the game: the game window did not come to the front."},
+        {"the game has closed", "Stop", Case::Closed,
+         "\"Stop\" was not typed into the game: the game window has closed."},
+        {"the desktop has no typing", "Stop", Case::CannotType,
+         "\"Stop\" was not typed into the game: the program cannot type into other windows on this desktop."},
     };
     for (const auto& c : cases) {
         platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop;
         const auto game = desktop->addWindow("Ultima Online", "Ultima Online - Bea");
-        desktop->setRefusesForeground(game, c.staysBehind);
+        desktop->setRefusesForeground(game, c.game == Case::StaysBehind);
+        if (c.game == Case::Closed)
+            desktop->removeWindow(game);
+        desktop->setOffered("keybd_event", c.game != Case::CannotType);
         modGlobal::Current_Char = WindowInstance("Bea", game, core::model::ClientType::Classic);
         wndMain& window = *wndMain::instance();
         MessageBoxAnswer answer(Qt::Key_Return);

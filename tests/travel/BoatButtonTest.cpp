@@ -230,8 +230,10 @@ TEST_F(BoatButtonTest, NoTargetOrAWindowThatIsGoneOrStaysBehindTypesNothingButSt
         const char* told = ""; // the notice shown, if any
     } cases[] = {
         {"no window chosen", Target::None, "BoatButton: no game window to type \"Stop\" in"},
-        {"a UOAssist record without a handle", Target::HandleZero, "BoatButton: the game window 0x0 is gone"},
-        {"a window closed since it was chosen", Target::Closed, "is gone"},
+        {"a UOAssist record without a handle", Target::HandleZero, "BoatButton: the game window 0x0 is gone",
+         "\"/s Stop\" was not typed into the game: the game window is not known."},
+        {"a window closed since it was chosen", Target::Closed, "is gone",
+         "\"/s Stop\" was not typed into the game: the game window has closed."},
         {"a window that does not come to the front", Target::StaysBehind, "did not come to the front",
          "\"/s Stop\" was not typed into the game: the game window did not come to the front."},
     };

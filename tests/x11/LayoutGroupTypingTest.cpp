@@ -59,15 +59,22 @@ private:
 
 class LayoutGroupTypingTest : public ProfileTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
+        ASSERT_TRUE(connected) << "the display's windows or typing did not connect";
+    }
     void TearDown() override
     {
         locks.set(0, NoLock);
         setLayouts("us");
     }
 
-    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{platform::X11HostWindows::open(),
-                                                                                  platform::X11Keyboard::openTyping()};
+    std::unique_ptr<platform::HostWindows> displayWindows = platform::X11HostWindows::open();
+    std::unique_ptr<platform::HostTyping> displayTyping = platform::X11Keyboard::openTyping();
+    const bool connected = displayWindows && displayTyping;
+    platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{std::move(displayWindows),
+                                                                                  std::move(displayTyping)};
     UserLocks locks;
 };
 

@@ -40,19 +40,27 @@ bool runTool(const QString& tool, const QStringList& arguments)
     return !program.isEmpty() && QProcess::execute(program, arguments) == 0;
 }
 
-// The root's _NET_SUPPORTING_WM_CHECK names a window once a window manager runs.
+// A window manager runs once the root's _NET_SUPPORTING_WM_CHECK names a window that names
+// itself there too; one that ended leaves the root's name behind.
 bool windowManagerRuns()
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     auto* atomReply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 24, "_NET_SUPPORTING_WM_CHECK"),
                                             nullptr);
+    const auto checkNamedBy = [&](xcb_window_t window) {
+        xcb_window_t check = 0;
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atomReply->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return check;
+    };
     bool runs = false;
     if (atomReply) {
-        auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, atomReply->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        runs = reply && xcb_get_property_value_length(reply) == 4;
-        std::free(reply);
+        const xcb_window_t check = checkNamedBy(root);
+        runs = check != 0 && checkNamedBy(check) == check;
     }
     std::free(atomReply);
     xcb_disconnect(connection);

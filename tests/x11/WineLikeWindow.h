@@ -71,6 +71,25 @@ public:
                             XCB_ATOM_WINDOW, 32, bottomToTop.size(), bottomToTop.data());
         sync();
     }
+    /// Names this window the check window of a running window manager, on the root and on
+    /// itself. When the window goes, the root's name stays behind, as a manager's does when it
+    /// ends.
+    void nameAsWindowManagerCheck()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data->root;
+        for (const xcb_window_t named : {root, mWindow})
+            xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, named, atom("_NET_SUPPORTING_WM_CHECK"),
+                                XCB_ATOM_WINDOW, 32, 1, &mWindow);
+        sync();
+    }
+    /// Takes away what window managers leave on the root: the check window's name and the lists.
+    void clearWindowManagerTraces()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data->root;
+        for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"})
+            xcb_delete_property(mConnection, root, atom(name));
+        sync();
+    }
     void close()
     {
         xcb_destroy_window(mConnection, mWindow);

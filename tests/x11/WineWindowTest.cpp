@@ -10,6 +10,7 @@
 #include "gamefiles/modFacets.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
+#include "platform/X11HostWindows.h"
 #include "platform/fake/FakeClock.h"
 #include "tracking/ClientSelect.h"
 #include "tracking/UOPosition.h"
@@ -36,6 +37,16 @@ protected:
         writeFile(ec.filePath("facet00.dds"), "DDS ");
         App::instance()->mySettings->SetValue("ECPath", ec.path());
         logFile = ec.filePath("logs/corvandelpos.log");
+    }
+
+    // The game windows' titles, front to back.
+    static QStringList titles()
+    {
+        const platform::Desktop& desktop = platform::service<platform::Desktop>();
+        QStringList list;
+        for (auto w = desktop.findWindow("UOWIN"); w; w = desktop.findWindow("UOWIN", w))
+            list << QString::fromStdString(desktop.windowTitle(w));
+        return list;
     }
 
     QString logFile;
@@ -82,18 +93,30 @@ TEST_F(WineWindowTest, WindowsComeFrontToBackFromTheWindowManagersListElseTheRoo
 {
     WineLikeWindow older("uosa.exe", "UOSA - Older");
     WineLikeWindow newer("uosa.exe", "UOSA - Newer");
-    const platform::Desktop& desktop = platform::service<platform::Desktop>();
-    auto titles = [&] {
-        QStringList list;
-        for (auto w = desktop.findWindow("UOWIN"); w; w = desktop.findWindow("UOWIN", w))
-            list << QString::fromStdString(desktop.windowTitle(w));
-        return list;
-    };
     EXPECT_EQ(titles(), QStringList({"UOSA - Newer", "UOSA - Older"})); // the root's children, top first
     older.setStackingList({newer.id(), older.id()});                    // a window manager raised Older
     EXPECT_EQ(titles(), QStringList({"UOSA - Older", "UOSA - Newer"}));
     older.setStackingList({newer.id()});
     EXPECT_EQ(titles(), QStringList({"UOSA - Newer"}));
+    older.clearWindowManagerTraces();
+}
+
+// A window manager that ended (killed, or quit before it saw its last windows go) leaves its
+// lists on the root, naming windows that went and none made since: the root's own children
+// count then, so a game window is not missed.
+TEST_F(WineWindowTest, TheListsOfAWindowManagerThatEndedAreLeftAside)
+{
+    WineLikeWindow client("uosa.exe", "UOSA - Alice");
+    auto manager = std::make_unique<WineLikeWindow>("openbox", "Openbox");
+    auto gone = std::make_unique<WineLikeWindow>("uosa.exe", "UOSA - Gone");
+    manager->nameAsWindowManagerCheck();
+    manager->setStackingList({gone->id()});
+    EXPECT_EQ(titles(), QStringList({"UOSA - Gone"})); // a running manager's list counts
+    gone.reset();
+    manager.reset();
+    EXPECT_EQ(titles(), QStringList({"UOSA - Alice"}));
+    EXPECT_TRUE(platform::service<platform::Desktop>().isWindow(platform::X11HostWindows::HandleBase | client.id()));
+    client.clearWindowManagerTraces();
 }
 
 } // namespace

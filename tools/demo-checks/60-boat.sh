@@ -1,7 +1,7 @@
 # The boat window "Doderizov", opened from the map's View > Launch: its title, a screenshot over
 # the map with one button under the pointer, and "Stop" typed as "/s Stop" and Enter into an
 # Enhanced Client chosen in its list (a stand-in window that records its keys), on the us layout
-# and on us,ru with the Russian layout in force.
+# and on us,ru with the Russian layout in force; once that window has closed, Stop opens a notice.
 # The View menu offers "Doderizov" while an Enhanced Client is followed: the stand-in's
 # character reports a place through the Enhanced Client's position log, the client timer lists
 # it after the walker, and the "character" control's "Next Character" follows it (and the
@@ -89,6 +89,28 @@ else
     setxkbmap us
   else
     fail "boat: setxkbmap is missing or refused the us,ru layouts"
+  fi
+  # The player closes the game and presses Stop again: nothing can be typed, and a notice over
+  # the main window says why.
+  kill "$boat_standin_pid" 2>/dev/null || true
+  wait "$boat_standin_pid" 2>/dev/null || true
+  sleep 0.5
+  xdotool windowactivate --sync "$boat" 2>/dev/null || true
+  xdotool mousemove --window "$boat" 65 91
+  sleep 0.6
+  xdotool click 1
+  notice=$(timeout 5 xdotool search --sync --onlyvisible --name '^Corvandel$' 2>/dev/null | head -n 1 || true)
+  if [ -n "$notice" ]; then
+    echo "boat: with the game window closed, Stop opened the notice titled Corvandel"
+    sleep 0.5
+    shot demo-boat-game-closed
+    xdotool windowactivate --sync "$notice" key Return 2>/dev/null || true
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^Corvandel$' >/dev/null 2>&1; then
+      fail "boat: Return did not close the notice"
+    fi
+  else
+    fail "boat: with the game window closed, Stop told nothing"
   fi
   python3 "$here/close-window.py" "$(boat_window)" 2>/dev/null || true
   sleep 0.5

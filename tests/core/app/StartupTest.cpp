@@ -8,13 +8,16 @@
 #include "core/settings/AppSettings.h"
 #include "groupserver/records/ServerInfo.h"
 #include "mainwindow/ProgramParts.h"
+#include "platform/DataProtection.h"
 #include "platform/InstanceLocks.h"
+#include "platform/Services.h"
 #include "platform/ResourcePictures.h"
 #include "platform/fake/FakeResourcePictures.h"
 #include "startup/wndSplash.h"
 #include "updates/VersionChecker.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -125,9 +128,20 @@ TEST_F(StartupTest, AFirstStartFromAServerLinkMakesTheFolderAndStoresTheNetworkP
     EXPECT_EQ(dialogs.shown[1].text, "Network 'Test' added.");
     EXPECT_EQ(dialogs.unexpected, 0);
 
-    const QByteArray file = readFile(QDir(profile.resourceFolder()).filePath("networks.xml"));
-    EXPECT_FALSE(file.contains("cHc=")) << file.toStdString();
-    EXPECT_FALSE(file.contains("\"pw\"")) << file.toStdString();
+    // Stored protected: the attribute is neither the password nor its Base64, and it opens to
+    // the password. (The block's random bytes may spell "cHc=" anywhere in it by chance.)
+    QDomDocument networksFile;
+    ASSERT_TRUE(networksFile.setContent(readFile(QDir(profile.resourceFolder()).filePath("networks.xml"))));
+    QStringList stored;
+    for (QDomElement e = networksFile.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (e.attribute("name") == "Test")
+            stored << e.attribute("password");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_NE(stored[0], "pw");
+    EXPECT_NE(stored[0].simplified().remove(' '), "cHc=");
+    EXPECT_EQ(platform::service<platform::DataProtection>().unprotect(
+                  QByteArray::fromBase64(stored[0].toLatin1()).toStdString()),
+              std::optional<std::string>("pw"));
     // After the one the older settings give (none here, so an empty one).
     const auto networks = core::model::LoadNetworks(App::instance()->fResource(), App::instance()->mySettings.get(), App::instance()->SelectedNetwork);
     ASSERT_EQ(networks.size(), 2);
