@@ -36,6 +36,7 @@ using Launch = platform::Installers::LaunchResult;
 namespace {
 
 const QString kDownloadError = "Error locating download file.";
+const QString kQuitUpdate = "Corvandel will quit and automatically start the installer when the download is complete.";
 constexpr int kWaitMs = 15000;
 
 /// The service's file bytes: byte i is i % 251.
@@ -399,8 +400,7 @@ TEST_F(UpdaterServiceTest, WithoutALengthTheProgressStaysAtZero)
     // Declined: the program runs on, the label still says what was to happen.
     EXPECT_FALSE(App::instance()->quitRequested());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->DownloadLabel->text(),
-              "Corvandel will quit and automatically start the installer when the download is complete.");
+    EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
 }
 
@@ -449,7 +449,7 @@ TEST_F(UpdaterServiceTest, ABuildThatStartsNoInstallersSaysWhereTheVerifiedFileI
     QDir(QFileInfo(path).path()).removeRecursively();
 }
 
-// A failure lets "Download" try again; the new try keeps the old text until it ends.
+// A failure lets "Download" try again; the new try no longer shows the last one's failure.
 TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
 {
     const auto window = offer("/files/pause-1500/Setup.exe");
@@ -463,7 +463,7 @@ TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
 
     window->DownloadSocket().setSilenceLimit(60s);
     pressDownload(*window);
-    EXPECT_EQ(window->DownloadLabel->text(), silent);
+    EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
     EXPECT_EQ(installers->launched.size(), 1u);
