@@ -81,7 +81,7 @@ QString UpdaterWindow::kNewVersion() { return lookup("kNewVersion", QStringLiter
 QString UpdaterWindow::kUpdateAgain()
 {
     return lookup("kUpdateAgain", QStringLiteral("If you are not ready to update now, you can check again later by "
-                                                 "clicking the \"File\" menu and selecting \"Update Application\""));
+                                                 "clicking the \"File\" menu and selecting \"Check for Updates\""));
 }
 QString UpdaterWindow::kQuitUpdate()
 {

@@ -72,7 +72,7 @@ TEST_F(UpdaterWindowTest, OffersTheNewVersionWithTheRunningOneAndThePlainChangeN
     EXPECT_TRUE(window->ChangesArea->isReadOnly());
     EXPECT_EQ(window->ChangesArea->geometry(), QRect(20, 95, 560, 181));
     EXPECT_EQ(window->InfoLabel->text(), "If you are not ready to update now, you can check again later by clicking "
-                                         "the \"File\" menu and selecting \"Update Application\"");
+                                         "the \"File\" menu and selecting \"Check for Updates\"");
     EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_EQ(window->OKCancelControl1->geometry(), QRect(388, 353, 212, 55));
 
