@@ -39,7 +39,7 @@ bool isUnfitName(const QString& name)
 } // namespace
 
 InstallerDownload::InstallerDownload(QObject* parent)
-    : QObject(parent), mNetwork(new QNetworkAccessManager(this)), mHeaderTimer(new QTimer(this))
+    : QObject(parent), mHeaderTimer(new QTimer(this))
 {
     mHeaderTimer->setSingleShot(true);
     mHeaderTimer->setTimerType(Qt::PreciseTimer);
@@ -99,6 +99,7 @@ bool InstallerDownload::Start(const QString& address, const QString& fileName)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(mSilenceLimit.count()));
     request.setSslConfiguration(mSslConfiguration);
+    mNetwork = new QNetworkAccessManager(this);
     mReply = mNetwork->get(request);
     mReply->setReadBufferSize(kReadBufferBytes);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &InstallerDownload::onMetaData);
@@ -232,6 +233,9 @@ void InstallerDownload::fail(const QString& message, Failure kind)
     emit Error(message, kind);
 }
 
+// The manager goes with its reply. An aborted reply leaves its connection in the manager's pool,
+// and one still in its handshake stays open there: the next download would be queued behind it
+// and wait on a server that hung, however often it is tried. The manager's end closes it.
 void InstallerDownload::dropReply()
 {
     mHeaderTimer->stop();
@@ -241,5 +245,6 @@ void InstallerDownload::dropReply()
     mReply = nullptr;
     reply->disconnect(this);
     reply->abort();
-    reply->deleteLater();
+    mNetwork->deleteLater(); // and its reply with it
+    mNetwork = nullptr;
 }

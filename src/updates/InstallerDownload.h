@@ -98,6 +98,7 @@ private:
     void dropReply();
     int status() const;
 
+    /// The running download's own manager, made by Start and let go with its reply.
     QNetworkAccessManager* mNetwork = nullptr;
     QNetworkReply* mReply = nullptr;
     std::unique_ptr<QTemporaryDir> mFolder;

@@ -81,7 +81,7 @@ QString UpdaterWindow::kNewVersion() { return lookup("kNewVersion", QStringLiter
 QString UpdaterWindow::kUpdateAgain()
 {
     return lookup("kUpdateAgain", QStringLiteral("If you are not ready to update now, you can check again later by "
-                                                 "clicking the \"File\" menu and selecting \"Update Application\""));
+                                                 "clicking the \"File\" menu and selecting \"Check for Updates\""));
 }
 QString UpdaterWindow::kQuitUpdate()
 {
@@ -122,7 +122,8 @@ UpdaterWindow::UpdaterWindow(const QString& newVersion, const QString& changes, 
     NewVersionText->setText(newVersion);
     ChangesArea->setPlainText(core::model::TextCut::Shortened(changes, kMostChangesCharacters));
     UpdateLabel->setText(withApplicationName(kUpdateMessage(), applicationName));
-    DownloadLabel->setText(withApplicationName(kQuitUpdate(), applicationName));
+    mQuitUpdateText = withApplicationName(kQuitUpdate(), applicationName);
+    DownloadLabel->setText(mQuitUpdateText);
 
     mDownloadSocket = new InstallerDownload(this);
     mDownloadSocket->setParentFolder(mDownloadLocation);
@@ -222,6 +223,8 @@ void UpdaterWindow::OKCancelControl1_OKAction()
         DownloadLabel->setText(kDownloadError());
         return;
     }
+    // A new try: the last one's failure no longer holds.
+    DownloadLabel->setText(mQuitUpdateText);
     downloading = true;
 }
 

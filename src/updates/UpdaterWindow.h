@@ -95,6 +95,8 @@ private:
     QString mDownloadURL;
     QString mDownloadLocation;
     QImage mLogo;
+    /// What the download label says while a download runs: kQuitUpdate with the application name.
+    QString mQuitUpdateText;
     bool mUseActualFilename = false;
     bool downloading = false;
     bool IsMaps = false;

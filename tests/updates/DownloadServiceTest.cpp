@@ -7,6 +7,7 @@
 #include "platform/fake/FakeInstallers.h"
 #include "updates/OKCancelControl.h"
 #include "updates/UpdaterWindow.h"
+#include "SilentFirstConnection.h"
 #include "TestProfile.h"
 #include "UpdateService.h"
 
@@ -35,6 +36,7 @@ using Launch = platform::Installers::LaunchResult;
 namespace {
 
 const QString kDownloadError = "Error locating download file.";
+const QString kQuitUpdate = "Corvandel will quit and automatically start the installer when the download is complete.";
 constexpr int kWaitMs = 15000;
 
 /// The service's file bytes: byte i is i % 251.
@@ -70,6 +72,10 @@ protected:
     /// Downloads `path` of the service as `name` and waits for the end.
     Outcome download(InstallerDownload& download, const QString& path, const QString& name = "Setup.exe")
     {
+        return downloadFrom(download, service.address(path), name);
+    }
+    Outcome downloadFrom(InstallerDownload& download, const QString& address, const QString& name = "Setup.exe")
+    {
         Outcome outcome;
         download.setSslConfiguration(service.trust());
         QObject::connect(&download, &InstallerDownload::ReceivingProgressed, [&](qint64 received, qint64 total) {
@@ -87,8 +93,8 @@ protected:
                              outcome.error = message;
                              outcome.kind = kind;
                          });
-        EXPECT_TRUE(download.Start(service.address(path), name));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.ended; }, kWaitMs)) << path.toStdString();
+        EXPECT_TRUE(download.Start(address, name));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.ended; }, kWaitMs)) << address.toStdString();
         download.disconnect();
         return outcome;
     }
@@ -254,6 +260,54 @@ TEST_F(DownloadServiceTest, ATimeOutSaysTheServerDidNotAnswerInTime)
     }
 }
 
+// However a download ends, it lets go of its connection: a service that hung on one
+// connection is asked anew by the next download, and gives it the file once it answers again.
+// Left in the download's pool, the hung connection would hold every later download.
+TEST_F(DownloadServiceTest, AnEndedDownloadLetsGoOfItsConnection)
+{
+    const QString file = "/files/sized/Setup.exe";
+    const struct {
+        const char* what;
+        std::chrono::milliseconds silence;
+        std::chrono::milliseconds headerDeadline;
+        QString error; // empty: the download is ended by its owner
+    } cases[] = {
+        {"past the header's deadline", 60s, 500ms, "the server did not send its whole header within 0.5 s"},
+        {"silent past the limit", 500ms, 60s, "the server did not send its whole header within 0.5 s"},
+        {"cancelled", 60s, 60s, ""},
+        {"let go", 60s, 60s, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SilentFirstConnection door(service);
+        ASSERT_TRUE(door.isListening());
+        auto installer = std::make_unique<InstallerDownload>();
+        installer->setSilenceLimit(c.silence);
+        installer->setHeaderDeadline(c.headerDeadline);
+        if (!c.error.isEmpty()) {
+            const Outcome late = downloadFrom(*installer, door.address(file));
+            EXPECT_EQ(late.error, c.error);
+            EXPECT_EQ(late.kind, InstallerDownload::Failure::ServerLate);
+        } else {
+            ASSERT_TRUE(installer->Start(door.address(file), "Setup.exe"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return door.firstIsOpen(); }, kWaitMs));
+            if (QByteArray(c.what) == "cancelled")
+                installer->Cancel();
+            else
+                installer = std::make_unique<InstallerDownload>();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return door.firstWasClosed(); }, 5000));
+
+        // (Limits short enough that a try held on the old connection fails soon.)
+        installer->setSilenceLimit(5s);
+        installer->setHeaderDeadline(5s);
+        const Outcome again = downloadFrom(*installer, door.address(file));
+        EXPECT_EQ(again.status, 200) << again.error.toStdString();
+        EXPECT_TRUE(contents(again.path) == pattern(2048));
+        EXPECT_EQ(door.connections(), 2);
+    }
+}
+
 TEST_F(DownloadServiceTest, HostileNamesGetTheFixedName)
 {
     // (Names that the address itself resolves away, such as "%2E%2E", never reach the service;
@@ -346,8 +400,7 @@ TEST_F(UpdaterServiceTest, WithoutALengthTheProgressStaysAtZero)
     // Declined: the program runs on, the label still says what was to happen.
     EXPECT_FALSE(App::instance()->quitRequested());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->DownloadLabel->text(),
-              "Corvandel will quit and automatically start the installer when the download is complete.");
+    EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
 }
 
@@ -396,7 +449,7 @@ TEST_F(UpdaterServiceTest, ABuildThatStartsNoInstallersSaysWhereTheVerifiedFileI
     QDir(QFileInfo(path).path()).removeRecursively();
 }
 
-// A failure lets "Download" try again; the new try keeps the old text until it ends.
+// A failure lets "Download" try again; the new try no longer shows the last one's failure.
 TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
 {
     const auto window = offer("/files/pause-1500/Setup.exe");
@@ -410,7 +463,7 @@ TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
 
     window->DownloadSocket().setSilenceLimit(60s);
     pressDownload(*window);
-    EXPECT_EQ(window->DownloadLabel->text(), silent);
+    EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
     EXPECT_EQ(installers->launched.size(), 1u);

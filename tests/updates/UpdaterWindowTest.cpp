@@ -72,7 +72,7 @@ TEST_F(UpdaterWindowTest, OffersTheNewVersionWithTheRunningOneAndThePlainChangeN
     EXPECT_TRUE(window->ChangesArea->isReadOnly());
     EXPECT_EQ(window->ChangesArea->geometry(), QRect(20, 95, 560, 181));
     EXPECT_EQ(window->InfoLabel->text(), "If you are not ready to update now, you can check again later by clicking "
-                                         "the \"File\" menu and selecting \"Update Application\"");
+                                         "the \"File\" menu and selecting \"Check for Updates\"");
     EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_EQ(window->OKCancelControl1->geometry(), QRect(388, 353, 212, 55));
 
@@ -199,17 +199,23 @@ TEST_F(UpdaterWindowTest, ARefusalKeepsDownloadDisabledAndAFailureEnablesIt)
         EXPECT_FALSE(download(*window).isEnabled()) << status;
         EXPECT_FALSE(window->IsDownloading());
     }
-    const auto window = makeWindow();
-    window->OKCancelControl1_OKAction();
-    window->DownloadSocket_ReceivingProgressed(512, 2048);
-    window->DownloadSocket_Error("Connection refused");
-    EXPECT_EQ(window->DownloadLabel->text(), kDownloadError);
-    EXPECT_TRUE(download(*window).isEnabled());
-    // The new try keeps the old text and value until it reports.
-    window->OKCancelControl1_OKAction();
-    EXPECT_TRUE(window->IsDownloading());
-    EXPECT_EQ(window->DownloadLabel->text(), kDownloadError);
-    EXPECT_EQ(window->DownloadProgress->value(), 25);
+    using Failure = InstallerDownload::Failure;
+    for (const auto& [kind, told] : {std::pair{Failure::Other, kDownloadError},
+                                     std::pair{Failure::ServerLate, QString("The server sent nothing for 60 s.")}}) {
+        SCOPED_TRACE(told.toStdString());
+        const auto window = makeWindow();
+        window->OKCancelControl1_OKAction();
+        window->DownloadSocket_ReceivingProgressed(512, 2048);
+        window->DownloadSocket_Error(kind == Failure::Other ? "Connection refused" : "the server sent nothing for 60 s",
+                                     kind);
+        EXPECT_EQ(window->DownloadLabel->text(), told);
+        EXPECT_TRUE(download(*window).isEnabled());
+        // The new try no longer shows the last one's failure; the bar keeps its value until it reports.
+        window->OKCancelControl1_OKAction();
+        EXPECT_TRUE(window->IsDownloading());
+        EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
+        EXPECT_EQ(window->DownloadProgress->value(), 25);
+    }
     EXPECT_TRUE(installers->verified.empty());
 }
 
