@@ -49,10 +49,13 @@ public:
             mDesktop.setWindowProcedure(w, procedure);
             made.set_value(w);
             while (!mEnd) {
-                if (mAnswering)
+                if (mAnswering) {
+                    mIdle = false;
                     mDesktop.waitForSentMessages(2);
-                else
+                } else {
+                    mIdle = true;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
             }
         });
         window = made.get_future().get();
@@ -63,12 +66,22 @@ public:
         mThread.join();
     }
 
+    /// Waits (a while at most) until the thread has seen mAnswering off and left its last wait
+    /// for messages, so none sent from now on is answered.
+    bool waitUntilIdle() const
+    {
+        for (int i = 0; i < 5000 && !mIdle; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return mIdle;
+    }
+
     WindowHandle window = 0;
     std::atomic<bool> mAnswering{true};
 
 private:
     SimulatedDesktop& mDesktop;
     std::atomic<bool> mEnd{false};
+    std::atomic<bool> mIdle{false};
     std::thread mThread;
 };
 
@@ -144,7 +157,7 @@ TEST_F(SimulatedDesktopTest, AThreadThatDoesNotAnswerTimesOutOnceAndThenCountsAs
 {
     Answerer answerer(desktop, &countingProcedure);
     answerer.mAnswering = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10)); // out of its last wait
+    ASSERT_TRUE(answerer.waitUntilIdle());
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(desktop.sendMessage(answerer.window, Echo, 1, 0, 50).status, SendStatus::TimedOut);

@@ -112,8 +112,9 @@ TEST_F(WineWindowTest, TheListsOfAWindowManagerThatEndedAreLeftAside)
     manager->nameAsWindowManagerCheck();
     manager->setStackingList({gone->id()});
     EXPECT_EQ(titles(), QStringList({"UOSA - Gone"})); // a running manager's list counts
-    gone.reset();
-    manager.reset();
+    // Gone at once: a connection's end takes its windows only when the server comes to it.
+    gone->close();
+    manager->close();
     EXPECT_EQ(titles(), QStringList({"UOSA - Alice"}));
     EXPECT_TRUE(platform::service<platform::Desktop>().isWindow(platform::X11HostWindows::HandleBase | client.id()));
     client.clearWindowManagerTraces();
