@@ -48,14 +48,13 @@ QString NotTypedText(const QString& said, const QString& reason)
     return QStringLiteral("\"%1\" was not typed into the game: %2.").arg(said, reason);
 }
 
-// The refusal of a phrase with characters no key of the keyboard layout types, naming them.
-QString UntypableText(const QString& said, const QString& keyless)
+// Why a phrase with characters no key of the keyboard layout types was refused, naming them.
+QString KeylessReason(const QString& keyless)
 {
     QStringList characters;
     for (const char32_t character : keyless.toUcs4())
         characters << QLatin1Char('"') + QString::fromUcs4(&character, 1) + QLatin1Char('"');
-    const QString named = characters.join(QStringLiteral(", "));
-    return NotTypedText(said, QStringLiteral("the keyboard layout has no key for %1").arg(named));
+    return QStringLiteral("the keyboard layout has no key for %1").arg(characters.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -97,10 +96,8 @@ bool TypeIntoGameWindow(qint64 window, const QString& said, const QString& who, 
         return false;
     };
     const auto refuse = [&](const QString& keyless) {
-        const QString text = UntypableText(said, keyless);
-        core::log::LogMessage(who + QStringLiteral(": ") + text);
-        notice(text);
-        return false;
+        const QString reason = KeylessReason(keyless);
+        return tell(NotTypedText(said, reason), reason);
     };
     // A client that never named its window (a record without a handle) has none to close.
     if (!platform::service<platform::Desktop>().isWindow(window))
