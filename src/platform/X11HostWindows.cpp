@@ -41,6 +41,22 @@ constexpr auto ActivationPoll = std::chrono::milliseconds(5);
 // The source of an activation request that a window manager always honours: a pager's, on
 // the user's behalf.
 constexpr std::uint32_t PagerSource = 2;
+// How long a window manager has to hand the focus over before the window is asked to take it
+// itself. Some managers (fluxbox) ask a window that takes the focus itself to do so with the
+// time of the last event they saw, which the X server refuses when the focus moved since (a
+// click on one of the program's windows): the window is then named the foreground but has no
+// keys.
+constexpr auto ManagerGrace = std::chrono::milliseconds(100);
+
+// How a window takes the keyboard focus (ICCCM 4.1.7), from its input hint and whether it
+// lists WM_TAKE_FOCUS: it may be given the focus (passive, or locally active), and it may be
+// asked to take it itself (locally or globally active; Wine's windows are globally active, and
+// become the foreground only when asked). A window that neither can be given the focus nor
+// takes it itself takes no keys.
+struct FocusModel {
+    bool acceptsFocus = true;
+    bool takesFocus = false;
+};
 
 class X11Windows final : public HostWindows {
 public:
@@ -53,6 +69,9 @@ public:
         mUtf8 = atom("UTF8_STRING");
         mSupported = atom("_NET_SUPPORTED");
         mSupportingWmCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        mProtocols = atom("WM_PROTOCOLS");
+        mTakeFocus = atom("WM_TAKE_FOCUS");
+        mTimestamp = atom("_CORVANDEL_TIMESTAMP");
     }
     ~X11Windows() override { xcb_disconnect(mConnection); }
 
@@ -127,29 +146,37 @@ public:
 
     // Through the window manager when it offers _NET_ACTIVE_WINDOW (without one, a window that
     // lost the focus does not get keys back from XSetInputFocus alone), else raised and given
-    // the focus directly; then waits until it has taken the activation.
+    // the focus as a window manager gives it; then waits until it has taken the activation.
     bool activate(WindowHandle handle) override
     {
         if ((handle >> 32) != 1)
             return false;
         const auto id = xcb_window_t(handle & 0xffffffff);
         bool throughManager = false;
+        FocusModel model;
         {
             std::lock_guard<std::mutex> lock(mLock);
             if (xcb_connection_has_error(mConnection) || !exists(id))
                 return false;
+            model = focusModel(id);
             throughManager = windowManagerActivates();
             if (throughManager)
                 requestActivation(id);
-            else if (!raiseAndFocus(id))
+            else if (!focusAsAManagerWould(id, model))
                 return false;
         }
-        const auto deadline = std::chrono::steady_clock::now() + ActivationWait;
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + ActivationWait;
+        bool askedToTakeFocus = !throughManager;
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mLock);
                 if (tookActivation(id, throughManager))
                     return true;
+                if (!askedToTakeFocus && model.takesFocus && std::chrono::steady_clock::now() >= start + ManagerGrace) {
+                    askTakeFocus(id);
+                    askedToTakeFocus = true;
+                }
             }
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
@@ -196,27 +223,106 @@ private:
 
     void requestActivation(xcb_window_t id) const
     {
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = id;
-        request.type = mActiveWindow;
-        request.data.data32[0] = PagerSource;
-        request.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(mConnection, 0, mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
+        sendMessage(mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, id, mActiveWindow,
+                    PagerSource, XCB_CURRENT_TIME);
+    }
+
+    // A client message about `about`, of `type` with its first two fields, sent to `to`.
+    void sendMessage(xcb_window_t to, std::uint32_t eventMask, xcb_window_t about, xcb_atom_t type, std::uint32_t first,
+                     std::uint32_t second) const
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = about;
+        message.type = type;
+        message.data.data32[0] = first;
+        message.data.data32[1] = second;
+        xcb_send_event(mConnection, 0, to, eventMask, reinterpret_cast<const char*>(&message));
         xcb_flush(mConnection);
     }
 
-    // False when the server refuses the focus (a window that is not shown).
-    bool raiseAndFocus(xcb_window_t id) const
+    FocusModel focusModel(xcb_window_t id) const
     {
+        FocusModel model;
+        xcb_get_property_cookie_t hints = xcb_get_property(mConnection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+        xcb_get_property_cookie_t protocols = xcb_get_property(mConnection, 0, id, mProtocols, XCB_ATOM_ATOM, 0, 64);
+        Owned hintsReply(xcb_get_property_reply(mConnection, hints, nullptr));
+        // Without the input flag (bit 0) a window counts as taking the focus, as managers take it.
+        if (hintsReply && hintsReply->format == 32 && xcb_get_property_value_length(hintsReply.reply) >= 8) {
+            const auto* fields = static_cast<const std::uint32_t*>(xcb_get_property_value(hintsReply.reply));
+            if (fields[0] & 1)
+                model.acceptsFocus = fields[1] != 0;
+        }
+        Owned protocolsReply(xcb_get_property_reply(mConnection, protocols, nullptr));
+        if (protocolsReply && protocolsReply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(protocolsReply.reply));
+            const int count = xcb_get_property_value_length(protocolsReply.reply) / 4;
+            model.takesFocus = mTakeFocus != XCB_ATOM_NONE && std::find(atoms, atoms + count, mTakeFocus) != atoms + count;
+        }
+        return model;
+    }
+
+    // Without a window manager: raised, then focused as ICCCM has a manager do it: given the
+    // focus when it accepts it, asked to take it when it takes it itself. False when it does
+    // neither, or when the server refuses the focus (a window that is not shown).
+    bool focusAsAManagerWould(xcb_window_t id, const FocusModel& model) const
+    {
+        if (!model.acceptsFocus && !model.takesFocus)
+            return false;
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(mConnection, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_generic_error_t* error = xcb_request_check(
-            mConnection, xcb_set_input_focus_checked(mConnection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME));
-        std::free(error);
-        return error == nullptr;
+        if (model.acceptsFocus) {
+            xcb_generic_error_t* error = xcb_request_check(
+                mConnection, xcb_set_input_focus_checked(mConnection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME));
+            std::free(error);
+            if (error)
+                return false;
+        } else if (!viewable(id)) {
+            return false;
+        }
+        if (model.takesFocus)
+            askTakeFocus(id);
+        return true;
+    }
+
+    bool viewable(xcb_window_t id) const
+    {
+        Owned reply(xcb_get_window_attributes_reply(mConnection, xcb_get_window_attributes(mConnection, id), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // WM_TAKE_FOCUS, as a window manager sends it, with the server's time of now: the window
+    // sets the focus itself at that time, which no focus change before it outdates.
+    void askTakeFocus(xcb_window_t id) const
+    {
+        sendMessage(id, XCB_EVENT_MASK_NO_EVENT, id, mProtocols, mTakeFocus, serverTime());
+    }
+
+    // The X server's time now: that of the notice of a change to a property of a window of our
+    // own (never shown), which is the one event this connection asks for. CurrentTime when no
+    // notice comes.
+    xcb_timestamp_t serverTime() const
+    {
+        if (!mTimeWindow) {
+            mTimeWindow = xcb_generate_id(mConnection);
+            const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mTimeWindow, mRoot, -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        }
+        xcb_change_property(mConnection, XCB_PROP_MODE_APPEND, mTimeWindow, mTimestamp, XCB_ATOM_STRING, 8, 0, nullptr);
+        // The notice is queued before the answer to a request that follows the change.
+        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notice->window == mTimeWindow)
+                    time = notice->time;
+            }
+            std::free(event);
+        }
+        return time;
     }
 
     // Through a window manager, once the manager names the window active and the focus is in
@@ -330,6 +436,10 @@ private:
     xcb_atom_t mUtf8 = XCB_ATOM_NONE;
     xcb_atom_t mSupported = XCB_ATOM_NONE;
     xcb_atom_t mSupportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t mProtocols = XCB_ATOM_NONE;
+    xcb_atom_t mTakeFocus = XCB_ATOM_NONE;
+    xcb_atom_t mTimestamp = XCB_ATOM_NONE;
+    mutable xcb_window_t mTimeWindow = 0; // made on first use, under mLock
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FakeMapHost.h"
 #include "TestProfile.h"
 #include "WineLikeWindow.h"
+#include "WindowManagers.h"
 
 #include "core/app/App.h"
 #include "core/model/ClientType.h"
@@ -39,59 +40,6 @@ bool runTool(const QString& tool, const QStringList& arguments)
     const QString program = QStandardPaths::findExecutable(tool);
     return !program.isEmpty() && QProcess::execute(program, arguments) == 0;
 }
-
-// A window manager runs once the root's _NET_SUPPORTING_WM_CHECK names a window that names
-// itself there too; one that ended leaves the root's name behind.
-bool windowManagerRuns()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    auto* atomReply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 24, "_NET_SUPPORTING_WM_CHECK"),
-                                            nullptr);
-    const auto checkNamedBy = [&](xcb_window_t window) {
-        xcb_window_t check = 0;
-        auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, atomReply->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-        return check;
-    };
-    bool runs = false;
-    if (atomReply) {
-        const xcb_window_t check = checkNamedBy(root);
-        runs = check != 0 && checkNamedBy(check) == check;
-    }
-    std::free(atomReply);
-    xcb_disconnect(connection);
-    return runs;
-}
-
-// openbox on the test's display, for as long as the object lives.
-class Openbox {
-public:
-    Openbox()
-    {
-        const QString program = QStandardPaths::findExecutable("openbox");
-        if (program.isEmpty())
-            return;
-        mProcess.start(program, {});
-        mProcess.waitForStarted(5000);
-        for (int i = 0; i < 500 && !windowManagerRuns(); ++i)
-            std::this_thread::sleep_for(20ms);
-    }
-    ~Openbox()
-    {
-        mProcess.terminate();
-        if (!mProcess.waitForFinished(5000))
-            mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    bool runs() const { return mProcess.state() == QProcess::Running && windowManagerRuns(); }
-
-private:
-    QProcess mProcess;
-};
 
 // Every phrase the program types into a game: each travel destination's and each boat
 // command's.
@@ -281,8 +229,8 @@ TEST_F(TypingTest, APhraseTheLayoutCannotTypeWholeTypesNothingAndSaysSo)
 
 TEST_F(TypingTest, UnderAWindowManagerTheWindowIsActivatedThroughIt)
 {
-    Openbox openbox;
-    ASSERT_TRUE(openbox.runs()) << "openbox is missing";
+    x11test::WindowManager openbox(x11test::Openbox());
+    ASSERT_TRUE(openbox.ready()) << "openbox is missing";
     WineLikeWindow typist("uosa.exe", "UOSA - Typist");
     WineLikeWindow refuser("uosa.exe", "UOSA - Refuser", {.acceptsFocus = false, .mapped = true});
     WineLikeWindow other("notepad.exe", "Other");

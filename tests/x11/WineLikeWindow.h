@@ -2,6 +2,8 @@
 
 #include "platform/X11XkbKeyboard.h"
 
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -167,14 +169,7 @@ private:
             mTyped += "<" + std::to_string(symbol) + ">";
     }
 
-    xcb_atom_t atom(const char* name)
-    {
-        auto* reply = xcb_intern_atom_reply(
-            mConnection, xcb_intern_atom(mConnection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return x11test::internAtom(mConnection, name); }
 
     xcb_connection_t* mConnection = nullptr;
     std::unique_ptr<platform::X11XkbKeyboard> mXkb;

@@ -1,7 +1,11 @@
-// Runs under a private X server (xvfb-run) with openbox: a real Windows console under Wine,
-// found by its title and typed into through XTEST. Wine's prefix is made under the build
-// folder on the first run. Without Wine or openbox the test fails.
+// Runs under a private X server (xvfb-run): a real Windows console under Wine, found by its
+// title and typed into through XTEST, under the window managers players run and under none,
+// each time right after a click on another window, as a player clicks the map or the boat
+// window before a phrase goes. Wine's prefix is made under the build folder on the first run.
+// Without Wine or a window manager of the table the test fails.
 #include "TestProfile.h"
+#include "ToolkitWindow.h"
+#include "WindowManagers.h"
 
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
@@ -22,8 +26,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using x11test::WindowManagerCase;
 
 const QString ConsoleTitle = QStringLiteral("C:\\windows\\system32\\cmd.exe");
+const QString Prefix = QStringLiteral(CORVANDEL_BINARY_DIR "/wine-typing/prefix");
 
 // A program of the test, ended (and waited for) with the object.
 class Peer {
@@ -48,7 +54,6 @@ public:
         mProcess.waitForFinished(5000);
     }
     bool found() const { return !mProgram.isEmpty(); }
-    bool runs() const { return mProcess.state() == QProcess::Running; }
     /// Waits for the program to end; true when it ended with 0.
     bool finished(int milliseconds)
     {
@@ -73,46 +78,73 @@ bool waitFor(std::chrono::milliseconds limit, Condition condition)
     return true;
 }
 
-TEST(WineTypingTest, AConsoleUnderWineTakesTheTypedCommand)
+QProcessEnvironment wineEnvironment()
 {
-    ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
-    const QString prefix = QStringLiteral(CORVANDEL_BINARY_DIR "/wine-typing/prefix");
-    QDir().mkpath(prefix);
-    const QString output = prefix + QStringLiteral("/drive_c/t.txt");
-    QFile::remove(output);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WINEPREFIX", prefix);
+    environment.insert("WINEPREFIX", Prefix);
     environment.insert("WINEDEBUG", "-all");
     environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml="); // no installer asks for Mono or Gecko
+    return environment;
+}
 
-    Peer openbox("openbox", {}, environment);
-    ASSERT_TRUE(openbox.found()) << "openbox is missing";
+QByteArray readWritten(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+class WineTypingTest : public ::testing::TestWithParam<WindowManagerCase> {
+protected:
+    static void SetUpTestSuite()
     {
-        Peer boot("wineboot", {"-i"}, environment); // makes the prefix, or brings it up to date
-        ASSERT_TRUE(boot.found()) << "Wine is missing";
-        ASSERT_TRUE(boot.finished(180000)) << "wineboot failed";
+        QDir().mkpath(Prefix);
+        Peer boot("wineboot", {"-i"}, wineEnvironment()); // makes the prefix, or brings it up to date
+        prefixReady = boot.found() && boot.finished(180000);
     }
-    Peer console("wineconsole", {"cmd"}, environment);
-    ASSERT_TRUE(console.found()) << "Wine is missing";
+    void TearDown() override
+    {
+        Peer stop("wineserver", {"-k"}, wineEnvironment());
+        stop.finished(20000);
+    }
 
+    static inline bool prefixReady = false;
+};
+
+TEST_P(WineTypingTest, AConsoleTakesTheCommandTypedRightAfterAClickOnAnotherWindow)
+{
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
+    ASSERT_TRUE(prefixReady) << "Wine is missing, or wineboot failed";
+    x11test::WindowManager manager(GetParam());
+    ASSERT_TRUE(manager.ready()) << GetParam().name << " is missing or did not start";
+
+    Peer console("wineconsole", {"cmd"}, wineEnvironment());
+    ASSERT_TRUE(console.found()) << "Wine is missing";
     platform::ScopedService<platform::Desktop, platform::SimulatedDesktop> desktop{platform::X11HostWindows::open(),
                                                                                   platform::X11Keyboard::openTyping()};
     ASSERT_TRUE(waitFor(60s, [&] { return desktop->findWindowByTitle(ConsoleTitle.toStdString()) != 0; }))
         << "no console window came";
     std::this_thread::sleep_for(1s); // the console reads its keys once cmd has started
 
-    EXPECT_TRUE(VB::AppActivate(ConsoleTitle));
-    VB::SendKeys("echo typed{+}1>C:\\t.txt~");
-    QByteArray written;
-    waitFor(30s, [&] {
-        QFile file(output);
-        written = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-        return written == "typed+1";
-    });
-    EXPECT_EQ(written, "typed+1");
-
-    Peer stop("wineserver", {"-k"}, environment);
-    stop.finished(20000);
+    x11test::ToolkitWindow map("Map", manager.manages());
+    ASSERT_TRUE(map.opened());
+    const QString output = Prefix + QStringLiteral("/drive_c/t.txt");
+    for (const char* round : {"1", "2"}) {
+        QFile::remove(output);
+        ASSERT_TRUE(map.click()) << "the test's own window did not take the focus";
+        EXPECT_TRUE(VB::AppActivate(ConsoleTitle)) << "round " << round;
+        VB::SendKeys(QStringLiteral("echo typed{+}%1>C:\\t.txt~").arg(QLatin1String(round)));
+        const QByteArray expected = QByteArray("typed+") + round;
+        QByteArray written;
+        waitFor(30s, [&] { return (written = readWritten(output)) == expected; });
+        EXPECT_EQ(written, expected) << "round " << round;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WineTypingTest,
+                         ::testing::Values(x11test::Openbox(), x11test::Fluxbox(), x11test::NoWindowManager(),
+                                           x11test::KilledOpenbox()),
+                         [](const ::testing::TestParamInfo<WindowManagerCase>& info) {
+                             return x11test::caseName(info.param).toStdString();
+                         });
 
 } // namespace
