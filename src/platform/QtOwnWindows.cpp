@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,15 +26,28 @@ std::uint32_t storedBits(const QWidget& window, const char* property)
     return window.property(property).toUInt();
 }
 
-// Changing window flags hides a shown window; it is shown again in the same state.
+// A window's flags change in place: its native window is told (the top-most band through the
+// window manager's state, the frame through its hints), and it stays the one window it was,
+// where it was, neither hidden nor activated. Qt's own setWindowFlag would hide a shown window,
+// make a new native window and show that one, which the window manager then activates (taking
+// the keyboard from the game) and which the windows transient for the old one no longer name.
 void setFlag(QWidget& window, Qt::WindowType flag, bool on)
 {
     if (window.windowFlags().testFlag(flag) == on)
         return;
-    const bool visible = window.isVisible();
-    window.setWindowFlag(flag, on);
-    if (visible)
-        window.show();
+    QWindow* native = window.testAttribute(Qt::WA_WState_Created) ? window.windowHandle() : nullptr;
+    if (!native) {
+        window.setWindowFlag(flag, on); // nothing shown yet: the flags are read when it is made
+        return;
+    }
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(flag, on);
+    const QRect inside = window.geometry();
+    window.overrideWindowFlags(flags);
+    native->setFlags(flags);
+    // A frame that comes or goes leaves the inside where it was.
+    if (flag == Qt::FramelessWindowHint && window.isVisible())
+        window.setGeometry(inside);
 }
 
 bool isFixedSize(const QWidget& window)
