@@ -128,9 +128,27 @@ check_window_on_screen
 shot demo-0-huge-stored-frame
 place_main_window
 # The demo's members say something every 20 to 45 s; the chat window opens with the first line
-# and is put beside the map.
+# and is put beside the map. It opens by itself, so the window that has the keyboard (the map
+# here, the game on a player's desktop) keeps it, and the chat window asks for attention.
+keyboard_before=$(xdotool getactivewindow 2>/dev/null || true)
 chat=$(timeout 60 xdotool search --sync --onlyvisible --name '^Chat$' | head -n 1) || true
-if [ -n "$chat" ]; then xdotool windowmove "$chat" 905 0; else fail "no chat window"; fi
+if [ -n "$chat" ]; then
+  sleep 1
+  keyboard_after=$(xdotool getactivewindow 2>/dev/null || true)
+  if [ "$keyboard_after" = "$chat" ] || [ "$keyboard_after" != "$keyboard_before" ]; then
+    fail "chat: the chat window of the first line took the keyboard"
+  else
+    echo "chat: the chat window of the first line left the keyboard where it was"
+  fi
+  if xprop -id "$chat" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_DEMANDS_ATTENTION; then
+    echo "chat: the chat window asks for attention"
+  else
+    fail "chat: the chat window of the first line does not ask for attention"
+  fi
+  xdotool windowmove "$chat" 905 0
+else
+  fail "no chat window"
+fi
 sleep 2
 shot demo-1-walking
 sleep 8

@@ -241,7 +241,8 @@ void ClientSocket::Event_ReceivedMessage(qint32 command, const QByteArray& paylo
         refuse(QStringLiteral("You have been banned!") + kLineEnd + text);
         break;
     case ServerCommand::ServerMessage:
-        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text, ownerWindow());
+        core::ui::ShowMessage(QStringLiteral("Message from server:") + kLineEnd + text, ownerWindow(),
+                              core::ui::NoticeOpening::ByItself);
         break;
     case ServerCommand::ServerClosing:
         refuse(QStringLiteral("Server disconnected."));
@@ -338,7 +339,8 @@ void ClientSocket::takeChat(const QByteArray& payload)
 
 void ClientSocket::refuse(const QString& message)
 {
-    core::ui::ShowMessage(message, ownerWindow());
+    // The server's answer comes when it comes, perhaps while the user plays.
+    core::ui::ShowMessage(message, ownerWindow(), core::ui::NoticeOpening::ByItself);
     closeForGood();
 }
 

@@ -115,7 +115,9 @@ wndChat::wndChat()
     connect(btnPinTop, &MiniMapButton::Action, this, &wndChat::btnPinTop_Action);
 
     Event_Opening();
-    show();
+    // Made by the first line that arrives as often as by the View menu (which then brings it
+    // to the front): the keyboard stays where it is, in the game the player may be typing in.
+    core::ui::WindowExtensions::ShowWithoutActivating(*this);
 }
 
 wndChat::~wndChat()

@@ -84,6 +84,7 @@ void tellBridgeNotListening(QWidget* window, quint16 port)
                                 QMessageBox::Ok, window);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    core::ui::PlaceAboveOwnWindows(*box);
     box->open();
 }
 

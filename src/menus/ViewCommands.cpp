@@ -106,8 +106,7 @@ void Chat()
 {
     wndChat* chat = wndChat::instance();
     chat->show();
-    chat->raise();
-    chat->activateWindow();
+    core::ui::WindowExtensions::SetForegroundWindow(*chat);
 }
 
 void Boat(MapCanvas& map, const MapHost& host)

@@ -12,6 +12,7 @@ constexpr int GWL_EXSTYLE = -20;
 constexpr std::uint32_t WS_BORDER = 0x800000;
 constexpr std::uint32_t WS_THICKFRAME = 0x40000;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x8;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x80;
 constexpr std::uint32_t WS_EX_LAYERED = 0x80000;
 constexpr std::uint32_t LWA_COLORKEY = 1;
 constexpr std::uint32_t LWA_ALPHA = 2;
@@ -42,8 +43,15 @@ public:
     virtual bool isZoomed(QWidget& window) const = 0;
     /// Flashes the caption and the task-bar button `count` times.
     virtual void flashWindow(QWidget& window, std::int64_t count) = 0;
+    /// Shows the window without activating it (ShowWindow's SW_SHOWNOACTIVATE): the program
+    /// the user works in keeps the keyboard; the window takes it when the user turns to it. A
+    /// window already shown stays as it is.
+    virtual void showWithoutActivating(QWidget& window) = 0;
+    /// Brings the shown window to the front with the keyboard (SetForegroundWindow), one shown
+    /// without activating a moment ago too.
+    virtual void setForegroundWindow(QWidget& window) = 0;
     /// How many of the program's windows are open now: shown top-level windows and dialogs,
-    /// not menus or tool tips.
+    /// not menus, tool tips or tool windows (WS_EX_TOOLWINDOW).
     virtual int openWindowCount() const = 0;
 };
 

@@ -42,8 +42,12 @@ const ButtonPlace Places[] = {
 } // namespace
 
 wndBoat::wndBoat(const MapHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    // A floating palette over the main window and out of the task bar, but no utility window
+    // (Qt's tool window): window managers hide those while another program is active (KWin
+    // does by default), and the buttons are pressed while the game is.
+    core::ui::WindowExtensions::ToolWindow(*this, true);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Doderizov"));
     setFixedSize(ClientWidth, ClientHeight);

@@ -1,4 +1,5 @@
 #include "MessageBoxAnswer.h"
+#include "WaitingDialog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,7 +14,7 @@ MessageBoxAnswer::MessageBoxAnswer(int key) : mKey(key)
 
 void MessageBoxAnswer::answer()
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QMessageBox*>(WaitingDialog());
     if (!box || !box->isVisible())
         return;
     Seen s{box->windowTitle(), box->text(), box->icon(),

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTimer>
 
-// Answers every modal message box shown while it lives, with one key press (Escape unless
+// Answers every message box shown while it lives (modal, or waiting without the keyboard), with one key press (Escape unless
 // told otherwise), and records what each box showed.
 class MessageBoxAnswer : public QObject {
 public:

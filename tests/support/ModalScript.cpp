@@ -1,4 +1,5 @@
 #include "ModalScript.h"
+#include "WaitingDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +88,7 @@ ModalScript& ModalScript::then(std::function<void(QWidget*)> step)
 
 void ModalScript::poll()
 {
-    QWidget* widget = QApplication::activeModalWidget();
+    QWidget* widget = WaitingDialog();
     if (!widget || widget == mLastHandled || !widget->isVisible())
         return;
     mLastHandled = widget;

@@ -7,6 +7,7 @@
 #include "core/model/ClientType.h"
 #include "core/ui/GameClientWindows.h"
 #include "core/ui/WindowExtensions.h"
+#include "platform/OwnWindows.h"
 #include "travel/BoatButton.h"
 #include "travel/wndBoat.h"
 
@@ -86,7 +87,10 @@ TEST_F(wndBoatTest, TheWindowHoldsTheListTheTwentySevenButtonsAndTheLabelInTheir
     EXPECT_EQ(window->size(), QSize(130, 332));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
     const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    // Over the main window and out of the task bar, but no utility window, which window
+    // managers hide while the game is active.
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(core::ui::WindowExtensions::TestWindowStyleEx(*window, platform::WS_EX_TOOLWINDOW));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));

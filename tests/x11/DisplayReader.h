@@ -98,6 +98,17 @@ public:
         std::free(tree);
         return children;
     }
+    /// Where the top-level window holding `window` stands among the root's windows, bottom
+    /// first; -1 when it is not there.
+    int stackingPlace(xcb_window_t window)
+    {
+        const xcb_window_t top = topLevelOf(window);
+        const auto order = stacking();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] == top)
+                return int(i);
+        return -1;
+    }
     bool exists(xcb_window_t window)
     {
         xcb_generic_error_t* error = nullptr;

@@ -2,90 +2,34 @@
 // window managers of the table: Keep On Top, Smart Keep On Top and the border change the main
 // window that is shown, which stays the one X window it was, where it was, and never takes the
 // keyboard from the game.
-#include "DisplayReader.h"
 #include "FakeTrackedCharacter.h"
-#include "TestProfile.h"
+#include "ProgramWindowFixture.h"
 #include "ToolkitWindow.h"
 #include "WineLikeWindow.h"
-#include "WindowManagers.h"
 
-#include "core/settings/AppSettings.h"
-#include "mainwindow/wndMain.h"
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/X11HostWindows.h"
 #include "tracking/ClientSelect.h"
-
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using x11test::eventually;
+using x11test::throughout;
 using x11test::WindowManagerCase;
 
-// Runs the program's events until `condition` holds or `limit` has passed; true when it held.
-template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 5000ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// True when `condition` holds at every look for the whole of `span`, the program's events
-// running meanwhile.
-template <class Condition>
-bool throughout(Condition condition, std::chrono::milliseconds span)
-{
-    const auto deadline = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!condition())
-            return false;
-        QTest::qWait(20);
-    }
-    return condition();
-}
-
-class MainWindowStackingTest : public ProfileTest, public ::testing::WithParamInterface<WindowManagerCase> {
+class MainWindowStackingTest : public ProgramWindowFixture, public ::testing::WithParamInterface<WindowManagerCase> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(std::getenv("DISPLAY")) << "run under an X server (xvfb-run)";
-        ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb") << "the program's windows must be real X windows";
-        ASSERT_TRUE(manager.ready()) << GetParam().name << " is missing or did not start";
-        ASSERT_TRUE(reader.connected());
-        profile.useResourceFolder();
-        store = &profile.loadSettings();
-        store->SetValue("CenterOnPlayer", false);
-    }
-    void TearDown() override { delete wndMain::existing(); }
+    MainWindowStackingTest() : ProgramWindowFixture(GetParam()) {}
 
     // The main window shown where the game window is not.
-    wndMain& start()
-    {
-        window = wndMain::instance();
-        window->setIsReady(true);
-        window->setGeometry(420, 60, 320, 260);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_TRUE(eventually([&] { return reader.viewable(xid()); }));
-        QTest::qWait(300); // the manager has framed and placed it
-        return *window;
-    }
+    wndMain& start() { return ProgramWindowFixture::start(QRect(420, 60, 320, 260)); }
 
-    xcb_window_t xid() const { return xcb_window_t(window->winId()); }
-    bool above() { return reader.atomNames(xid(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"); }
-
-    x11test::WindowManager manager{GetParam()};
-    x11test::DisplayReader reader;
-    core::settings::AppSettings* store = nullptr;
-    wndMain* window = nullptr;
+    xcb_window_t xid() const { return x11test::xidOf(*window); }
+    bool above() { return x11test::hasState(reader, *window, "_NET_WM_STATE_ABOVE"); }
 };
 
 TEST_P(MainWindowStackingTest, KeepOnTopAndTheBorderChangeTheShownWindowInPlaceWithoutActivatingIt)
@@ -94,7 +38,7 @@ TEST_P(MainWindowStackingTest, KeepOnTopAndTheBorderChangeTheShownWindowInPlaceW
     const xcb_window_t id = xid();
     const QPoint inside = reader.insideOrigin(id);
     // The player works in another program meanwhile.
-    x11test::ToolkitWindow other("Other", manager.manages());
+    x11test::ToolkitWindow other("Other", desktop.manager.manages());
     ASSERT_TRUE(other.click());
     ASSERT_TRUE(eventually([&] { return reader.activeWindow() == other.id(); }));
 

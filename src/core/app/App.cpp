@@ -17,6 +17,7 @@
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/InterfaceFont.h"
 #include "core/ui/InterfacePalette.h"
+#include "core/ui/Prompts.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceLocks.h"
@@ -298,6 +299,7 @@ bool App::Event_UnhandledException(const RuntimeException& error)
 {
     const QString report = ErrorReport::Text(error);
     QMessageBox box(QMessageBox::NoIcon, Version::ProductName(), report);
+    core::ui::PlaceAboveOwnWindows(box);
     box.exec();
 
     LogAll = true;

@@ -1,13 +1,12 @@
 #include "core/links/LinkActions.h"
 
 #include "core/app/App.h"
-#include "core/app/Version.h"
 #include "core/model/NetworkList.h"
 #include "core/ui/DialogHelpers.h"
+#include "core/ui/Prompts.h"
 #include "groupserver/records/ServerInfo.h"
 #include "platform/Services.h"
 
-#include <QMessageBox>
 
 using namespace core::app;
 
@@ -25,7 +24,7 @@ public:
 
     void tell(const QString& message) override
     {
-        QMessageBox::information(nullptr, Version::ProductName(), message);
+        core::ui::ShowMessage(message);
     }
 
     QList<std::shared_ptr<ServerInfo>> loadNetworks() override

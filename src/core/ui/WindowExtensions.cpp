@@ -99,6 +99,21 @@ bool IsMaximized(QWidget& window)
     return windows().isZoomed(window);
 }
 
+void ToolWindow(QWidget& window, bool on)
+{
+    ChangeWindowStyleEx(window, WS_EX_TOOLWINDOW, on);
+}
+
+void ShowWithoutActivating(QWidget& window)
+{
+    windows().showWithoutActivating(window);
+}
+
+void SetForegroundWindow(QWidget& window)
+{
+    windows().setForegroundWindow(window);
+}
+
 void FlashWindowEx(QWidget& window, qint64 count)
 {
     windows().flashWindow(window, count);

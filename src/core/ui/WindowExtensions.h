@@ -24,6 +24,16 @@ void Resizable(QWidget& window, bool on);
 void Topmost(QWidget& window, bool on);
 bool Topmost(QWidget& window);
 bool IsMaximized(QWidget& window);
+/// A floating palette (WS_EX_TOOLWINDOW): the window keeps out of the task bar, and stays a
+/// window that is shown while another program is active.
+void ToolWindow(QWidget& window, bool on);
+/// Shows the window without taking the keyboard from the program the user works in
+/// (ShowWindow's SW_SHOWNOACTIVATE): for a window the program opens by itself, not at the
+/// user's asking. A window already shown stays as it is.
+void ShowWithoutActivating(QWidget& window);
+/// Brings the window to the front with the keyboard, as the user asked for it; one shown
+/// without activating too.
+void SetForegroundWindow(QWidget& window);
 /// Flashes the caption and the task-bar button `count` times.
 void FlashWindowEx(QWidget& window, qint64 count);
 void ChangeWindowStyle(QWidget& window, qint64 bits, bool on);

@@ -2,6 +2,8 @@
 
 #include "platform/OwnWindows.h"
 
+#include <QWidget>
+
 #include <map>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
         int layeredCalls = 0;
         bool zoomed = false;
         std::vector<std::int64_t> flashes;
+        int shownWithoutActivating = 0;
+        int broughtToFront = 0;
         std::vector<std::pair<std::intptr_t, std::uint32_t>> positions; // insert-after, flags
     };
 
@@ -52,6 +56,19 @@ public:
     }
     bool isZoomed(QWidget& window) const override { return state(window).zoomed; }
     void flashWindow(QWidget& window, std::int64_t count) override { state(window).flashes.push_back(count); }
+    void showWithoutActivating(QWidget& window) override
+    {
+        if (window.isVisible())
+            return;
+        ++state(window).shownWithoutActivating;
+        window.show();
+    }
+    void setForegroundWindow(QWidget& window) override
+    {
+        ++state(window).broughtToFront;
+        window.raise();
+        window.activateWindow();
+    }
     int openWindowCount() const override { return openWindows; }
 
     Window& state(QWidget& window) const { return mWindows[&window]; }

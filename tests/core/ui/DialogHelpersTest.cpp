@@ -1,10 +1,17 @@
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/Prompts.h"
 
+#include "platform/Services.h"
+#include "platform/fake/FakeOwnWindows.h"
+
 #include "MessageBoxAnswer.h"
+#include "WaitingDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,3 +80,52 @@ TEST(FontArrayTest, SkipsVerticalVariantsAndSorts)
 }
 
 } // namespace
+
+// A notice the program opens by itself (a group server's message) is shown without taking the
+// keyboard and holds the program's other windows until it is answered, as a modal one does: a
+// click there goes nowhere. A question asked meanwhile takes its answer, and the window takes
+// clicks again once the notice is answered. On the X server: tests/x11/BackgroundWindowsTest.
+TEST(NoticeOpeningTest, ANoticeOfTheProgramsOwnHoldsTheOtherWindowsUntilItIsAnswered)
+{
+    platform::ScopedService<platform::OwnWindows, platform::FakeOwnWindows> windows;
+    QWidget window;
+    auto* button = new QPushButton("Map", &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+
+    bool asked = false;
+    QPointer<QMessageBox> notice;
+    QTimer::singleShot(20, [&] {
+        notice = qobject_cast<QMessageBox*>(WaitingDialog());
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(notice->isModal()) << "a modal box takes the keyboard as it opens";
+        EXPECT_EQ(windows->state(*notice).shownWithoutActivating, 1);
+        EXPECT_EQ(notice->parentWidget(), &window);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 0) << "held while the notice waits";
+        MessageBoxAnswer answer(Qt::Key_Return);
+        asked = core::ui::AskYesNo("Go on?", "", false);
+        QTest::keyClick(notice, Qt::Key_Return);
+    });
+    core::ui::ShowMessage("Message from server:\nnoon", &window, core::ui::NoticeOpening::ByItself);
+    EXPECT_TRUE(asked) << "the question asked meanwhile was answered";
+    EXPECT_FALSE(notice) << "answered and gone";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+// A notice stands above a window of the program that stays on top (a top-most main window, the
+// boat window), so that it does not open under it; with none on top it is a normal window.
+TEST(NoticeOpeningTest, ANoticeStaysOnTopWhileAWindowOfTheProgramDoes)
+{
+    QWidget window;
+    window.show();
+    for (const bool onTop : {false, true}) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        window.show();
+        QMessageBox notice;
+        core::ui::PlaceAboveOwnWindows(notice);
+        EXPECT_EQ(notice.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    }
+}

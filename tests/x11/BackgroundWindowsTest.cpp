@@ -1,0 +1,92 @@
+// Runs under a private X server with the program's windows on it (Qt's xcb platform), under
+// openbox, against the program's group server: what the program opens by itself, while the
+// player works in another program (the game), leaves that program the keyboard. The chat window
+// that the first chat line opens flashes instead; a server's notice waits until the player
+// turns to the program. What the player asks for in the program is activated.
+#include "../mainwindow/ConnectedWindowFixture.h"
+#include "ProgramWindowsTesting.h"
+#include "ToolkitWindow.h"
+
+#include "groupserver/wndChat.h"
+#include "menus/MenuCommands.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+
+namespace {
+
+using namespace std::chrono_literals;
+using x11test::eventually;
+using x11test::throughout;
+
+QPoint centreOf(const QWidget& widget)
+{
+    return widget.mapToGlobal(widget.rect().center());
+}
+
+class BackgroundWindowsTest : public ConnectedWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x11test::readyForProgramWindows(desktop));
+        start(false);
+        window->setGeometry(40, 40, 360, 300);
+        ASSERT_TRUE(x11test::shownOnServer(reader, *window));
+        // The player has gone to another program.
+        ASSERT_TRUE(other.click());
+        ASSERT_TRUE(eventually([&] { return reader.activeWindow() == other.id(); }));
+    }
+    void TearDown() override
+    {
+        delete wndChat::existing();
+        ConnectedWindowFixture::TearDown();
+    }
+
+    x11test::ManagedDesktop desktop{x11test::Openbox()};
+    x11test::DisplayReader& reader = desktop.reader;
+    x11test::ToolkitWindow other{"Other", true};
+};
+
+TEST_F(BackgroundWindowsTest, TheChatWindowOfTheFirstLineFlashesAndLeavesTheKeyboardWithTheOtherProgram)
+{
+    server.command("chat " + GroupServerPeer::arg("Bob") + " " + GroupServerPeer::arg("Hello Wanderer"));
+    ASSERT_TRUE(eventually([] { return wndChat::existing() && wndChat::existing()->isVisible(); }));
+    wndChat& chat = *wndChat::existing();
+    ASSERT_TRUE(x11test::shownOnServer(reader, chat));
+    EXPECT_TRUE(chat.ChatView->document()->toPlainText().contains("Bob: Hello Wanderer"));
+    EXPECT_TRUE(throughout([&] { return reader.activeWindow() == other.id(); }, 1500ms))
+        << "the other program keeps the keyboard";
+    EXPECT_TRUE(x11test::hasState(reader, chat, "_NET_WM_STATE_DEMANDS_ATTENTION")) << "the chat window flashes";
+
+    // Asked for through the View menu, it is activated.
+    MenuCommands::Chat();
+    EXPECT_TRUE(eventually([&] { return reader.activeWindow() == x11test::xidOf(chat); }));
+}
+
+TEST_F(BackgroundWindowsTest, AServersNoticeWaitsWithoutTheKeyboardUntilThePlayerTurnsToTheProgram)
+{
+    QString text;
+    x11test::DialogWatcher watcher(reader, [&](QWidget& notice) {
+        text = static_cast<QMessageBox&>(notice).text();
+        EXPECT_TRUE(throughout([&] { return reader.activeWindow() == other.id(); }, 1000ms))
+            << "the other program keeps the keyboard";
+        // The player clicks the map: the notice comes forward and takes the keyboard (the map
+        // takes no click while the notice waits: tests/core/ui/DialogHelpersTest).
+        const QPoint map = window->mapToGlobal(QPoint(15, window->height() - 15)); // beside the notice
+        x11test::fakeClick(map.x(), map.y());
+        EXPECT_TRUE(eventually([&] { return reader.activeWindow() == x11test::xidOf(notice); }));
+        // And answers it.
+        QAbstractButton* ok = static_cast<QMessageBox&>(notice).button(QMessageBox::Ok);
+        ASSERT_TRUE(ok);
+        const QPoint button = centreOf(*ok);
+        x11test::fakeClick(button.x(), button.y());
+        EXPECT_TRUE(eventually([&] { return !notice.isVisible(); }));
+    });
+    server.command("message " + GroupServerPeer::arg("Maintenance at noon"));
+    EXPECT_TRUE(eventually([&] { return watcher.looked == 1; }));
+    EXPECT_EQ(text, "Message from server:\nMaintenance at noon");
+    EXPECT_EQ(x11test::waitingDialog(), nullptr) << "answered by the click on its button";
+}
+
+} // namespace
