@@ -1,10 +1,10 @@
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
+#include "platform/X11ManagerStates.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -14,12 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -33,6 +28,52 @@ std::uint32_t storedBits(const QWidget& window, const char* property)
 {
     return window.property(property).toUInt();
 }
+
+// A frame that comes or goes leaves the window's inside where it was. Most window managers keep
+// the inside in place themselves; some (mutter, fluxbox, icewm) keep the frame's corner where it
+// was and move the inside by the title bar's height, so once they have moved the window it is
+// put back, once. A move of the user's own in the next two seconds is taken for theirs.
+class InsideKeeper final : public QObject {
+public:
+    static void keep(QWidget& window, const QRect& inside)
+    {
+        // Found by name: a class without Q_OBJECT has no type of its own to find it by.
+        for (QObject* earlier : window.findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            delete earlier;
+        new InsideKeeper(window, inside);
+    }
+    ~InsideKeeper() override { mWindow.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (mDone || event->type() != QEvent::Move || mWindow.geometry().topLeft() == mInside.topLeft())
+            return false;
+        mDone = true;
+        const QPointer<QWidget> window(&mWindow);
+        QTimer::singleShot(0, &mWindow, [window, inside = mInside] {
+            if (window)
+                window->setGeometry(inside);
+        });
+        deleteLater();
+        return false;
+    }
+
+private:
+    static constexpr int KeepForMs = 2000;
+    static constexpr const char* kName = "corvandel_inside_keeper";
+
+    InsideKeeper(QWidget& window, const QRect& inside) : QObject(&window), mWindow(window), mInside(inside)
+    {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+        QTimer::singleShot(KeepForMs, this, &QObject::deleteLater);
+    }
+
+    QWidget& mWindow;
+    const QRect mInside;
+    bool mDone = false;
+};
 
 // A window's flags change in place: its native window is told (the top-most band through the
 // window manager's state, the frame through its hints), and it stays the one window it was,
@@ -53,9 +94,8 @@ void setFlag(QWidget& window, Qt::WindowType flag, bool on)
     const QRect inside = window.geometry();
     window.overrideWindowFlags(flags);
     native->setFlags(flags);
-    // A frame that comes or goes leaves the inside where it was.
     if (flag == Qt::FramelessWindowHint && window.isVisible())
-        window.setGeometry(inside);
+        InsideKeeper::keep(window, inside);
 }
 
 bool isFixedSize(const QWidget& window)
@@ -86,135 +126,10 @@ void applyColourKey(QWidget& window, std::uint32_t colourRef)
     window.setMask(QRegion(QBitmap::fromImage(keyed)));
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 bool isToolWindow(const QWidget& window)
 {
     return storedBits(window, kExStyleProperty) & WS_EX_TOOLWINDOW;
 }
-
-// A tool window keeps out of the task bar and the pager as a window of a kind that stays shown
-// (not Qt's tool window, a utility window: window managers hide those while another program
-// is active, KWin by default, and the boat window is used while the game is), through the
-// window manager's _NET_WM_STATE. Only on an X server.
-class TaskbarState final : public QObject {
-public:
-    static TaskbarState& instance()
-    {
-        static TaskbarState state;
-        return state;
-    }
-
-    /// The window's state as its tool-window bit says: asked of the manager when it is shown,
-    /// else written as it is shown.
-    void apply(QWidget& window)
-    {
-        if (!x11())
-            return;
-        if (window.isVisible()) {
-            askManager(window, isToolWindow(window));
-        } else if (!window.property(kWatched).toBool()) {
-            window.setProperty(kWatched, true);
-            window.installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (window && event->type() == QEvent::Show) {
-            // The native window is made by now and mapped right after: Qt keeps the states it
-            // finds then. Should Qt make the window anew as it maps it (it does after a change
-            // of its flags), the manager is asked once it is shown.
-            writeUnmappedState(*window, isToolWindow(*window));
-            const QPointer<QWidget> shown(window);
-            QTimer::singleShot(0, this, [this, shown] {
-                if (shown && shown->isVisible())
-                    askManager(*shown, isToolWindow(*shown));
-            });
-        }
-        return false;
-    }
-
-private:
-    static constexpr const char* kWatched = "corvandel_taskbar_watched";
-
-    static QNativeInterface::QX11Application* x11()
-    {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 && x11->connection() ? x11 : nullptr;
-    }
-
-    // The native window as it is now (Qt may have made it anew since the widget's winId).
-    static xcb_window_t nativeOf(const QWidget& window)
-    {
-        return window.windowHandle() ? xcb_window_t(window.windowHandle()->winId()) : 0;
-    }
-
-    struct Atoms {
-        xcb_atom_t state;
-        xcb_atom_t skipped[2];
-    };
-    static Atoms atoms(xcb_connection_t* connection)
-    {
-        return {internAtom(connection, "_NET_WM_STATE"),
-                {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")}};
-    }
-
-    void askManager(const QWidget& window, bool on) const
-    {
-        xcb_connection_t* connection = x11()->connection();
-        const xcb_window_t id = nativeOf(window);
-        if (!id)
-            return;
-        const Atoms names = atoms(connection);
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = id;
-        request.type = names.state;
-        request.data.data32[0] = on ? 1 : 0; // add, or remove
-        request.data.data32[1] = names.skipped[0];
-        request.data.data32[2] = names.skipped[1];
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(connection);
-    }
-
-    void writeUnmappedState(const QWidget& window, bool on) const
-    {
-        xcb_connection_t* connection = x11() ? x11()->connection() : nullptr;
-        const xcb_window_t id = nativeOf(window);
-        if (!connection || !id)
-            return;
-        const Atoms names = atoms(connection);
-        std::vector<xcb_atom_t> states;
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, names.state, XCB_ATOM_ATOM, 0, 1024), nullptr);
-        if (reply && reply->format == 32) {
-            const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            states.assign(listed, listed + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        for (xcb_atom_t atom : names.skipped) {
-            states.erase(std::remove(states.begin(), states.end(), atom), states.end());
-            if (on)
-                states.push_back(atom);
-        }
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, names.state, XCB_ATOM_ATOM, 32,
-                            std::uint32_t(states.size()), states.data());
-        xcb_flush(connection);
-    }
-};
 
 // A window shown without activating: the window manager is told not to focus it (a user time
 // of 0, Qt's WA_ShowWithoutActivating), and it takes no focus while the manager maps it (some
@@ -303,7 +218,7 @@ public:
             const bool wasToolWindow = isToolWindow(window);
             window.setProperty(kExStyleProperty, value);
             if (isToolWindow(window) != wasToolWindow)
-                TaskbarState::instance().apply(window);
+                X11ManagerStates::instance().setSkipTaskbar(window, isToolWindow(window));
         }
     }
 
@@ -311,10 +226,13 @@ public:
     {
         if (flags & SWP_NOZORDER)
             return;
-        if (insertAfter == HWND_TOPMOST)
+        if (insertAfter == HWND_TOPMOST) {
             setFlag(window, Qt::WindowStaysOnTopHint, true);
-        else if (insertAfter == HWND_NOTOPMOST)
+            if (!window.isVisible())
+                X11ManagerStates::instance().keepTopmostOnceShown(window);
+        } else if (insertAfter == HWND_NOTOPMOST) {
             setFlag(window, Qt::WindowStaysOnTopHint, false);
+        }
     }
 
     bool offersLayeredAttributes() const override { return true; }

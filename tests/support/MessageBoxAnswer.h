@@ -6,8 +6,8 @@
 #include <QString>
 #include <QTimer>
 
-// Answers every message box shown while it lives (modal, or waiting without the keyboard), with one key press (Escape unless
-// told otherwise), and records what each box showed.
+// Answers every message box shown while it lives (modal, or waiting without the keyboard),
+// with one key press (Escape unless told otherwise), and records what each box showed.
 class MessageBoxAnswer : public QObject {
 public:
     explicit MessageBoxAnswer(int key = Qt::Key_Escape);

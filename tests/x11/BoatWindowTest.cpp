@@ -1,5 +1,5 @@
 // Runs under a private X server with the program's windows on it (Qt's xcb platform), under
-// openbox: the boat window is a palette over the main window that stays on the screen, on top,
+// openbox and fluxbox: the boat window is a palette over the main window that stays on the screen, on top,
 // while the game is in front, and keeps out of the task bar. It is no utility window, which
 // window managers hide for programs that are not active (KWin does by default).
 #include "ProgramWindowFixture.h"
@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 using x11test::eventually;
 using x11test::throughout;
 
-class BoatWindowTest : public ProgramWindowFixture {
+class BoatWindowTest : public ProgramWindowFixture, public ::testing::WithParamInterface<x11test::WindowManagerCase> {
 protected:
-    BoatWindowTest() : ProgramWindowFixture(x11test::Openbox()) {}
+    BoatWindowTest() : ProgramWindowFixture(GetParam()) {}
 };
 
-TEST_F(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsInFront)
+TEST_P(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsInFront)
 {
     wndMain& main = start(QRect(420, 60, 320, 260));
     wndBoat* boat = wndBoat::ShowOver(&main, main);
@@ -48,5 +48,9 @@ TEST_F(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsI
     };
     EXPECT_TRUE(throughout(shownOverTheGame, 1000ms));
 }
+
+// fluxbox leaves a window mapped top-most in the band of the window it is transient for.
+INSTANTIATE_TEST_SUITE_P(WindowManagers, BoatWindowTest, ::testing::Values(x11test::Openbox(), x11test::Fluxbox()),
+                         x11test::caseName);
 
 } // namespace

@@ -95,9 +95,7 @@ TEST_P(MainWindowStackingTest, WithSmartKeepOnTopTheClickedGameKeepsTheKeyboardA
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, MainWindowStackingTest,
-                         ::testing::Values(x11test::Openbox(), x11test::Metacity()),
-                         [](const ::testing::TestParamInfo<WindowManagerCase>& info) {
-                             return x11test::caseName(info.param).toStdString();
-                         });
+                         ::testing::Values(x11test::Openbox(), x11test::Metacity(), x11test::Fluxbox()),
+                         x11test::caseName);
 
 } // namespace

@@ -4,11 +4,14 @@
 // as players run them: each started on the test's display for as long as its object lives, in
 // a process group of its own, so that its helpers (a session bus) end with it.
 
+#include "XcbAtom.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <signal.h>
@@ -67,11 +70,12 @@ inline void PrintTo(const WindowManagerCase& wm, std::ostream* out)
     *out << wm.name;
 }
 
-inline QString caseName(const WindowManagerCase& wm)
+/// The name of a table's case: its manager's, as a test name may spell it.
+inline std::string caseName(const ::testing::TestParamInfo<WindowManagerCase>& info)
 {
-    QString name = QString::fromLatin1(wm.name);
+    QString name = QString::fromLatin1(info.param.name);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return name;
+    return name.toStdString();
 }
 
 /// The managers of the tests' tables. metacity keeps its settings on a session bus, so it gets
@@ -116,17 +120,23 @@ public:
     }
     ~WindowManager()
     {
-        if (mProcess.state() == QProcess::NotRunning)
-            return;
-        signalGroup(SIGTERM);
-        if (!mProcess.waitForFinished(5000)) {
-            signalGroup(SIGKILL);
-            mProcess.waitForFinished(5000);
+        bool killed = mCase.killedOnceRunning;
+        if (mProcess.state() != QProcess::NotRunning) {
+            signalGroup(SIGTERM);
+            // fluxbox now and then hangs in its handler of the signal: it is killed then.
+            if (!mProcess.waitForFinished(1000)) {
+                signalGroup(SIGKILL);
+                mProcess.waitForFinished(5000);
+                killed = true;
+            }
         }
-        // Let the next case start on a display without this one's windows.
+        // The next case starts on a display without this one's windows, and without the
+        // traces a killed manager leaves on the root.
         using namespace std::chrono_literals;
         for (int i = 0; i < 250 && windowManagerRuns(); ++i)
             std::this_thread::sleep_for(20ms);
+        if (killed)
+            clearTraces();
     }
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
@@ -138,6 +148,20 @@ public:
     bool manages() const { return !mCase.command.isEmpty() && !mCase.killedOnceRunning; }
 
 private:
+    // What a manager keeps on the root and leaves there when it is killed.
+    static void clearTraces()
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(connection)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_CLIENT_LIST",
+                                     "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW"})
+                xcb_delete_property(connection, root, internAtom(connection, name));
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
+        xcb_disconnect(connection);
+    }
+
     void signalGroup(int signal)
     {
         const qint64 pid = mProcess.processId();

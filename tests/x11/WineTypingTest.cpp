@@ -142,9 +142,6 @@ TEST_P(WineTypingTest, AConsoleTakesTheCommandTypedRightAfterAClickOnAnotherWind
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WineTypingTest,
                          ::testing::Values(x11test::Openbox(), x11test::Fluxbox(), x11test::NoWindowManager(),
-                                           x11test::KilledOpenbox()),
-                         [](const ::testing::TestParamInfo<WindowManagerCase>& info) {
-                             return x11test::caseName(info.param).toStdString();
-                         });
+                                           x11test::KilledOpenbox()), x11test::caseName);
 
 } // namespace

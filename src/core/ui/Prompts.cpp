@@ -123,7 +123,10 @@ int RunOwnedBox(QMessageBox* box, NoticeOpening opening)
 {
     const QPointer<QMessageBox> guard(box);
     PlaceAboveOwnWindows(*box);
-    const int answer = opening == NoticeOpening::ByItself ? runWithoutActivating(*box) : box->exec();
+    // Over a modal window (the administration window) a notice that is not modal would be
+    // held by it: it is modal then too, as the user works in the program anyway.
+    const bool inBackground = opening == NoticeOpening::ByItself && !QApplication::activeModalWidget();
+    const int answer = inBackground ? runWithoutActivating(*box) : box->exec();
     if (!guard)
         return -1;
     delete guard.data();

@@ -8,6 +8,7 @@
 #include "WaitingDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -128,4 +129,26 @@ TEST(NoticeOpeningTest, ANoticeStaysOnTopWhileAWindowOfTheProgramDoes)
         core::ui::PlaceAboveOwnWindows(notice);
         EXPECT_EQ(notice.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
     }
+}
+
+// Over a modal window a notice of the program's own is modal too: a notice that is not would be
+// held by the modal window and could not be answered, and the modal window could not end.
+TEST(NoticeOpeningTest, OverAModalWindowANoticeOfTheProgramsOwnIsModal)
+{
+    QDialog modal;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        MessageBoxAnswer answer(Qt::Key_Return);
+        // Should it stay unanswered, the test ends all the same.
+        QTimer::singleShot(3000, [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(window))
+                    window->close();
+        });
+        core::ui::ShowMessage("Message from server:\nnoon", &modal, core::ui::NoticeOpening::ByItself);
+        wasModal = !answer.seen.isEmpty() && answer.seen.first().text == "Message from server:\nnoon";
+        modal.accept();
+    });
+    modal.exec();
+    EXPECT_TRUE(wasModal) << "answered as the modal box over the modal window";
 }

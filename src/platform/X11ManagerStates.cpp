@@ -1,0 +1,166 @@
+#include "platform/X11ManagerStates.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// What a window asks, kept on the widget.
+const char* const kSkipTaskbar = "corvandel_skip_taskbar";
+const char* const kTopmostOnceShown = "corvandel_topmost_once_shown";
+const char* const kWatched = "corvandel_manager_states_watched";
+
+// _NET_WM_STATE's actions.
+constexpr std::uint32_t Remove = 0;
+constexpr std::uint32_t Add = 1;
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The native window as it is now: Qt may have made it anew since the widget's winId.
+xcb_window_t nativeOf(const QWidget& window)
+{
+    return window.windowHandle() ? xcb_window_t(window.windowHandle()->winId()) : 0;
+}
+
+// Asks the manager to add or remove up to two states of a shown window (EWMH).
+void ask(const QWidget& window, std::uint32_t action, const char* first, const char* second = nullptr)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = nativeOf(window);
+    if (!x || !id)
+        return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = internAtom(x, "_NET_WM_STATE");
+    request.data.data32[0] = action;
+    request.data.data32[1] = internAtom(x, first);
+    request.data.data32[2] = second ? internAtom(x, second) : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(x);
+}
+
+// Writes the skip states on a window that is about to be mapped: Qt keeps the states it finds
+// when it maps a window, and the manager reads them as it takes the window on.
+void writeSkipStates(const QWidget& window, bool on)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = nativeOf(window);
+    if (!x || !id)
+        return;
+    const xcb_atom_t state = internAtom(x, "_NET_WM_STATE");
+    const xcb_atom_t skipped[] = {internAtom(x, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(x, "_NET_WM_STATE_SKIP_PAGER")};
+    std::vector<xcb_atom_t> states;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x, xcb_get_property(x, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        states.assign(listed, listed + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    for (xcb_atom_t atom : skipped) {
+        states.erase(std::remove(states.begin(), states.end(), atom), states.end());
+        if (on)
+            states.push_back(atom);
+    }
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
+    xcb_flush(x);
+}
+
+void askSkipStates(const QWidget& window, bool on)
+{
+    ask(window, on ? Add : Remove, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+}
+
+} // namespace
+
+X11ManagerStates& X11ManagerStates::instance()
+{
+    static X11ManagerStates states;
+    return states;
+}
+
+void X11ManagerStates::setSkipTaskbar(QWidget& window, bool on)
+{
+    window.setProperty(kSkipTaskbar, on);
+    if (!connection())
+        return;
+    if (window.isVisible())
+        askSkipStates(window, on);
+    else
+        watch(window);
+}
+
+void X11ManagerStates::keepTopmostOnceShown(QWidget& window)
+{
+    window.setProperty(kTopmostOnceShown, true);
+    if (connection() && !window.isVisible())
+        watch(window);
+}
+
+void X11ManagerStates::watch(QWidget& window)
+{
+    if (window.property(kWatched).toBool())
+        return;
+    window.setProperty(kWatched, true);
+    window.installEventFilter(this);
+}
+
+bool X11ManagerStates::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && event->type() == QEvent::Show) {
+        // The native window is made by now and mapped right after.
+        const QVariant skip = window->property(kSkipTaskbar);
+        if (skip.isValid())
+            writeSkipStates(*window, skip.toBool());
+        askOnceShown(*window);
+    }
+    return false;
+}
+
+void X11ManagerStates::askOnceShown(QWidget& window)
+{
+    const QPointer<QWidget> shown(&window);
+    QTimer::singleShot(0, this, [shown] {
+        if (!shown || !shown->isVisible())
+            return;
+        const QVariant skip = shown->property(kSkipTaskbar);
+        if (skip.isValid())
+            askSkipStates(*shown, skip.toBool());
+        if (shown->property(kTopmostOnceShown).toBool() && shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            ask(*shown, Add, "_NET_WM_STATE_ABOVE");
+    });
+}
+
+} // namespace platform
