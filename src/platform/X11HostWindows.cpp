@@ -1,6 +1,7 @@
 #include "platform/X11HostWindows.h"
 
 #include "platform/WineWindows.h"
+#include "platform/X11Requests.h"
 
 #include <xcb/xcb.h>
 
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -223,23 +223,8 @@ private:
 
     void requestActivation(xcb_window_t id) const
     {
-        sendMessage(mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, id, mActiveWindow,
-                    PagerSource, XCB_CURRENT_TIME);
-    }
-
-    // A client message about `about`, of `type` with its first two fields, sent to `to`.
-    void sendMessage(xcb_window_t to, std::uint32_t eventMask, xcb_window_t about, xcb_atom_t type, std::uint32_t first,
-                     std::uint32_t second) const
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = about;
-        message.type = type;
-        message.data.data32[0] = first;
-        message.data.data32[1] = second;
-        xcb_send_event(mConnection, 0, to, eventMask, reinterpret_cast<const char*>(&message));
-        xcb_flush(mConnection);
+        x11::sendClientMessage(mConnection, mRoot, x11::ToWindowManager, id, mActiveWindow,
+                               {PagerSource, XCB_CURRENT_TIME});
     }
 
     FocusModel focusModel(xcb_window_t id) const
@@ -296,7 +281,7 @@ private:
     // sets the focus itself at that time, which no focus change before it outdates.
     void askTakeFocus(xcb_window_t id) const
     {
-        sendMessage(id, XCB_EVENT_MASK_NO_EVENT, id, mProtocols, mTakeFocus, serverTime());
+        x11::sendClientMessage(mConnection, id, XCB_EVENT_MASK_NO_EVENT, id, mProtocols, {mTakeFocus, serverTime()});
     }
 
     // The X server's time now: that of the notice of a change to a property of a window of our
@@ -360,12 +345,7 @@ private:
         return false;
     }
 
-    xcb_atom_t atom(const char* name) const
-    {
-        Owned reply(xcb_intern_atom_reply(
-            mConnection, xcb_intern_atom(mConnection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    xcb_atom_t atom(const char* name) const { return x11::internAtom(mConnection, name); }
 
     std::vector<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property) const
     {

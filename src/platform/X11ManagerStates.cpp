@@ -1,4 +1,5 @@
 #include "platform/X11ManagerStates.h"
+#include "platform/X11Requests.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,11 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace platform {
 namespace {
+
+using x11::internAtom;
 
 // What a window asks, kept on the widget.
 const char* const kSkipTaskbar = "corvandel_skip_taskbar";
@@ -33,15 +35,6 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The native window as it is now: Qt may have made it anew since the widget's winId.
 xcb_window_t nativeOf(const QWidget& window)
 {
@@ -55,18 +48,9 @@ void ask(const QWidget& window, std::uint32_t action, const char* first, const c
     const xcb_window_t id = nativeOf(window);
     if (!x || !id)
         return;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = internAtom(x, "_NET_WM_STATE");
-    request.data.data32[0] = action;
-    request.data.data32[1] = internAtom(x, first);
-    request.data.data32[2] = second ? internAtom(x, second) : xcb_atom_t(XCB_ATOM_NONE);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(x);
+    x11::sendClientMessage(x, root, x11::ToWindowManager, id, internAtom(x, "_NET_WM_STATE"),
+                           {action, internAtom(x, first), second ? internAtom(x, second) : xcb_atom_t(XCB_ATOM_NONE)});
 }
 
 // Writes the skip states on a window that is about to be mapped: Qt keeps the states it finds

@@ -86,7 +86,7 @@ TEST_F(BackgroundWindowsTest, AServersNoticeWaitsWithoutTheKeyboardUntilThePlaye
     server.command("message " + GroupServerPeer::arg("Maintenance at noon"));
     EXPECT_TRUE(eventually([&] { return watcher.looked == 1; }));
     EXPECT_EQ(text, "Message from server:\nMaintenance at noon");
-    EXPECT_EQ(x11test::waitingDialog(), nullptr) << "answered by the click on its button";
+    EXPECT_EQ(WaitingDialog(), nullptr) << "answered by the click on its button";
 }
 
 } // namespace

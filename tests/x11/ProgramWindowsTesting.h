@@ -70,11 +70,6 @@ inline bool shownOnServer(DisplayReader& reader, QWidget& widget)
     return true;
 }
 
-inline QWidget* waitingDialog()
-{
-    return WaitingDialog();
-}
-
 /// Where `window` stands among the root's windows, bottom first (the manager's frame holding
 /// it counts); -1 when it is not there.
 inline int stackingPlace(DisplayReader& reader, const QWidget& window)
@@ -135,7 +130,7 @@ public:
 private:
     void poll()
     {
-        QWidget* dialog = waitingDialog();
+        QWidget* dialog = WaitingDialog();
         if (!dialog || mBusy) {
             mSeen = dialog;
             return;
