@@ -267,9 +267,7 @@ void wndMain::restoreFrame()
 {
     AppSettings& store = settings();
     LogMessage(QStringLiteral("Setting Window Border Properties."));
-    const bool border = MainWindowOptions::HasBorder.boolean(store);
-    WindowExtensions::HasBorder(*this, border);
-    WindowExtensions::Resizable(*this, border);
+    setBorder(MainWindowOptions::HasBorder.boolean(store));
 
     LogMessage(QStringLiteral("Setting window bounds and size."));
     const qint64 left = CorrectLeft(MainWindowOptions::WindowX.integer(store));
@@ -519,11 +517,19 @@ bool wndMain::HasBorder() const
     return platform::service<platform::OwnWindows>().windowLong(self, platform::GWL_STYLE) & platform::WS_BORDER;
 }
 
+// The sizing frame goes with the border. It is set first: a window manager decides on a frame's
+// handle and grips as the frame comes, from whether the window can be resized then, and some
+// (openbox, fluxbox) do not frame it again when that changes after.
+void wndMain::setBorder(bool on)
+{
+    WindowExtensions::Resizable(*this, on);
+    WindowExtensions::HasBorder(*this, on);
+}
+
 void wndMain::ToggleBorder()
 {
     const bool border = HasBorder();
-    WindowExtensions::HasBorder(*this, !border);
-    WindowExtensions::Resizable(*this, !border);
+    setBorder(!border);
     MainWindowOptions::HasBorder.write(settings(), !border);
 }
 

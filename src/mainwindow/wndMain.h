@@ -241,6 +241,7 @@ private:
     void makeOwnMember();
     /// The border, bounds, maximised state, stay-on-top and opacity of the settings.
     void restoreFrame();
+    void setBorder(bool on);
     /// Sets the window's content rectangle to `content`, moved and made smaller where it must
     /// so that the whole window, with the frame it has now, lies within the screens' available
     /// areas.

@@ -211,8 +211,10 @@ public:
     {
         if (index == GWL_STYLE) {
             window.setProperty(kStyleProperty, value);
-            setFlag(window, Qt::FramelessWindowHint, (value & WS_BORDER) == 0);
+            // The size hints first: a window manager gives a frame its handle and grips as the
+            // frame comes, for a window that can be resized then.
             setResizable(window, (value & WS_THICKFRAME) != 0);
+            setFlag(window, Qt::FramelessWindowHint, (value & WS_BORDER) == 0);
         } else if (index == GWL_EXSTYLE) {
             // As on Windows, the top-most band itself changes only through setWindowPos.
             const bool wasToolWindow = isToolWindow(window);

@@ -61,6 +61,12 @@ public:
         const auto named = values(window, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
         return named.empty() ? 0 : named.front();
     }
+    /// The frame the window manager gives the window: _NET_FRAME_EXTENTS' left, right, top and
+    /// bottom; empty while it names none.
+    std::vector<std::uint32_t> frameExtents(xcb_window_t window)
+    {
+        return values(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    }
     /// Where the window's inside begins on the screen.
     QPoint insideOrigin(xcb_window_t window)
     {

@@ -37,6 +37,8 @@ TEST_P(MainWindowStackingTest, KeepOnTopAndTheBorderChangeTheShownWindowInPlaceW
     wndMain& w = start();
     const xcb_window_t id = xid();
     const QPoint inside = reader.insideOrigin(id);
+    const std::vector<std::uint32_t> frame = reader.frameExtents(id);
+    ASSERT_EQ(frame.size(), 4u);
     // The player works in another program meanwhile.
     x11test::ToolkitWindow other("Other", desktop.manager.manages());
     ASSERT_TRUE(other.click());
@@ -56,6 +58,10 @@ TEST_P(MainWindowStackingTest, KeepOnTopAndTheBorderChangeTheShownWindowInPlaceW
     QTest::qWait(500);
     EXPECT_TRUE(w.HasBorder());
     EXPECT_EQ(reader.insideOrigin(id), inside) << "border on again";
+    // The frame comes back whole: its handle and grips, for the window is resizable again.
+    EXPECT_TRUE(eventually([&] { return reader.frameExtents(id) == frame; }, 2000ms))
+        << "the frame the window had, " << ::testing::PrintToString(frame) << ", is now "
+        << ::testing::PrintToString(reader.frameExtents(id));
 
     EXPECT_EQ(xid(), id) << "one X window for the whole run";
     EXPECT_TRUE(reader.exists(id) && reader.viewable(id));
