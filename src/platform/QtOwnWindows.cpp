@@ -80,14 +80,15 @@ private:
 // where it was, neither hidden nor activated. Qt's own setWindowFlag would hide a shown window,
 // make a new native window and show that one, which the window manager then activates (taking
 // the keyboard from the game) and which the windows transient for the old one no longer name.
-void setFlag(QWidget& window, Qt::WindowType flag, bool on)
+// True when the flag changed.
+bool setFlag(QWidget& window, Qt::WindowType flag, bool on)
 {
     if (window.windowFlags().testFlag(flag) == on)
-        return;
+        return false;
     QWindow* native = window.testAttribute(Qt::WA_WState_Created) ? window.windowHandle() : nullptr;
     if (!native) {
         window.setWindowFlag(flag, on); // nothing shown yet: the flags are read when it is made
-        return;
+        return true;
     }
     Qt::WindowFlags flags = window.windowFlags();
     flags.setFlag(flag, on);
@@ -96,6 +97,21 @@ void setFlag(QWidget& window, Qt::WindowType flag, bool on)
     native->setFlags(flags);
     if (flag == Qt::FramelessWindowHint && window.isVisible())
         InsideKeeper::keep(window, inside);
+    return true;
+}
+
+// The shown windows that `owner` owns (its top-level children: the boat window over the main
+// window) stand above it, as owned windows do on Windows. A window manager moving the owner into
+// another band (openbox, as it is kept on top) puts it at the top of that band, above the
+// windows it owns that were there already, so those are raised after it.
+void raiseOwnedWindows(const QWidget& owner)
+{
+    for (QObject* child : owner.children()) {
+        auto* owned = qobject_cast<QWidget*>(child);
+        if (owned && owned->isWindow() && owned->isVisible() && owned->windowType() != Qt::Popup
+            && owned->windowType() != Qt::ToolTip)
+            owned->raise();
+    }
 }
 
 bool isFixedSize(const QWidget& window)
@@ -228,12 +244,15 @@ public:
     {
         if (flags & SWP_NOZORDER)
             return;
-        if (insertAfter == HWND_TOPMOST) {
-            setFlag(window, Qt::WindowStaysOnTopHint, true);
-            if (!window.isVisible())
+        if (insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST)
+            return;
+        const bool topmost = insertAfter == HWND_TOPMOST;
+        const bool changed = setFlag(window, Qt::WindowStaysOnTopHint, topmost);
+        if (!window.isVisible()) {
+            if (topmost)
                 X11ManagerStates::instance().keepTopmostOnceShown(window);
-        } else if (insertAfter == HWND_NOTOPMOST) {
-            setFlag(window, Qt::WindowStaysOnTopHint, false);
+        } else if (changed) {
+            raiseOwnedWindows(window);
         }
     }
 

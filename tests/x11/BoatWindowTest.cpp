@@ -1,11 +1,13 @@
 // Runs under a private X server with the program's windows on it (Qt's xcb platform), under
-// openbox and fluxbox: the boat window is a palette over the main window that stays on the screen, on top,
-// while the game is in front, and keeps out of the task bar. It is no utility window, which
-// window managers hide for programs that are not active (KWin does by default).
+// openbox and fluxbox: the boat window is a palette over the main window that stays on the
+// screen, on top, while the game is in front and when the main window is kept on top itself,
+// and keeps out of the task bar. It is no utility window, which window managers hide for
+// programs that are not active (KWin does by default).
 #include "ProgramWindowFixture.h"
 #include "ToolkitWindow.h"
 #include "WineLikeWindow.h"
 
+#include "menus/MenuCommands.h"
 #include "travel/wndBoat.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ protected:
     BoatWindowTest() : ProgramWindowFixture(GetParam()) {}
 };
 
-TEST_P(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsInFront)
+TEST_P(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsInFrontOrTheMapIsKeptOnTop)
 {
     wndMain& main = start(QRect(420, 60, 320, 260));
     wndBoat* boat = wndBoat::ShowOver(&main, main);
@@ -47,6 +49,17 @@ TEST_P(BoatWindowTest, TheBoatWindowIsAPaletteOverTheMapThatStaysWhileTheGameIsI
         return reader.viewable(id) && reader.stackingPlace(id) > reader.stackingPlace(game.id());
     };
     EXPECT_TRUE(throughout(shownOverTheGame, 1000ms));
+
+    // Keep On Top switched on brings the map into the top-most band: the palette stays above it.
+    MenuCommands::KeepOnTop(main, false);
+    ASSERT_TRUE(eventually([&] { return x11test::hasState(reader, main, "_NET_WM_STATE_ABOVE"); }));
+    const auto shownOverTheMap = [&] {
+        return reader.stackingPlace(id) > x11test::stackingPlace(reader, main)
+            && x11test::managerStackingPlace(reader, *boat) > x11test::managerStackingPlace(reader, main);
+    };
+    EXPECT_TRUE(eventually(shownOverTheMap, 1000ms) && throughout(shownOverTheMap, 1500ms))
+        << "the palette at " << x11test::managerStackingPlace(reader, *boat) << ", the map at "
+        << x11test::managerStackingPlace(reader, main) << " in the manager's stacking";
 }
 
 // fluxbox leaves a window mapped top-most in the band of the window it is transient for.
