@@ -187,7 +187,7 @@ bool AskForClientFolder()
                                           "Please choose the folder where Ultima Online (Classic or Enhanced Client) is installed. "
                                           "You can change this later in Settings."));
     for (;;) {
-        const QString chosen = core::ui::SelectFolder(QStringLiteral("Choose your Ultima Online folder"));
+        const QString chosen = core::ui::SelectFolder(nullptr, QStringLiteral("Choose your Ultima Online folder"));
         if (chosen.isEmpty())
             return false;
         if (IsUOFolder(chosen)) {

@@ -34,7 +34,7 @@ bool askForResourceFolder(const QString& defaultFolder)
     core::ui::ShowMessage(QStringLiteral("Corvandel couldn't find its Maps folder in your resource folder:\n")
                            + App::instance()->fResource()
                            + QStringLiteral("\n\nPlease select your Corvandel resource folder."));
-    const QString chosen = core::ui::SelectFolder(QStringLiteral("Select your Corvandel resource folder"), documents);
+    const QString chosen = core::ui::SelectFolder(nullptr, QStringLiteral("Select your Corvandel resource folder"), documents);
     if (!chosen.isEmpty()) {
         UseResourceFolder(chosen);
         return true;

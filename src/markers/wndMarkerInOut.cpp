@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
@@ -133,8 +132,8 @@ wndMarkerInOut::wndMarkerInOut(MapCanvas& map, QWidget* parent)
     pmExportID->addItems(knownCategories());
     pmExportID->setCurrentIndex(-1);
 
-    ChooseInFile = [this] { return QFileDialog::getOpenFileName(this); };
-    ChooseOutFile = [this] { return QFileDialog::getSaveFileName(this); };
+    ChooseInFile = [this] { return core::ui::SelectFile(this); };
+    ChooseOutFile = [this] { return core::ui::SelectFileToSave(this); };
 
     tmrFinish.setSingleShot(true);
     tmrFinish.setInterval(kPreviewDelayMs);

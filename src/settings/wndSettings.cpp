@@ -764,7 +764,7 @@ QString wndSettings::FolderFromPath(const QString& path)
 void wndSettings::btnResourceBrowse_Pressed()
 {
     const QString documents = QFileInfo(QDir::fromNativeSeparators(App::DefaultResourcePath())).path();
-    const QString chosen = core::ui::SelectFolder(QStringLiteral("Select Resource Path"), documents);
+    const QString chosen = core::ui::SelectFolder(this, QStringLiteral("Select Resource Path"), documents);
     if (!chosen.isEmpty())
         fldResource->setText(chosen);
 }
@@ -774,7 +774,8 @@ void wndSettings::btnUOFolderBrowse_Pressed()
     const QString start = FolderFromPath(fldUOFolder->text());
     const bool startExists = !start.isEmpty() && QFileInfo(QDir::fromNativeSeparators(start)).isDir();
     const QString chosen =
-        core::ui::SelectFolder(QStringLiteral("Select your Ultima Online Classic folder"), startExists ? start : QString());
+        core::ui::SelectFolder(this, QStringLiteral("Select your Ultima Online Classic folder"),
+                                                   startExists ? start : QString());
     if (chosen.isEmpty())
         return;
     if (modFacets::IsUOFolder(chosen))
@@ -785,7 +786,7 @@ void wndSettings::btnUOFolderBrowse_Pressed()
 
 void wndSettings::btnECPath_Pressed()
 {
-    const QString chosen = core::ui::SelectFolder(QString());
+    const QString chosen = core::ui::SelectFolder(this, QString());
     if (!chosen.isEmpty())
         txtECPath->setText(chosen);
 }
@@ -793,7 +794,7 @@ void wndSettings::btnECPath_Pressed()
 // The three file pickers: the chosen file's path goes into the field; a cancel changes nothing.
 void wndSettings::pickFileInto(QLineEdit* field)
 {
-    const QString chosen = core::ui::SelectFile();
+    const QString chosen = core::ui::SelectFile(this);
     if (!chosen.isEmpty())
         field->setText(chosen);
 }

@@ -207,7 +207,7 @@ private:
     void runLoadingSteps(core::settings::AppSettings& store);
 
     bool saveOptions(core::settings::AppSettings& store);
-    static void pickFileInto(QLineEdit* field);
+    void pickFileInto(QLineEdit* field);
     void connectStepper(UpDownArrows* arrows, QLineEdit* field, int lowest, bool keepFraction = false);
     static QWidget* mainWindow();
     static MapCanvas* mainMap();

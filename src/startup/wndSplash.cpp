@@ -175,7 +175,7 @@ void wndSplash::showError()
     } else if (!core::ui::AskYesNo(message, QStringLiteral("Resource Error"), true, false, this)) {
         core::ui::ShowMessage(quitting, this);
     } else {
-        const QString folder = core::ui::SelectFolder(QStringLiteral("Select Resource Path"), documentsFolder());
+        const QString folder = core::ui::SelectFolder(this, QStringLiteral("Select Resource Path"), documentsFolder());
         if (folder.isEmpty()) {
             core::ui::ShowMessage(quitting, this);
         } else {

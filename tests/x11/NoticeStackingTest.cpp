@@ -11,11 +11,13 @@
 #include "platform/Services.h"
 #include "platform/SimulatedDesktop.h"
 #include "platform/X11HostWindows.h"
+#include "settings/wndSettings.h"
 #include "travel/BoatButton.h"
 #include "travel/modGlobal.h"
 #include "travel/wndBoat.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -43,20 +45,37 @@ protected:
 
 // File > Check for Updates tells its answer in a notice of no window of its own; a large
 // top-most main window would hide it wholly, and the notice holds the main window meanwhile.
-TEST_F(NoticeStackingTest, ANoticeOfNoWindowStandsAboveATopMostMainWindow)
+// Settings' folder windows are modal as well: the one of the resource path's "..." stands above
+// the top-most main window too.
+TEST_F(NoticeStackingTest, ANoticeOfNoWindowAndAFolderWindowStandAboveATopMostMainWindow)
 {
     store->SetValue("OnTop", true);
     wndMain& w = start(QRect(0, 0, 780, 560));
     ASSERT_TRUE(eventually([&] { return x11test::hasState(reader, w, "_NET_WM_STATE_ABOVE"); }));
 
-    QString text;
-    x11test::DialogWatcher watcher(reader, [&](QWidget& notice) {
-        text = static_cast<QMessageBox&>(notice).text();
-        expectAbove(notice, w, "over the top-most main window");
+    {
+        QString text;
+        x11test::DialogWatcher watcher(reader, [&](QWidget& notice) {
+            text = static_cast<QMessageBox&>(notice).text();
+            expectAbove(notice, w, "over the top-most main window");
+        });
+        MenuCommands::CheckForUpdates();
+        EXPECT_EQ(watcher.looked, 1);
+        EXPECT_TRUE(text.startsWith("Couldn't check for updates")) << text.toStdString();
+    }
+
+    MenuCommands::Settings();
+    auto* settings = wndSettings::existing();
+    ASSERT_TRUE(settings && x11test::shownOnServer(reader, *settings));
+    QString title;
+    x11test::DialogWatcher folderWatcher(reader, [&](QWidget& folder) {
+        title = folder.windowTitle();
+        expectAbove(folder, w, "the folder window over the top-most main window");
     });
-    MenuCommands::CheckForUpdates();
-    EXPECT_EQ(watcher.looked, 1);
-    EXPECT_TRUE(text.startsWith("Couldn't check for updates")) << text.toStdString();
+    settings->btnResourceBrowse->click(); // returns once the watcher has closed the folder window
+    EXPECT_EQ(folderWatcher.looked, 1);
+    EXPECT_EQ(title, "Select Resource Path");
+    settings->close();
 }
 
 // The boat window stays on top over the main window, where the notice of a phrase that was not

@@ -100,6 +100,19 @@ int runWithoutActivating(QMessageBox& box)
     return guard ? guard->result() : -1;
 }
 
+QWidget* windowOf(QWidget* over)
+{
+    return over ? over->window() : nullptr;
+}
+
+// The file or folder the user chose in `dialog`, as a native path; empty when cancelled.
+QString chosenPath(QFileDialog& dialog)
+{
+    if (RunFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 bool staysOnTop(const QWidget& window)
 {
     const Qt::WindowType type = window.windowType();
@@ -136,29 +149,38 @@ int RunOwnedBox(QMessageBox* box, NoticeOpening opening)
 void ShowMessage(const QString& message, QWidget* over, NoticeOpening opening)
 {
     auto* box = new QMessageBox(QMessageBox::Information, Version::ProductName(), message, QMessageBox::Ok,
-                                over ? over->window() : nullptr);
+                                windowOf(over));
     // Notices carry texts from outside (a server's message, a file's name): never markup.
     box->setTextFormat(Qt::PlainText);
     RunOwnedBox(box, opening);
 }
 
-QString SelectFolder(const QString& title, const QString& preset)
+int RunFileDialog(QFileDialog& dialog)
 {
-    QFileDialog dialog(nullptr, title, preset);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    PlaceAboveOwnWindows(dialog);
+    return dialog.exec();
 }
 
-QString SelectFile()
+QString SelectFolder(QWidget* over, const QString& title, const QString& preset)
 {
-    QFileDialog dialog;
+    QFileDialog dialog(windowOf(over), title, preset);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenPath(dialog);
+}
+
+QString SelectFile(QWidget* over)
+{
+    QFileDialog dialog(windowOf(over));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return chosenPath(dialog);
+}
+
+QString SelectFileToSave(QWidget* over)
+{
+    QFileDialog dialog(windowOf(over));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chosenPath(dialog);
 }
 
 } // namespace core::ui

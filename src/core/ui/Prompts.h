@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -32,12 +33,22 @@ int RunOwnedBox(QMessageBox* box, NoticeOpening opening = NoticeOpening::Asked);
 /// that it opens over them, not under them. Call it before the dialog is shown.
 void PlaceAboveOwnWindows(QWidget& dialog);
 
-/// A folder dialog titled `title`, opening at `preset` when given. The chosen folder's native
-/// path, or the empty text when cancelled.
-QString SelectFolder(const QString& title, const QString& preset = QString());
+/// Runs a file or folder dialog that the user asked for, modally: it opens over the window it
+/// belongs to (its parent), and above every window of the program that stays on top
+/// (PlaceAboveOwnWindows), so that it is seen whole. The dialog's result.
+int RunFileDialog(QFileDialog& dialog);
 
-/// An open-file dialog with the platform's own title and start folder, any kind of file. The
+/// A folder dialog titled `title` over `over`'s window (else in the middle of the screen),
+/// opening at `preset` when given. The chosen folder's native path, or the empty text when
+/// cancelled.
+QString SelectFolder(QWidget* over, const QString& title, const QString& preset = QString());
+
+/// An open-file dialog over `over`'s window with the platform's own title and start folder, any
+/// kind of file. The chosen file's native path, or the empty text when cancelled.
+QString SelectFile(QWidget* over);
+
+/// A save-file dialog over `over`'s window with the platform's own title and start folder. The
 /// chosen file's native path, or the empty text when cancelled.
-QString SelectFile();
+QString SelectFileToSave(QWidget* over);
 
 } // namespace core::ui

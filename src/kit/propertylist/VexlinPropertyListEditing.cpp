@@ -2,6 +2,7 @@
 // its end), Tab, and double clicks. Every edit writes the row's cells and the child first and
 // tells the host last, through ValueChange; nothing here rebuilds the rows.
 #include "kit/propertylist/VexlinPropertyList.h"
+#include "core/ui/Prompts.h"
 
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colors/VexlinColors.h"
@@ -175,7 +176,7 @@ void VexlinPropertyList::editFileOrFolder(qint64 row, const PropertyListChildPtr
         dialog.setOption(QFileDialog::ShowDirsOnly);
     if (const std::optional<QFileInfo> start = folderItemFromPath(Cell(row, 1)))
         dialog.setDirectory(folder ? start->absoluteFilePath() : start->absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (core::ui::RunFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
     showValueText(row, path);
@@ -191,7 +192,7 @@ void VexlinPropertyList::editPicture(qint64 row, const PropertyListChildPtr& chi
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (const std::optional<QFileInfo> start = folderItemFromPath(Cell(row, 1)))
         dialog.setDirectory(start->absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (core::ui::RunFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
     const QImage picture = PropertyListPictureFile::Open(path);
