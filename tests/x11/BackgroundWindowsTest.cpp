@@ -9,10 +9,14 @@
 
 #include "groupserver/wndChat.h"
 #include "menus/MenuCommands.h"
+#include "menus/controls/MiniMapButton.h"
+#include "updates/wndAbout.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -87,6 +91,52 @@ TEST_F(BackgroundWindowsTest, AServersNoticeWaitsWithoutTheKeyboardUntilThePlaye
     EXPECT_TRUE(eventually([&] { return watcher.looked == 1; }));
     EXPECT_EQ(text, "Message from server:\nMaintenance at noon");
     EXPECT_EQ(WaitingDialog(), nullptr) << "answered by the click on its button";
+}
+
+// A modal window of the program left open (File > About) changes none of that: the notice stands
+// over it without the keyboard, a click on it brings the notice forward, Return answers it, and
+// the modal window works again after.
+TEST_F(BackgroundWindowsTest, OverAModalWindowAServersNoticeWaitsWithoutTheKeyboardToo)
+{
+    const auto shownNotice = []() -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && qobject_cast<QMessageBox*>(window))
+                return window;
+        return nullptr;
+    };
+    QString text;
+    x11test::DialogWatcher aboutWatcher(reader, [&](QWidget& about) {
+        // The player goes back to the other program and leaves the About window open.
+        ASSERT_TRUE(other.click());
+        ASSERT_TRUE(eventually([&] { return reader.activeWindow() == other.id(); }));
+        const QPoint close = centreOf(*static_cast<wndAbout&>(about).MiniMapButton1);
+        x11test::DialogWatcher noticeWatcher(
+            reader,
+            [&](QWidget& notice) {
+                text = static_cast<QMessageBox&>(notice).text();
+                EXPECT_TRUE(throughout([&] { return reader.activeWindow() == other.id(); }, 1000ms))
+                    << "the other program keeps the keyboard";
+                EXPECT_GT(x11test::stackingPlace(reader, notice), x11test::stackingPlace(reader, about))
+                    << "over the About window";
+                // The player clicks the About window's Close: it stays, and the notice comes
+                // forward with the keyboard.
+                ASSERT_FALSE(notice.frameGeometry().contains(close)) << "the Close button is in sight";
+                x11test::fakeClick(close.x(), close.y());
+                EXPECT_TRUE(eventually([&] { return reader.activeWindow() == x11test::xidOf(notice); }));
+                EXPECT_TRUE(about.isVisible()) << "held while the notice waits";
+                x11test::fakeKey(XK_Return);
+                EXPECT_TRUE(eventually([&] { return !notice.isVisible(); })) << "answered by Return";
+            },
+            shownNotice);
+        server.command("message " + GroupServerPeer::arg("Restart in five minutes"));
+        EXPECT_TRUE(eventually([&] { return noticeWatcher.looked == 1; }, 10000ms));
+        // Its Close works again.
+        x11test::fakeClick(close.x(), close.y());
+        EXPECT_TRUE(eventually([&] { return !about.isVisible(); })) << "the About window closed by its button";
+    });
+    MenuCommands::About(*window->cMap); // returns once the About window has closed
+    EXPECT_EQ(aboutWatcher.looked, 1);
+    EXPECT_EQ(text, "Message from server:\nRestart in five minutes");
 }
 
 } // namespace

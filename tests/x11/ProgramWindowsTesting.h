@@ -116,10 +116,13 @@ inline ::testing::AssertionResult readyForProgramWindows(const ManagedDesktop& d
 
 /// Looks at each dialog the program shows and waits with (a notice, a question) once the window
 /// manager has had time to stack it, then closes it if the look left it open. The look runs
-/// inside the dialog's own wait, so it may act as the user does (click, type, wait).
+/// inside the dialog's own wait, so it may act as the user does (click, type, wait). `find`
+/// names the dialog to look at now (by default the one that waits: WaitingDialog).
 class DialogWatcher {
 public:
-    DialogWatcher(DisplayReader& reader, std::function<void(QWidget&)> look) : mReader(reader), mLook(std::move(look))
+    DialogWatcher(DisplayReader& reader, std::function<void(QWidget&)> look,
+                  std::function<QWidget*()> find = WaitingDialog)
+        : mReader(reader), mLook(std::move(look)), mFind(std::move(find))
     {
         QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
         mTimer.start(20);
@@ -130,7 +133,7 @@ public:
 private:
     void poll()
     {
-        QWidget* dialog = WaitingDialog();
+        QWidget* dialog = mFind();
         if (!dialog || mBusy) {
             mSeen = dialog;
             return;
@@ -154,6 +157,7 @@ private:
 
     DisplayReader& mReader;
     std::function<void(QWidget&)> mLook;
+    std::function<QWidget*()> mFind;
     QTimer mTimer;
     QPointer<QWidget> mSeen;
     std::chrono::steady_clock::time_point mSince;

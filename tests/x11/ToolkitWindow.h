@@ -9,6 +9,7 @@
 #include "XcbAtom.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <chrono>
@@ -33,6 +34,26 @@ inline void fakeClick(int x, int y)
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (!xcb_connection_has_error(connection)) {
         fakeClick(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, x, y);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+}
+
+/// A press and release of the key that gives `keysym` (XK_Return) in the server's keymap,
+/// through XTEST, as the player's.
+inline void fakeKey(xcb_keysym_t keysym)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+        xcb_keycode_t* codes = symbols ? xcb_key_symbols_get_keycode(symbols, keysym) : nullptr;
+        if (codes && codes[0] != XCB_NO_SYMBOL) {
+            xcb_test_fake_input(connection, XCB_KEY_PRESS, codes[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, codes[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        std::free(codes);
+        if (symbols)
+            xcb_key_symbols_free(symbols);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
     xcb_disconnect(connection);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 using namespace core::app;
 
@@ -39,11 +40,11 @@ bool isUserInput(QEvent::Type type)
 // While a notice that came by itself waits, the user's clicks and keys in the program's other
 // windows (and their close boxes) go nowhere, as under a modal notice; when the user turns to
 // one of those windows, the notice comes forward with the keyboard, as Qt hands a modal
-// window's activation on. The notices that wait so, and any modal window opened meanwhile,
-// take what comes.
+// window's activation on. The modal window the notice stands over is held too; the notices that
+// wait so, and any modal window opened meanwhile, take what comes.
 class NoticeHold final : public QObject {
 public:
-    explicit NoticeHold(QWidget& notice) : mNotice(&notice)
+    NoticeHold(QWidget& notice, QWidget* modalBelow) : mNotice(&notice), mModalBelow(modalBelow)
     {
         waiting().append(mNotice);
         qApp->installEventFilter(this);
@@ -75,27 +76,41 @@ private:
         return notices;
     }
 
-    static bool isHeld(const QWidget& widget)
+    bool isHeld(const QWidget& widget) const
     {
         const QWidget* window = widget.window();
-        return !window->isModal() && !waiting().contains(window) && window->windowType() != Qt::Popup
-            && window->windowType() != Qt::ToolTip;
+        if (waiting().contains(window) || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+            return false;
+        return !window->isModal() || window == mModalBelow;
     }
 
     QPointer<QWidget> mNotice;
+    QPointer<QWidget> mModalBelow;
 };
+
+// A notice that opens while a modal window of the program waits stands over that window and
+// belongs to it (as its transient): Qt holds every window that does not, and the notice could not
+// be answered. Only the native window is tied to it (Qt ties a shown window to its parent's as
+// it shows it), so the notice outlives the modal window should that close first.
+void standOver(QWidget& notice, QWidget* modal)
+{
+    if (modal && modal->windowHandle() && notice.windowHandle())
+        notice.windowHandle()->setTransientParent(modal->windowHandle());
+}
 
 // Shown without taking the keyboard, which a modal box would take as it opens; held by its own
 // event loop as exec() holds a modal one. The answer is the box's result.
 int runWithoutActivating(QMessageBox& box)
 {
     const QPointer<QMessageBox> guard(&box);
-    const NoticeHold hold(box);
+    QWidget* const modal = QApplication::activeModalWidget();
+    const NoticeHold hold(box, modal);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     QObject::connect(&box, &QObject::destroyed, &loop, &QEventLoop::quit);
     box.setWindowModality(Qt::NonModal); // Qt activates a modal window as it shows it
     WindowExtensions::ShowWithoutActivating(box);
+    standOver(box, modal);
     loop.exec(QEventLoop::DialogExec);
     return guard ? guard->result() : -1;
 }
@@ -136,10 +151,7 @@ int RunOwnedBox(QMessageBox* box, NoticeOpening opening)
 {
     const QPointer<QMessageBox> guard(box);
     PlaceAboveOwnWindows(*box);
-    // Over a modal window (the administration window) a notice that is not modal would be
-    // held by it: it is modal then too, as the user works in the program anyway.
-    const bool inBackground = opening == NoticeOpening::ByItself && !QApplication::activeModalWidget();
-    const int answer = inBackground ? runWithoutActivating(*box) : box->exec();
+    const int answer = opening == NoticeOpening::ByItself ? runWithoutActivating(*box) : box->exec();
     if (!guard)
         return -1;
     delete guard.data();

@@ -15,7 +15,8 @@ namespace core::ui {
 /// itself (a group server's message, the end of the link). A notice the program opens by
 /// itself leaves the keyboard where it is (in the game the player may be typing in): it stands
 /// over its window and holds the program's other windows as a modal notice does, comes forward
-/// when the user turns to the program, and is answered then. Over a modal window it is modal.
+/// when the user turns to the program, and is answered then; over a modal window of the
+/// program, it stands over that window and holds it too.
 enum class NoticeOpening { Asked, ByItself };
 
 /// A notice with an OK button, titled "Corvandel"; the text is shown as plain text. A window's

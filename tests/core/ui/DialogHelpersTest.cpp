@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -131,24 +132,49 @@ TEST(NoticeOpeningTest, ANoticeStaysOnTopWhileAWindowOfTheProgramDoes)
     }
 }
 
-// Over a modal window a notice of the program's own is modal too: a notice that is not would be
-// held by the modal window and could not be answered, and the modal window could not end.
-TEST(NoticeOpeningTest, OverAModalWindowANoticeOfTheProgramsOwnIsModal)
+// Over a modal window (File > About) a notice of the program's own still leaves the keyboard
+// where it is: it stands over the modal window, so that Qt does not hold it as it holds the
+// program's other windows, and it holds the modal window itself until it is answered.
+TEST(NoticeOpeningTest, OverAModalWindowANoticeOfTheProgramsOwnStandsOverItAndHoldsIt)
 {
-    QDialog modal;
-    bool wasModal = false;
+    platform::ScopedService<platform::OwnWindows, platform::FakeOwnWindows> windows;
+    QWidget main;
+    main.show();
+    QDialog modal(&main);
+    auto* close = new QPushButton("Close", &modal);
+    QObject::connect(close, &QPushButton::clicked, &modal, &QDialog::accept);
+    // Clicks as the window system brings them, which Qt holds from windows a modal one blocks.
+    const auto click = [](QWidget& button) {
+        QWidget* window = button.window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button.mapTo(window, button.rect().center()));
+    };
+
+    bool answered = false;
     QTimer::singleShot(0, [&] {
-        MessageBoxAnswer answer(Qt::Key_Return);
+        QTimer::singleShot(20, [&] {
+            QMessageBox* notice = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && qobject_cast<QMessageBox*>(window))
+                    notice = static_cast<QMessageBox*>(window);
+            ASSERT_TRUE(notice);
+            EXPECT_FALSE(notice->isModal()) << "a modal box takes the keyboard as it opens";
+            EXPECT_EQ(windows->state(*notice).shownWithoutActivating, 1);
+            EXPECT_EQ(notice->windowHandle()->transientParent(), modal.windowHandle()) << "over the modal window";
+            click(*close);
+            EXPECT_TRUE(modal.isVisible()) << "the modal window is held while the notice waits";
+            click(*notice->button(QMessageBox::Ok));
+        });
         // Should it stay unanswered, the test ends all the same.
         QTimer::singleShot(3000, [] {
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (qobject_cast<QMessageBox*>(window))
                     window->close();
         });
-        core::ui::ShowMessage("Message from server:\nnoon", &modal, core::ui::NoticeOpening::ByItself);
-        wasModal = !answer.seen.isEmpty() && answer.seen.first().text == "Message from server:\nnoon";
-        modal.accept();
+        core::ui::ShowMessage("Message from server:\nnoon", &main, core::ui::NoticeOpening::ByItself);
+        answered = modal.isVisible();
+        click(*close);
     });
     modal.exec();
-    EXPECT_TRUE(wasModal) << "answered as the modal box over the modal window";
+    EXPECT_TRUE(answered) << "answered by a click on its OK while the modal window waited";
+    EXPECT_FALSE(modal.isVisible()) << "the modal window takes clicks again once the notice is answered";
 }
