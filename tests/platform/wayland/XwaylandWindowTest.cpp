@@ -124,7 +124,9 @@ public:
         // Its settings stay in memory, away from the user's own.
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         mProcess.setProcessEnvironment(environment);
+        // Into a file, which nothing need read for mutter to go on writing.
         mProcess.setProcessChannelMode(QProcess::MergedChannels);
+        mProcess.setStandardOutputFile(logPath());
         mProcess.setChildProcessModifier([] { ::setsid(); });
         mProcess.start(session, {QStringLiteral("--"), mutter, QStringLiteral("--wayland"), QStringLiteral("--headless"),
                                  QStringLiteral("--virtual-monitor"), QStringLiteral("1400x1000"),
@@ -157,7 +159,11 @@ public:
     /// Why the session does not stand; empty once its X display takes connections.
     QString problem() const { return mProblem; }
     /// What mutter wrote, for failure messages.
-    QString log() const { return QString::fromLocal8Bit(mLog); }
+    QString log() const
+    {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
 
     /// The environment of a program of the session, as a Wayland session gives it.
     QProcessEnvironment clientEnvironment() const
@@ -180,11 +186,9 @@ private:
     {
         static const QRegularExpression named(QStringLiteral("public X11 display :(\\d+)(?:.*using :(\\d+))?"));
         const auto deadline = Clock::now() + 20s;
-        while (Clock::now() < deadline && mProcess.state() == QProcess::Running) {
-            mProcess.waitForReadyRead(100);
-            mLog += mProcess.readAll();
+        while (Clock::now() < deadline && !mProcess.waitForFinished(50)) {
             if (mDisplays.isEmpty()) {
-                const auto match = named.match(QString::fromLocal8Bit(mLog));
+                const auto match = named.match(log());
                 if (match.hasMatch())
                     mDisplays = match.capturedTexts().mid(1);
                 mDisplays.removeAll(QString());
@@ -201,9 +205,12 @@ private:
             if (XConnection(xDisplay()).connected())
                 return;
         }
-        mLog += mProcess.readAll();
-        mProblem = QStringLiteral("mutter's Xwayland did not come up within 20 s");
+        mProblem = mProcess.state() == QProcess::NotRunning
+            ? QStringLiteral("mutter ended before its Xwayland took connections")
+            : QStringLiteral("mutter's Xwayland did not take connections within 20 s");
     }
+
+    QString logPath() const { return mRuntime.filePath(QStringLiteral("mutter.log")); }
 
     // The process that holds an X display's lock; 0 for none.
     static pid_t lockOwner(const QString& display)
@@ -229,7 +236,6 @@ private:
 
     QTemporaryDir mRuntime;
     QProcess mProcess;
-    QByteArray mLog;
     QString mWaylandDisplay;
     QStringList mDisplays; // the public X display's number first
     QString mXauthority;
