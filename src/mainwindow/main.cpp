@@ -1,5 +1,6 @@
 #include "core/app/App.h"
 #include "mainwindow/ProgramParts.h"
+#include "platform/QtPlatformChoice.h"
 
 #include <QImageReader>
 
@@ -7,6 +8,9 @@ using namespace core::app;
 
 int main(int argc, char** argv)
 {
+    // In a Wayland session the windows go through Xwayland where there is one, so that they can
+    // stay on top, open without taking the keyboard and stand where they stood.
+    platform::AskForQtPlatform(argc, argv);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     App app(argc, argv);
     ProgramParts::Connect(app);

@@ -1,0 +1,54 @@
+#include "platform/QtPlatformChoice.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool isSet(const EnvironmentLookup& environment, const std::string& name)
+{
+    const std::optional<std::string> value = environment(name);
+    return value && !value->empty();
+}
+
+// Qt reads "-platform NAME" and "--platform NAME" wherever they stand; a last "-platform"
+// without a name is no choice, for Qt passes over it.
+bool platformArgumentGiven(const std::vector<std::string>& arguments)
+{
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform" || arguments[i] == "--platform")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string QtPlatformToAsk(const EnvironmentLookup& environment, const std::vector<std::string>& arguments)
+{
+    if (isSet(environment, "QT_QPA_PLATFORM") || platformArgumentGiven(arguments))
+        return {};
+    const bool waylandSession = environment("XDG_SESSION_TYPE") == std::optional<std::string>("wayland")
+        || isSet(environment, "WAYLAND_DISPLAY");
+    if (!waylandSession || !isSet(environment, "DISPLAY"))
+        return {};
+    return "xcb";
+}
+
+void AskForQtPlatform(int argc, const char* const* argv)
+{
+    const EnvironmentLookup processEnvironment = [](const std::string& name) -> std::optional<std::string> {
+        const char* value = std::getenv(name.c_str());
+        if (!value)
+            return std::nullopt;
+        return std::string(value);
+    };
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string platform = QtPlatformToAsk(processEnvironment, arguments);
+    if (!platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+}
+
+} // namespace platform
