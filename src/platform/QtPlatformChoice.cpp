@@ -30,7 +30,9 @@ std::string QtPlatformToAsk(const EnvironmentLookup& environment, const std::vec
 {
     if (isSet(environment, "QT_QPA_PLATFORM") || platformArgumentGiven(arguments))
         return {};
-    const bool waylandSession = environment("XDG_SESSION_TYPE") == std::optional<std::string>("wayland")
+    const std::optional<std::string> session = environment("XDG_SESSION_TYPE");
+    const bool waylandSession =
+        (session && QByteArray::fromStdString(*session).compare("wayland", Qt::CaseInsensitive) == 0)
         || isSet(environment, "WAYLAND_DISPLAY");
     if (!waylandSession || !isSet(environment, "DISPLAY"))
         return {};

@@ -38,6 +38,7 @@ TEST(QtPlatformChoiceTest, AWaylandSessionsXDisplayIsAskedForUnlessTheUserChoseA
     const Case cases[] = {
         {"Wayland session with Xwayland", wayland, {}, "xcb"},
         {"Wayland session told by its session type alone", {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {}, "xcb"},
+        {"session type in capitals", {{"XDG_SESSION_TYPE", "Wayland"}, {"DISPLAY", ":1"}}, {}, "xcb"},
         {"Wayland display without a session type", {{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":0"}}, {}, "xcb"},
         {"Wayland session without an X display", {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}}, {}, ""},
         {"Wayland session whose X display is empty",
