@@ -110,6 +110,18 @@ TEST_F(BackgroundWindowsTest, OverAModalWindowAServersNoticeWaitsWithoutTheKeybo
         ASSERT_TRUE(other.click());
         ASSERT_TRUE(eventually([&] { return reader.activeWindow() == other.id(); }));
         const QPoint close = centreOf(*static_cast<wndAbout&>(about).MiniMapButton1);
+        const auto inSight = [&](QPoint point) {
+            return reader.topLevelAt(point) == reader.topLevelOf(x11test::xidOf(about));
+        };
+        // Where the player can click the About window: the other program may cover part of it.
+        const auto aPlaceInSight = [&] {
+            const QRect inside = about.geometry();
+            for (int y = inside.top() + 10; y < inside.bottom(); y += 20)
+                for (int x = inside.left() + 10; x < inside.right(); x += 20)
+                    if (inSight({x, y}))
+                        return QPoint(x, y);
+            return QPoint(-1, -1);
+        };
         x11test::DialogWatcher noticeWatcher(
             reader,
             [&](QWidget& notice) {
@@ -118,12 +130,17 @@ TEST_F(BackgroundWindowsTest, OverAModalWindowAServersNoticeWaitsWithoutTheKeybo
                     << "the other program keeps the keyboard";
                 EXPECT_GT(x11test::stackingPlace(reader, notice), x11test::stackingPlace(reader, about))
                     << "over the About window";
-                // The player clicks the About window's Close: it stays, and the notice comes
-                // forward with the keyboard.
-                ASSERT_FALSE(notice.frameGeometry().contains(close)) << "the Close button is in sight";
-                x11test::fakeClick(close.x(), close.y());
+                // The player clicks the About window: the notice comes forward with the keyboard.
+                const QPoint place = aPlaceInSight();
+                ASSERT_NE(place, QPoint(-1, -1)) << "some of the About window is in sight";
+                x11test::fakeClick(place.x(), place.y());
                 EXPECT_TRUE(eventually([&] { return reader.activeWindow() == x11test::xidOf(notice); }));
+                // Its Close is held while the notice waits.
+                ASSERT_TRUE(eventually([&] { return inSight(close); })) << "the About window came to the front";
+                x11test::fakeClick(close.x(), close.y());
+                QTest::qWait(300);
                 EXPECT_TRUE(about.isVisible()) << "held while the notice waits";
+                EXPECT_TRUE(eventually([&] { return reader.activeWindow() == x11test::xidOf(notice); }));
                 x11test::fakeKey(XK_Return);
                 EXPECT_TRUE(eventually([&] { return !notice.isVisible(); })) << "answered by Return";
             },

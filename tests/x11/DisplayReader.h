@@ -5,6 +5,7 @@
 // It reads what any other program on the desktop could read, never the program's own records.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +115,24 @@ public:
             if (order[i] == top)
                 return int(i);
         return -1;
+    }
+    /// The top-level window (a frame, or a window without one) that is in sight at `point` of
+    /// the screen; 0 for the root.
+    xcb_window_t topLevelAt(QPoint point)
+    {
+        const auto order = stacking();
+        for (auto child = order.rbegin(); child != order.rend(); ++child) {
+            if (!viewable(*child))
+                continue;
+            auto* geometry = xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, *child), nullptr);
+            const QRect area = geometry ? QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                                                geometry->height + 2 * geometry->border_width)
+                                        : QRect();
+            std::free(geometry);
+            if (area.contains(point))
+                return *child;
+        }
+        return 0;
     }
     bool exists(xcb_window_t window)
     {

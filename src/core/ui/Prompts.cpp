@@ -90,12 +90,15 @@ private:
 
 // A notice that opens while a modal window of the program waits stands over that window and
 // belongs to it (as its transient): Qt holds every window that does not, and the notice could not
-// be answered. Only the native window is tied to it (Qt ties a shown window to its parent's as
-// it shows it), so the notice outlives the modal window should that close first.
-void standOver(QWidget& notice, QWidget* modal)
+// be answered. Only the native window is tied to it, so the notice outlives the modal window
+// should that close first. Qt ties it to its parent's window again as its modality is set, so
+// this comes after that, before it is shown.
+void standOver(QWidget& notice, const QWidget* modal)
 {
-    if (modal && modal->windowHandle() && notice.windowHandle())
-        notice.windowHandle()->setTransientParent(modal->windowHandle());
+    if (!modal || !modal->windowHandle())
+        return;
+    notice.winId(); // makes the native window
+    notice.windowHandle()->setTransientParent(modal->windowHandle());
 }
 
 // Shown without taking the keyboard, which a modal box would take as it opens; held by its own
@@ -109,8 +112,8 @@ int runWithoutActivating(QMessageBox& box)
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     QObject::connect(&box, &QObject::destroyed, &loop, &QEventLoop::quit);
     box.setWindowModality(Qt::NonModal); // Qt activates a modal window as it shows it
-    WindowExtensions::ShowWithoutActivating(box);
     standOver(box, modal);
+    WindowExtensions::ShowWithoutActivating(box);
     loop.exec(QEventLoop::DialogExec);
     return guard ? guard->result() : -1;
 }
