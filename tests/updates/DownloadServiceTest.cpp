@@ -38,6 +38,11 @@ namespace {
 const QString kDownloadError = "Error locating download file.";
 const QString kQuitUpdate = "Corvandel will quit and automatically start the installer when the download is complete.";
 constexpr int kWaitMs = 15000;
+// A limit that an answer the service gives at once always meets: its connection, handshake and
+// header on loopback take a few hundred milliseconds at most even on a machine loaded far beyond
+// a parallel test run. A limit near that would race the machine's load: a timely answer could
+// come late, and the test would see a failure other than the one it sets up.
+constexpr std::chrono::milliseconds kTimely = 5s;
 
 /// The service's file bytes: byte i is i % 251.
 QByteArray pattern(int size)
@@ -217,16 +222,20 @@ TEST_F(DownloadServiceTest, TheHeaderHasADeadlineOfItsOwn)
     EXPECT_FALSE(trickled.IsRunning());
     EXPECT_EQ(leftInTemporary(), QStringList());
 
-    // The header comes at once, the body's rest 1.5 s later.
+    // The header comes at once, the body's rest a second after the deadline has passed.
     InstallerDownload slowBody;
-    slowBody.setHeaderDeadline(1s);
-    EXPECT_EQ(download(slowBody, "/files/pause-1500/Setup.exe").status, 200);
+    slowBody.setHeaderDeadline(kTimely);
+    const QString slowPath = QStringLiteral("/files/pause-%1/Setup.exe").arg((kTimely + 1s).count());
+    EXPECT_EQ(download(slowBody, slowPath).status, 200);
 }
 
 // A download the request's own transfer time-out ends says that the server did not answer in
 // time, and how: the transfer time-out counts only the body, so a header that trickles in runs
 // into it at the silence limit (here shorter than the header's deadline, as the two 60 s
 // defaults come out when the time-out fires first), and a body silent too long is told as such.
+// The silence is counted from the start, so a body's silence is told only once the header came
+// within the limit: that limit is a timely one, and the service holds the body's rest back
+// until it is released, which this test never does.
 TEST_F(DownloadServiceTest, ATimeOutSaysTheServerDidNotAnswerInTime)
 {
     using Failure = InstallerDownload::Failure;
@@ -242,8 +251,8 @@ TEST_F(DownloadServiceTest, ATimeOutSaysTheServerDidNotAnswerInTime)
          "the server did not send its whole header within 0.5 s", Failure::ServerLate},
         {"a header trickling past its deadline", "/files/trickle-head/Setup.exe", 60s, 500ms,
          "the server did not send its whole header within 0.5 s", Failure::ServerLate},
-        {"a body silent past the limit", "/files/pause-3000/Setup.exe", 300ms, 60s,
-         "the server sent nothing for 0.3 s", Failure::ServerLate},
+        {"a body silent past the limit", "/files/pause/Setup.exe", kTimely, 60s, "the server sent nothing for 5 s",
+         Failure::ServerLate},
         {"a body cut short", "/files/drop/Setup.exe", 60s, 60s, "", Failure::Other},
     };
     for (const auto& c : cases) {
@@ -299,8 +308,8 @@ TEST_F(DownloadServiceTest, AnEndedDownloadLetsGoOfItsConnection)
         EXPECT_TRUE(QTest::qWaitFor([&] { return door.firstWasClosed(); }, 5000));
 
         // (Limits short enough that a try held on the old connection fails soon.)
-        installer->setSilenceLimit(5s);
-        installer->setHeaderDeadline(5s);
+        installer->setSilenceLimit(kTimely);
+        installer->setHeaderDeadline(kTimely);
         const Outcome again = downloadFrom(*installer, door.address(file));
         EXPECT_EQ(again.status, 200) << again.error.toStdString();
         EXPECT_TRUE(contents(again.path) == pattern(2048));
@@ -353,10 +362,12 @@ TEST_F(DownloadServiceTest, RefusesServersItCannotTrust)
 // The updater window on the service: what the user sees and what is started.
 class UpdaterServiceTest : public DownloadServiceTest {
 protected:
-    std::unique_ptr<UpdaterWindow> offer(const QString& filePath)
+    std::unique_ptr<UpdaterWindow> offer(const QString& filePath) { return offerAt(service.address(filePath)); }
+    /// The offer of `address`, a service's or a door's to it.
+    std::unique_ptr<UpdaterWindow> offerAt(const QString& address)
     {
-        auto window = std::make_unique<UpdaterWindow>("3.0.6 (BUILD 170)", "Changes", service.address(filePath),
-                                                      "Corvandel", QImage(), QString(), true, false, 0);
+        auto window = std::make_unique<UpdaterWindow>("3.0.6 (BUILD 170)", "Changes", address, "Corvandel", QImage(),
+                                                      QString(), true, false, 0);
         window->DownloadSocket().setSslConfiguration(service.trust());
         window->show();
         return window;
@@ -449,25 +460,30 @@ TEST_F(UpdaterServiceTest, ABuildThatStartsNoInstallersSaysWhereTheVerifiedFileI
     QDir(QFileInfo(path).path()).removeRecursively();
 }
 
-// A failure lets "Download" try again; the new try no longer shows the last one's failure.
+// A failure lets "Download" try again; the new try no longer shows the last one's failure. The
+// first try meets a connection that is never answered, so that it is late however loaded the
+// machine; the door lets the second through to the service.
 TEST_F(UpdaterServiceTest, AFailedDownloadCanBeTriedAgain)
 {
-    const auto window = offer("/files/pause-1500/Setup.exe");
-    window->DownloadSocket().setSilenceLimit(200ms);
+    SilentFirstConnection door(service);
+    ASSERT_TRUE(door.isListening());
+    const auto window = offerAt(door.address("/files/sized/Setup.exe"));
+    window->DownloadSocket().setHeaderDeadline(200ms);
     pressDownload(*window);
-    const QString silent = "The server sent nothing for 0.2 s.";
-    ASSERT_TRUE(waitForLabel(*window, silent)) << window->DownloadLabel->text().toStdString();
+    const QString late = "The server did not send its whole header within 0.2 s.";
+    ASSERT_TRUE(waitForLabel(*window, late)) << window->DownloadLabel->text().toStdString();
     EXPECT_TRUE(downloadButton(*window).isEnabled());
-    EXPECT_EQ(window->DownloadProgress->value(), 25);
     EXPECT_EQ(leftInTemporary(), QStringList());
 
-    window->DownloadSocket().setSilenceLimit(60s);
+    window->DownloadSocket().setHeaderDeadline(InstallerDownload::kHeaderDeadline);
     pressDownload(*window);
     EXPECT_EQ(window->DownloadLabel->text(), kQuitUpdate);
     EXPECT_FALSE(downloadButton(*window).isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
-    EXPECT_EQ(installers->launched.size(), 1u);
+    ASSERT_EQ(installers->launched.size(), 1u);
+    EXPECT_EQ(contents(QString::fromStdString(installers->launched[0])), pattern(2048));
     EXPECT_TRUE(App::instance()->quitRequested());
+    EXPECT_EQ(door.connections(), 2);
 }
 
 // The window tells a server that did not answer in time, not a missing file, and lets the
