@@ -4,11 +4,15 @@
 #include "../listbox/ListTestTheme.h"
 #include "FramedSides.h"
 
+#include "kit/KitFrameStyle.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/datetimepicker/VexlinDateTimePicker.h"
 #include "kit/listbox/VexlinListbox.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -83,6 +87,17 @@ const FramedControl kFramedControls[] = {
          picker->UseLayoutDefaults();
          return Made{picker, picker, VexlinColors::SystemAware::BevelDark()};
      }},
+    // A list of Qt's own, as a window of the program shows one, in the kit's frame style over
+    // Fusion, which frames it in #B8B8B8 in its light palette.
+    {"Qt list in the kit's frame style", {209, 106},
+     [](QWidget& window, ListTestTheme&) {
+         auto* list = new QListWidget(&window);
+         list->addItem(QStringLiteral("Other"));
+         auto* style = new KitFrameStyle;
+         style->setParent(list);
+         list->setStyle(style);
+         return Made{list, list, Colour(0xb8, 0xb8, 0xb8)};
+     }},
 };
 
 // Where a control stands on its window and how large it is, in logical pixels: the four
@@ -100,6 +115,7 @@ protected:
 
 TEST_F(KitFramesTest, EveryFramedControlShowsItsFrameOnAllFourSides)
 {
+    ASSERT_EQ(QApplication::style()->name(), "fusion") << "the Qt list's frame colour is Fusion's";
     for (const FramedControl& control : kFramedControls) {
         QWidget window;
         window.resize(control.size + QSize(30, 30));
