@@ -1,5 +1,7 @@
 #include "kit/BaseCanvas.h"
 
+#include "kit/KitPixels.h"
+
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -48,8 +50,7 @@ void BaseCanvas::paintEvent(QPaintEvent*)
 
 void BaseCanvas::DrawBuffer(QPainter& g, const QImage& buffer) const
 {
-    if (!buffer.isNull())
-        g.drawImage(QRectF(0, 0, width(), height()), buffer);
+    KitPixels::DrawDevicePicture(g, buffer, QRectF(0, 0, width(), height()));
 }
 
 void BaseCanvas::press(QMouseEvent* event)

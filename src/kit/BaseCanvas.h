@@ -45,7 +45,8 @@ protected:
     virtual void Event_FocusReceived() {}
     virtual void Event_FocusLost() {}
 
-    /// Draws the whole of a picture in device pixels scaled into the control.
+    /// Draws the whole of a picture made in device pixels for the control onto the control's
+    /// device pixels, one to one (see KitPixels::DrawDevicePicture).
     void DrawBuffer(QPainter& g, const QImage& buffer) const;
 
     void showEvent(QShowEvent* event) override;

@@ -1,3 +1,4 @@
+#include "FramedSides.h"
 #include "SettingsWindowFixture.h"
 
 #include "gamefiles/wndMapBuild.h"
@@ -365,4 +366,19 @@ TEST_F(SettingsWindowTest, RedrawMapsIgnoresAWrongFieldAndDrawsFromTheStoredFold
         }
     }
     EXPECT_EQ(drawings, 1);
+}
+
+// At every scale a desktop sets (tests/CMakeLists.txt runs this case at each), as the window
+// shows it.
+TEST_F(SettingsWindowTest, TheDestinationIconListShowsItsFrameOnAllFourSides)
+{
+    addIcon("OTHER", "Other");
+    wndSettings& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_DOUBLE_EQ(w.devicePixelRatioF(), startedScale()) << "the scale did not reach the window";
+    const QImage picture = w.grab().toImage();
+    // Fusion's frame, in its light palette.
+    EXPECT_EQ(framedSides(picture, deviceArea(*w.lstIcon, picture), QColor(0xb8, 0xb8, 0xb8)), "top bottom left right")
+        << "scale " << startedScale();
 }

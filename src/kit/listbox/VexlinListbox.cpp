@@ -2,6 +2,7 @@
 // update lock, the row operations and the events handed to the host.
 #include "kit/listbox/VexlinListbox.h"
 
+#include "kit/KitPixels.h"
 #include "kit/colors/VexlinColorsImmersive.h"
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/listbox/ListTheme.h"
@@ -265,9 +266,7 @@ void VexlinListbox::paintEvent(QPaintEvent*)
     else
         frame = Immersive::ControlLightButtonBorderRest();
     QPainter p(this);
-    p.setPen(frame.toQColor());
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    KitPixels::Frame(p, rect(), frame.toQColor());
 }
 
 void VexlinListbox::LockUpdate(bool on)

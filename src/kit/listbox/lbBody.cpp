@@ -2,6 +2,7 @@
 
 #include "core/app/RuntimeException.h"
 #include "kit/KitKeys.h"
+#include "kit/KitPixels.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -771,10 +772,8 @@ void lbBody::paintEvent(QPaintEvent*)
         p.setPen(QPen(palette().color(QPalette::Highlight), 2));
         p.drawLine(0, mDropLine, areaWidth, mDropLine);
     }
-    if (mFocusRing && hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        p.drawRect(QRect(0, 0, areaWidth - 1, areaHeight - 1));
-    }
+    if (mFocusRing && hasFocus())
+        KitPixels::Frame(p, QRect(0, 0, areaWidth, areaHeight), palette().color(QPalette::Highlight));
 }
 
 void lbBody::paintCell(QPainter& p, qint64 row, qint64 column, const QRect& rect)
@@ -792,14 +791,10 @@ void lbBody::paintCell(QPainter& p, qint64 row, qint64 column, const QRect& rect
     }
     if (isRow)
         paintCellContent(g, row, column, rect);
-    if (mGridLines == GridHorizontal || mGridLines == GridBoth) {
-        p.setPen(palette().color(QPalette::Midlight));
-        p.drawLine(0, rect.height() - 1, rect.width(), rect.height() - 1);
-    }
-    if (mGridLines == GridVertical || mGridLines == GridBoth) {
-        p.setPen(palette().color(QPalette::Midlight));
-        p.drawLine(rect.width() - 1, 0, rect.width() - 1, rect.height());
-    }
+    if (mGridLines == GridHorizontal || mGridLines == GridBoth)
+        KitPixels::HorizontalLine(p, rect.height() - 1, 0, rect.width(), palette().color(QPalette::Midlight));
+    if (mGridLines == GridVertical || mGridLines == GridBoth)
+        KitPixels::VerticalLine(p, rect.width() - 1, 0, rect.height(), palette().color(QPalette::Midlight));
     p.restore();
 }
 

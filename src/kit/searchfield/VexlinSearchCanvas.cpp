@@ -80,7 +80,7 @@ void VexlinSearchCanvas::Event_Paint(QPainter& g)
     if (picBuffer.isNull() || picBuffer.width() != W || picBuffer.height() != H)
         picBuffer = gsNewPicture(W, H);
     Repaint_();
-    g.drawImage(QRectF(0, 0, width(), height()), picBuffer, QRectF(picBuffer.rect()));
+    DrawBuffer(g, picBuffer);
 }
 
 namespace {
