@@ -4,6 +4,7 @@
 #include "core/app/Version.h"
 #include "gamefiles/RouteGridStep.h"
 #include "gamefiles/modFacets.h"
+#include "kit/KitFrameStyle.h"
 #include "mainwindow/wndMain.h"
 #include "mapview/MapCanvas.h"
 #include "mapview/tools/MapOverlayControls.h"
@@ -15,6 +16,7 @@
 #include "updates/OSVersionInformation.h"
 #include "updates/ProgramUpdateCheck.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include <memory>
@@ -53,6 +55,10 @@ VersionChecker StartupVersionChecker()
 
 void Connect(App& app)
 {
+    // The frames of Qt's own lists and text views stay whole at fractional screen scales, as the
+    // kit's do.
+    QApplication::setStyle(new KitFrameStyle);
+
     // The start-up road.
     app.setUpperSteps({checkForUpdates, systemVersion, [] { modFacets::CheckMapsAtStartup(); }});
     modFacets::SetStartupContinuation([] { wndSplash::instance()->show(); });

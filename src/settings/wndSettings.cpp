@@ -13,7 +13,6 @@
 #include "core/ui/WindowExtensions.h"
 #include "gamefiles/modFacets.h"
 #include "gamefiles/wndMapBuild.h"
-#include "kit/KitFrameStyle.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/propertylist/VexlinPropertyList.h"
 #include "mapview/MapCanvas.h"
@@ -290,10 +289,6 @@ void wndSettings::buildGeneralPage()
     lstIcon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstIcon->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstIcon->setUniformItemSizes(true);
-    // Its frame stays whole at fractional screen scales.
-    auto* frameStyle = new KitFrameStyle;
-    frameStyle->setParent(lstIcon);
-    lstIcon->setStyle(frameStyle);
     place(lstIcon, general, {248, 346, 209, 106});
     label(43, QStringLiteral("Enable Idle Timers"), general, {31, 464, 205, 20});
     chkIdle = checkBox(general, {248, 464}, true);

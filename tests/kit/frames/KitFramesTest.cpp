@@ -87,15 +87,12 @@ const FramedControl kFramedControls[] = {
          picker->UseLayoutDefaults();
          return Made{picker, picker, VexlinColors::SystemAware::BevelDark()};
      }},
-    // A list of Qt's own, as a window of the program shows one, in the kit's frame style over
-    // Fusion, which frames it in #B8B8B8 in its light palette.
-    {"Qt list in the kit's frame style", {209, 106},
+    // A list of Qt's own, as a window of the program shows one, in the application's style:
+    // the kit's frames over Fusion, which frames it in #B8B8B8 in its light palette.
+    {"Qt list in the application's style", {209, 106},
      [](QWidget& window, ListTestTheme&) {
          auto* list = new QListWidget(&window);
          list->addItem(QStringLiteral("Other"));
-         auto* style = new KitFrameStyle;
-         style->setParent(list);
-         list->setStyle(style);
          return Made{list, list, Colour(0xb8, 0xb8, 0xb8)};
      }},
 };
@@ -115,7 +112,10 @@ protected:
 
 TEST_F(KitFramesTest, EveryFramedControlShowsItsFrameOnAllFourSides)
 {
-    ASSERT_EQ(QApplication::style()->name(), "fusion") << "the Qt list's frame colour is Fusion's";
+    // The program's style, as its parts set it: the kit's frames over Fusion.
+    const auto* style = dynamic_cast<const KitFrameStyle*>(QApplication::style());
+    ASSERT_TRUE(style) << "the application's style is the kit's";
+    ASSERT_EQ(style->baseStyle()->name(), "fusion") << "the Qt list's frame colour is Fusion's";
     for (const FramedControl& control : kFramedControls) {
         QWidget window;
         window.resize(control.size + QSize(30, 30));
