@@ -17,8 +17,8 @@ void KitFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         return;
     }
     // The colours are read off the style's own frame drawn at scale 1, where it is whole: the
-    // middle of each side.
-    const QSize size = option->rect.size();
+    // middle of each side. A small frame shows them as a large one does, and is quick to draw.
+    const QSize size = option->rect.size().boundedTo(QSize(16, 16));
     QImage atOne(size, QImage::Format_ARGB32_Premultiplied);
     atOne.fill(Qt::transparent);
     {
