@@ -773,9 +773,8 @@ void wndSettings::btnUOFolderBrowse_Pressed()
 {
     const QString start = FolderFromPath(fldUOFolder->text());
     const bool startExists = !start.isEmpty() && QFileInfo(QDir::fromNativeSeparators(start)).isDir();
-    const QString chosen =
-        core::ui::SelectFolder(this, QStringLiteral("Select your Ultima Online Classic folder"),
-                                                   startExists ? start : QString());
+    const QString chosen = core::ui::SelectFolder(this, QStringLiteral("Select your Ultima Online Classic folder"),
+                                                  startExists ? start : QString());
     if (chosen.isEmpty())
         return;
     if (modFacets::IsUOFolder(chosen))

@@ -2,8 +2,8 @@
 // its end), Tab, and double clicks. Every edit writes the row's cells and the child first and
 // tells the host last, through ValueChange; nothing here rebuilds the rows.
 #include "kit/propertylist/VexlinPropertyList.h"
-#include "core/ui/Prompts.h"
 
+#include "core/ui/Prompts.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
 #include "kit/colors/VexlinColors.h"
 #include "kit/datetimepicker/VexlinDateTimePicker.h"
