@@ -83,6 +83,14 @@ inline std::string caseName(const ::testing::TestParamInfo<WindowManagerCase>& i
 inline WindowManagerCase Openbox() { return {"openbox", {"openbox"}}; }
 inline WindowManagerCase Fluxbox() { return {"fluxbox", {"fluxbox"}}; }
 inline WindowManagerCase Metacity() { return {"metacity", {"dbus-run-session", "--", "metacity", "--replace"}}; }
+inline WindowManagerCase Icewm() { return {"icewm", {"icewm"}}; }
+/// xfwm4 and kwin_x11 keep their settings on a session bus too; xfwm4's compositor is off, as
+/// on the tests' server it has no extension to composite with, and it asks no session manager.
+inline WindowManagerCase Xfwm4()
+{
+    return {"xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"}};
+}
+inline WindowManagerCase KwinX11() { return {"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}}; }
 inline WindowManagerCase NoWindowManager() { return {"none", {}}; }
 inline WindowManagerCase KilledOpenbox() { return {"killed openbox", {"openbox"}, true}; }
 
