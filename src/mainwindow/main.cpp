@@ -10,9 +10,9 @@ int main(int argc, char** argv)
 {
     // In a Wayland session the windows go through Xwayland where there is one, so that they can
     // stay on top, open without taking the keyboard and stand where they stood.
-    platform::AskForQtPlatform(argc, argv);
+    platform::QtApplicationArguments arguments(argc, argv);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    App app(argc, argv);
+    App app(arguments.count(), arguments.values());
     ProgramParts::Connect(app);
     app.Event_Opening();
     int result = 0;

@@ -36,21 +36,34 @@ std::string QtPlatformToAsk(const EnvironmentLookup& environment, const std::vec
         || isSet(environment, "WAYLAND_DISPLAY");
     if (!waylandSession || !isSet(environment, "DISPLAY"))
         return {};
-    return "xcb";
+    // Qt tries the platforms of the list in turn: its X platform gives up where the display
+    // takes no connection, where alone it would end the program.
+    return "xcb;wayland";
 }
 
-void AskForQtPlatform(int argc, const char* const* argv)
+QtApplicationArguments::QtApplicationArguments(int argc, char** argv)
+    : QtApplicationArguments(argc, argv, [](const std::string& name) -> std::optional<std::string> {
+          const char* value = std::getenv(name.c_str());
+          if (!value)
+              return std::nullopt;
+          return std::string(value);
+      })
 {
-    const EnvironmentLookup processEnvironment = [](const std::string& name) -> std::optional<std::string> {
-        const char* value = std::getenv(name.c_str());
-        if (!value)
-            return std::nullopt;
-        return std::string(value);
-    };
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string platform = QtPlatformToAsk(processEnvironment, arguments);
-    if (!platform.empty())
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+}
+
+QtApplicationArguments::QtApplicationArguments(int argc, char** argv, const EnvironmentLookup& environment)
+{
+    mValues.assign(argv, argv + argc);
+    const auto userArguments = mValues.begin() + (argc > 0 ? 1 : 0);
+    mPlatform = QtPlatformToAsk(environment, std::vector<std::string>(userArguments, mValues.end()));
+    if (!mPlatform.empty()) {
+        // Qt reads the first argument as the program's name.
+        if (mValues.empty())
+            mValues.push_back(mProgramName.data());
+        mValues.insert(mValues.begin() + 1, {mPlatformOption.data(), mPlatform.data()});
+    }
+    mCount = int(mValues.size());
+    mValues.push_back(nullptr);
 }
 
 } // namespace platform
