@@ -128,7 +128,9 @@ TEST_P(WindowSizesTest, TheMainWindowsFirstFrameIsWholeAsAnyResizableWindowsIs)
     const std::vector<std::uint32_t> whole = reader.frameExtents(other.id());
 
     wndMain& main = start(QRect(340, 40, 320, 260));
-    EXPECT_EQ(reader.frameExtents(x11test::xidOf(main)), whole);
+    const xcb_window_t id = x11test::xidOf(main);
+    ASSERT_TRUE(eventually([&] { return reader.frameExtents(id).size() == 4; })) << "framed";
+    EXPECT_EQ(reader.frameExtents(id), whole);
 }
 
 TEST_P(WindowSizesTest, AStoredSizeComesBackExactlyAndStaysStored)
@@ -147,7 +149,7 @@ TEST_P(WindowSizesTest, AStoredSizeComesBackExactlyAndStaysStored)
         return window->size() == stored
             && reader.insideSize(x11test::xidOf(*window)) == devicePixels(*window, stored);
     };
-    EXPECT_TRUE(eventually(sizedAsStored, 3000ms) && x11test::throughout(sizedAsStored, 1000ms))
+    EXPECT_TRUE(eventually(sizedAsStored) && x11test::throughout(sizedAsStored, 1000ms))
         << "the window is " << window->width() << "x" << window->height() << ", on the screen "
         << reader.insideSize(x11test::xidOf(*window)).width() << "x"
         << reader.insideSize(x11test::xidOf(*window)).height();
