@@ -207,6 +207,11 @@ function(corvandel_link_all target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::WebSockets
     Qt6::Multimedia Qt6::Xml OpenSSL::Crypto Threads::Threads)
+  # The windows' size hints are written by the program's own xcb_icccm_set_wm_normal_hints
+  # (src/platform/X11SizeHints.cpp): pulled out of the platform library, which nothing else of
+  # it names, and put in the dynamic symbol table, where Qt's xcb plugin finds it first.
+  target_link_options(${target} PRIVATE "LINKER:--undefined=xcb_icccm_set_wm_normal_hints"
+    "LINKER:--export-dynamic-symbol=xcb_icccm_set_wm_normal_hints")
 endfunction()
 
 # The Qt headers nearly every library of the program includes, compiled once into one

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,11 @@
 inline void PrintTo(const QPoint& point, std::ostream* out)
 {
     *out << "(" << point.x() << ", " << point.y() << ")";
+}
+
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << "x" << size.height();
 }
 
 namespace x11test {
@@ -67,6 +73,20 @@ public:
     std::vector<std::uint32_t> frameExtents(xcb_window_t window)
     {
         return values(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    }
+    /// The window's WM_NORMAL_HINTS as its program wrote them (the ICCCM's 18 values: the
+    /// flags, then the place, sizes, steps, aspects, base size and gravity); empty for none.
+    std::vector<std::uint32_t> normalHints(xcb_window_t window)
+    {
+        return values(window, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS);
+    }
+    /// The size of the window's inside; empty when it is not there.
+    QSize insideSize(xcb_window_t window)
+    {
+        auto* reply = xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, window), nullptr);
+        const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return size;
     }
     /// Where the window's inside begins on the screen.
     QPoint insideOrigin(xcb_window_t window)
