@@ -1,7 +1,9 @@
 #include "platform/OwnWindows.h"
 #include "platform/Services.h"
 #include "platform/X11ManagerStates.h"
+#include "platform/X11Requests.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
@@ -13,6 +15,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -147,10 +151,52 @@ bool isToolWindow(const QWidget& window)
     return storedBits(window, kExStyleProperty) & WS_EX_TOOLWINDOW;
 }
 
+// While a modal window of the program is open, the window manager's offers of the focus
+// (WM_TAKE_FOCUS) to the program's other windows go unanswered. Qt answers such an offer to a
+// window the modal window blocks by activating the modal window, and fluxbox and icewm make the
+// offer to each window they map, a window that takes no focus too: a window shown without
+// activating over About would hand the modal window the keyboard, and the player's keys in the
+// game would go to About. A window that is given the focus (the user clicked it, chose it)
+// gets the X server's FocusIn besides, which Qt hands on to the modal window as before.
+class ModalFocusOffers final : public QAbstractNativeEventFilter {
+public:
+    /// Watches the application's events from now on; once for each application.
+    void watch()
+    {
+        xcb_connection_t* x = x11::applicationConnection();
+        if (!x || mWatched == QCoreApplication::instance())
+            return;
+        mProtocols = x11::internAtom(x, "WM_PROTOCOLS");
+        mTakeFocus = x11::internAtom(x, "WM_TAKE_FOCUS");
+        mWatched = QCoreApplication::instance();
+        mWatched->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* offer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (offer->format != 32 || offer->type != mProtocols || offer->data.data32[0] != mTakeFocus)
+            return false;
+        const QWindow* modal = QGuiApplication::modalWindow();
+        return modal && !(modal->handle() && xcb_window_t(modal->winId()) == offer->window);
+    }
+
+private:
+    QPointer<QCoreApplication> mWatched;
+    xcb_atom_t mProtocols = XCB_ATOM_NONE;
+    xcb_atom_t mTakeFocus = XCB_ATOM_NONE;
+};
+
 // A window shown without activating: the window manager is told not to focus it (a user time
 // of 0, Qt's WA_ShowWithoutActivating), and it takes no focus while the manager maps it (some
 // focus every new window, openbox a dialog over one of the program's windows when the user has
-// not clicked for a while). Once shown it takes the focus again, for the user's click.
+// not clicked for a while), nor hands the focus the manager offers it on to a modal window.
+// Once shown it takes the focus again, for the user's click.
 class InactiveShowing final : public QObject {
 public:
     static InactiveShowing& instance()
@@ -161,6 +207,7 @@ public:
 
     void show(QWidget& window)
     {
+        mModalFocusOffers.watch();
         const bool refusesFocus = window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
         window.setAttribute(Qt::WA_ShowWithoutActivating);
         if (!refusesFocus) {
@@ -200,6 +247,8 @@ protected:
 
 private:
     static constexpr const char* kPending = "corvandel_inactive_showing";
+
+    ModalFocusOffers mModalFocusOffers;
 };
 
 class QtOwnWindows final : public OwnWindows {

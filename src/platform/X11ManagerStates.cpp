@@ -2,7 +2,6 @@
 #include "platform/X11Requests.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -18,6 +17,7 @@
 namespace platform {
 namespace {
 
+using x11::applicationConnection;
 using x11::internAtom;
 
 // What a window asks, kept on the widget.
@@ -29,12 +29,6 @@ const char* const kWatched = "corvandel_manager_states_watched";
 constexpr std::uint32_t Remove = 0;
 constexpr std::uint32_t Add = 1;
 
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The native window as it is now: Qt may have made it anew since the widget's winId.
 xcb_window_t nativeOf(const QWidget& window)
 {
@@ -44,7 +38,7 @@ xcb_window_t nativeOf(const QWidget& window)
 // Asks the manager to add or remove up to two states of a shown window (EWMH).
 void ask(const QWidget& window, std::uint32_t action, const char* first, const char* second = nullptr)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = applicationConnection();
     const xcb_window_t id = nativeOf(window);
     if (!x || !id)
         return;
@@ -57,7 +51,7 @@ void ask(const QWidget& window, std::uint32_t action, const char* first, const c
 // when it maps a window, and the manager reads them as it takes the window on.
 void writeSkipStates(const QWidget& window, bool on)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = applicationConnection();
     const xcb_window_t id = nativeOf(window);
     if (!x || !id)
         return;
@@ -97,7 +91,7 @@ X11ManagerStates& X11ManagerStates::instance()
 void X11ManagerStates::setSkipTaskbar(QWidget& window, bool on)
 {
     window.setProperty(kSkipTaskbar, on);
-    if (!connection())
+    if (!applicationConnection())
         return;
     if (window.isVisible())
         askSkipStates(window, on);
@@ -108,7 +102,7 @@ void X11ManagerStates::setSkipTaskbar(QWidget& window, bool on)
 void X11ManagerStates::keepTopmostOnceShown(QWidget& window)
 {
     window.setProperty(kTopmostOnceShown, true);
-    if (connection() && !window.isVisible())
+    if (applicationConnection() && !window.isVisible())
         watch(window);
 }
 

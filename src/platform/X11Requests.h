@@ -11,6 +11,9 @@ namespace platform::x11 {
 /// to the root window.
 constexpr std::uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
+/// The X connection of the application's own windows (Qt's xcb platform); null on another.
+xcb_connection_t* applicationConnection();
+
 /// The atom of `name`; None when the server gives none.
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
 

@@ -5,6 +5,7 @@
 // listed), and a click into it activates it as Qt does: through the window manager's
 // _NET_ACTIVE_WINDOW when one runs, else by setting the focus itself at the click's time. A
 // click on it is a click on one of the program's windows, which takes the focus from the game.
+// It counts the keys it is given, as the game would take them.
 
 #include "XcbAtom.h"
 
@@ -71,7 +72,8 @@ public:
         mWindow = xcb_generate_id(mConnection);
         const std::uint32_t values[] = {screen->white_pixel,
                                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-                                            | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+                                            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE
+                                            | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
         xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mWindow, mRoot, 10, 440, 300, 150, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                           values);
@@ -112,16 +114,19 @@ public:
             mConnection, xcb_translate_coordinates(mConnection, mWindow, mRoot, 150, 75), nullptr));
         if (!place.reply)
             return false;
-        fakeClick(mConnection, mRoot, place.reply->dst_x, place.reply->dst_y);
         const int pressesBefore = mPresses;
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (mPresses == pressesBefore) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            takeEvents();
-        }
-        return holdsFocus();
+        fakeClick(mConnection, mRoot, place.reply->dst_x, place.reply->dst_y);
+        return countedBeyond(mPresses, pressesBefore, wait) && holdsFocus();
+    }
+
+    /// Presses and releases the key of `keysym` through XTEST, as the player types; true when
+    /// this window was given the press within `wait`.
+    bool typedInto(xcb_keysym_t keysym, std::chrono::milliseconds wait = std::chrono::milliseconds(5000))
+    {
+        takeEvents();
+        const int keysBefore = mKeys;
+        fakeKey(keysym);
+        return countedBeyond(mKeys, keysBefore, wait);
     }
 
 private:
@@ -131,6 +136,20 @@ private:
         explicit Owned(Reply* r) : reply(r) {}
         ~Owned() { std::free(reply); }
     };
+
+    // Takes the window's events until `count` (of its presses, its keys) has passed `before`;
+    // false when it has not within `wait`.
+    bool countedBeyond(const int& count, int before, std::chrono::milliseconds wait)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (count == before) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            takeEvents();
+        }
+        return true;
+    }
 
     void takeEvents()
     {
@@ -147,6 +166,8 @@ private:
         if (type == XCB_BUTTON_PRESS) {
             activate(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
             ++mPresses;
+        } else if (type == XCB_KEY_PRESS) {
+            ++mKeys;
         } else if (type == XCB_CLIENT_MESSAGE) {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
             if (message->data.data32[0] == mTakeFocus)
@@ -217,6 +238,7 @@ private:
     xcb_atom_t atom(const char* name) { return x11test::internAtom(mConnection, name); }
 
     int mPresses = 0;
+    int mKeys = 0;
     bool mManaged;
     xcb_connection_t* mConnection = nullptr;
     xcb_window_t mRoot = 0;
