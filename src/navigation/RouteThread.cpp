@@ -25,6 +25,7 @@ struct RouteThread::Job {
     std::shared_ptr<NavGrid> grid;
     QString navFile;
     qint64 fromX = 0, fromY = 0, toX = 0, toY = 0;
+    std::function<void(const std::atomic<bool>&)> beforeSearch;
     QList<QPoint> result;
     std::atomic<bool> cancel{false};
 
@@ -42,6 +43,8 @@ struct RouteThread::Job {
                 if (loaded->Load(navFile))
                     grid = loaded;
             }
+            if (beforeSearch)
+                beforeSearch(cancel);
             if (grid)
                 result = grid->FindPath(fromX, fromY, toX, toY, &cancel);
         } catch (...) {
@@ -81,6 +84,7 @@ void RouteThread::Start()
     job->fromY = FromY;
     job->toX = ToX;
     job->toY = ToY;
+    job->beforeSearch = BeforeSearch;
     job->done = mEnded.sender();
     try {
         mThread = std::thread([job] { job->Run(); });

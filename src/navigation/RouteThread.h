@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -34,6 +36,9 @@ public:
     qint64 Facet = -1;             // the facet searched, only carried back
     qint64 FromX = 0, FromY = 0;
     qint64 ToX = 0, ToY = 0;
+    /// Runs on the search thread once the grid is had, just before the search, with the flag
+    /// Cancel sets; tests hold a search there to know it is still running. Empty: nothing.
+    std::function<void(const std::atomic<bool>& cancel)> BeforeSearch;
 
     /// The route in tiles, start first, only ends and turning points; final when Finished comes.
     QList<QPoint> Result;

@@ -1,12 +1,12 @@
 #include "PeerProcess.h"
 #include "TestProfile.h"
+#include "XmlLint.h"
 
 #include "core/links/MarkerLink.h"
 #include "core/model/MapMarker.h"
 #include "markers/MarkerAnchor.h"
 
 #include <QJsonArray>
-#include <QProcess>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -64,16 +64,17 @@ QString writePage(const QString& folder)
     return path;
 }
 
+// What xmllint prints for the expression; every expression asked here prints something, so a
+// run that prints nothing, or fails, is a failure that says how xmllint ended.
 QString xpath(const QString& page, const QString& expression)
 {
-    QProcess lint;
-    lint.start("xmllint", {"--html", "--xpath", expression, page});
-    if (!lint.waitForStarted(10000)) {
-        ADD_FAILURE() << "xmllint is missing: run tools/install-deps.sh";
+    const XmlLintRun run = runXmllint({"--html", "--xpath", expression, page});
+    if (!run.ok() || run.output.isEmpty()) {
+        ADD_FAILURE() << "xmllint --xpath " << expression.toStdString() << " printed "
+                      << (run.output.isEmpty() ? "nothing" : run.output.toStdString()) << "; " << run.describe();
         return {};
     }
-    lint.waitForFinished(30000);
-    QString result = QString::fromUtf8(lint.readAllStandardOutput());
+    QString result = QString::fromUtf8(run.output);
     if (result.endsWith('\n'))
         result.chop(1); // xmllint ends what it prints with a line end
     return result;

@@ -2,11 +2,14 @@
 
 #include "navigation/RouteThread.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace NavFixtures;
 using GameFileWriters::Cell;
@@ -106,25 +109,36 @@ TEST_F(RouteThreadTest, NoRouteIsAnEmptyResult)
 
 TEST_F(RouteThreadTest, AnOwnerThatGoesStopsItsSearchAndHearsNothing)
 {
-    // A facet large enough that its search runs a while, cancelled as it runs.
-    Facet facet;
-    facet.width = 1024;
-    facet.height = 1024;
-    facet.land = [](qint64 x, qint64 y) { return Cell{(x % 64 == 32 && y % 128 > 8) ? Void : Grass, 0}; };
-    build(facet);
+    buildOpen();
+    // The search is held before it searches, certainly still running, until it is cancelled
+    // (a minute at most). The state is shared: a search left running must not touch the test's.
+    struct Hold {
+        std::atomic<bool> reached{false};
+        std::atomic<bool> sawCancel{false};
+    };
+    auto hold = std::make_shared<Hold>();
     auto* thread = new RouteThread();
     thread->NavFile = gridFile();
     thread->FromX = thread->FromY = 1;
-    thread->ToX = thread->ToY = 1020;
+    thread->ToX = 40;
+    thread->ToY = 1;
+    thread->BeforeSearch = [hold](const std::atomic<bool>& cancel) {
+        hold->reached = true;
+        QDeadlineTimer deadline(60000);
+        while (!cancel && !deadline.hasExpired())
+            QThread::msleep(1);
+        hold->sawCancel = cancel.load();
+    };
     int heard = 0;
     QObject::connect(thread, &RouteThread::Finished, [&heard](RouteThread*) { ++heard; });
     thread->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->reached.load(); }, 30000));
     EXPECT_TRUE(thread->IsRunning());
-    QElapsedTimer clock;
-    clock.start();
     delete thread;
-    EXPECT_LT(clock.elapsed(), 2500);
-    QTest::qWait(50);
+    EXPECT_TRUE(hold->sawCancel);
+    // The search has ended and let go of all it held (the hold among it) before the owner went.
+    EXPECT_EQ(hold.use_count(), 1);
+    QCoreApplication::processEvents(); // a Finished it had sent would come now
     EXPECT_EQ(heard, 0);
 }
 

@@ -180,15 +180,21 @@ TEST_F(SimulatedDesktopTest, ClosingAWindowReleasesTheSendersWaitingForIt)
 {
     Answerer answerer(desktop, &countingProcedure);
     answerer.mAnswering = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(answerer.waitUntilIdle());
+    // The sender owns a window of its own, answered only from inside its send: once that
+    // window has answered, the sender certainly waits for the answerer.
+    std::promise<WindowHandle> own;
     std::promise<SendOutcome> sent;
-    std::thread sender([&] { sent.set_value(desktop.sendMessage(answerer.window, Echo, 0, 0, 5000)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    QElapsedTimer clock;
-    clock.start();
+    std::thread sender([&] {
+        const WindowHandle mine = desktop.createWindow("Sender", "Sends");
+        desktop.setWindowProcedure(mine, &echoProcedure);
+        own.set_value(mine);
+        sent.set_value(desktop.sendMessage(answerer.window, Echo, 0, 0, 20000));
+    });
+    EXPECT_EQ(desktop.sendMessage(own.get_future().get(), Echo, 1, 0, 20000).result, 2);
     desktop.destroyWindow(answerer.window);
+    // Not released, it would time out, 20 s later.
     EXPECT_EQ(sent.get_future().get().status, SendStatus::NoWindow);
-    EXPECT_LT(clock.elapsed(), 1000);
     sender.join();
     EXPECT_EQ(gCallbacks, 0);
 }
