@@ -48,6 +48,11 @@ void BaseCanvas::paintEvent(QPaintEvent*)
     Event_Paint(g);
 }
 
+QSize BaseCanvas::BufferSize(double s) const
+{
+    return KitPixels::PictureSize(*this, QRectF(rect()), s);
+}
+
 void BaseCanvas::DrawBuffer(QPainter& g, const QImage& buffer) const
 {
     KitPixels::DrawDevicePicture(g, buffer, QRectF(0, 0, width(), height()));

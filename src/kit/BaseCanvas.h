@@ -45,6 +45,9 @@ protected:
     virtual void Event_FocusReceived() {}
     virtual void Event_FocusLost() {}
 
+    /// The size of a picture made in device pixels for the whole control at scale `s`: the
+    /// device pixels the control covers on its window (see KitPixels::PictureSize).
+    QSize BufferSize(double s) const;
     /// Draws the whole of a picture made in device pixels for the control onto the control's
     /// device pixels, one to one (see KitPixels::DrawDevicePicture).
     void DrawBuffer(QPainter& g, const QImage& buffer) const;

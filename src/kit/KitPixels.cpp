@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +131,19 @@ void Frame(QPainter& painter, const QRect& area, const FrameColours& colours)
     FillDevicePixels(painter, spanRect(r, between), colours.right);
 }
 
+void FrameAroundChildren(QPainter& painter, const QRect& area, const QColor& colour)
+{
+    Frame(painter, area, colour);
+    if (area.isEmpty() || !snaps(painter))
+        return;
+    const Axes axes = axesOf(painter);
+    const Span l = axes.x(area.left()), r = axes.x(area.right()), t = axes.y(area.top()), b = axes.y(area.bottom());
+    const int insideLeft = qRound(axes.sx * (area.left() + 1) + axes.dx);
+    const int insideTop = qRound(axes.sy * (area.top() + 1) + axes.dy);
+    FillDevicePixels(painter, QRect(QPoint(l.end, t.first), QPoint(insideLeft - 1, b.end - 1)), colour);
+    FillDevicePixels(painter, QRect(QPoint(l.first, t.end), QPoint(r.end - 1, insideTop - 1)), colour);
+}
+
 void DrawDevicePicture(QPainter& painter, const QImage& picture, const QRectF& into)
 {
     if (picture.isNull())
@@ -146,6 +160,17 @@ void DrawDevicePicture(QPainter& painter, const QImage& picture, const QRectF& i
     painter.drawImage(painterArea(painter, QRectF(area.topLeft(), QSizeF(picture.size()))), picture,
                       QRectF(picture.rect()));
     painter.restore();
+}
+
+QSize PictureSize(const QWidget& widget, const QRectF& area, double scale)
+{
+    if (scale != widget.devicePixelRatioF())
+        return QSize(std::max(int(scale * area.width()), 0), std::max(int(scale * area.height()), 0));
+    const QPointF at = QPointF(widget.mapTo(widget.window(), QPoint(0, 0))) + area.topLeft();
+    auto span = [scale](double from, double length) {
+        return std::max(qRound(scale * (from + length)) - qRound(scale * from), 0);
+    };
+    return QSize(span(at.x(), area.width()), span(at.y(), area.height()));
 }
 
 } // namespace KitPixels

@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 class QImage;
 class QPainter;
+class QWidget;
 
 // Where the kit's one-pixel lines and device-pixel pictures fall on the screen's pixels.
 //
@@ -33,6 +35,11 @@ struct FrameColours {
 };
 void Frame(QPainter& painter, const QRect& area, const FrameColours& colours);
 void Frame(QPainter& painter, const QRect& area, const QColor& colour);
+/// The frame of a control whose children lie one logical pixel inside `area`: Frame, its left
+/// and top lines reaching on to the device pixel where the children begin. The pen's pixels
+/// around the left or top edge can end a pixel short of them (at 1.5, 1.75 and 2), and the
+/// control's ground would show between its frame and its children there.
+void FrameAroundChildren(QPainter& painter, const QRect& area, const QColor& colour);
 
 /// Draws `picture`, made in device pixels for the area `into` (trunc(scale × size) of them),
 /// one picture pixel to a device pixel from the device pixel where the corner of `into` falls.
@@ -40,5 +47,12 @@ void Frame(QPainter& painter, const QRect& area, const QColor& colour);
 /// of it, the frame's as likely as any. A picture of another size, or a painter that rotates,
 /// gets it scaled into `into`.
 void DrawDevicePicture(QPainter& painter, const QImage& picture, const QRectF& into);
+
+/// The size of a picture for DrawDevicePicture to put on `area` of `widget` (in the widget's
+/// coordinates) as the widget's window shows it at `scale`: the device pixels the area covers
+/// there, each edge rounded as Qt rounds a widget's area. trunc(scale × size) would leave the
+/// last row or column of those pixels unpainted wherever the area's edges fall on fractions of
+/// a pixel. At a scale other than the widget's own (a stand-in), trunc(scale × size).
+QSize PictureSize(const QWidget& widget, const QRectF& area, double scale);
 
 } // namespace KitPixels

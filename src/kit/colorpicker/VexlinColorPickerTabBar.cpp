@@ -127,7 +127,7 @@ const QImage& VexlinColorPickerTabBar::renderAt(double s)
         mScale = s;
         BuildIcons();
     }
-    const QSize size(std::max(int(width() * s), 0), std::max(int(height() * s), 0));
+    const QSize size = BufferSize(s);
     if (picBuffer.size() != size)
         picBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     Repaint_();

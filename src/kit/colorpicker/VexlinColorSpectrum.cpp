@@ -131,7 +131,7 @@ void VexlinColorSpectrum::pickAt(int x, int y)
 const QImage& VexlinColorSpectrum::renderAt(double s)
 {
     mScale = s;
-    const QSize size(int(width() * s), int(height() * s));
+    const QSize size = BufferSize(s);
     if (picBuffer.size() != size)
         picBuffer = transparentPicture(std::max(size.width(), 0), std::max(size.height(), 0));
     picBuffer.fill(Qt::transparent);

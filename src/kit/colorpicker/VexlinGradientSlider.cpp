@@ -109,7 +109,7 @@ void VexlinGradientSlider::DrawGrid(QPainter& g, int width, int height, int star
 const QImage& VexlinGradientSlider::renderAt(double s)
 {
     mScale = s;
-    const QSize size(std::max(int(width() * s), 0), std::max(int(height() * s), 0));
+    const QSize size = BufferSize(s);
     if (picBuffer.size() != size) {
         picBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
         picBuffer.fill(Qt::transparent);
@@ -136,12 +136,13 @@ void VexlinGradientSlider::Repaint_()
     g.fillRect(QRect(p, 0, t, h), Qt::white);
     g.fillRect(QRect(p + t, 0, t, h), mSlidercolor.toQColor());
 
-    // The two outlines reach past the left and right edges: only their top and bottom show.
-    const int inset = t / 2;
+    // The two outlines reach past the left and right edges: only their top and bottom show, the
+    // white one right inside the black at every scale (half the thumb's band in, it left a row
+    // of gradient between them wherever the band is more than two pixels).
     g.fillRect(QRect(0, 0, w, 1), Qt::black);
     g.fillRect(QRect(0, h - 1, w, 1), Qt::black);
-    g.fillRect(QRect(0, inset, w, 1), Qt::white);
-    g.fillRect(QRect(0, inset + h - t - 1, w, 1), Qt::white);
+    g.fillRect(QRect(0, 1, w, 1), Qt::white);
+    g.fillRect(QRect(0, h - 2, w, 1), Qt::white);
 }
 
 void VexlinGradientSlider::Event_Paint(QPainter& g)

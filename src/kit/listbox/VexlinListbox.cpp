@@ -266,7 +266,7 @@ void VexlinListbox::paintEvent(QPaintEvent*)
     else
         frame = Immersive::ControlLightButtonBorderRest();
     QPainter p(this);
-    KitPixels::Frame(p, rect(), frame.toQColor());
+    KitPixels::FrameAroundChildren(p, rect(), frame.toQColor());
 }
 
 void VexlinListbox::LockUpdate(bool on)

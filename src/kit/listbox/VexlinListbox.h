@@ -324,6 +324,9 @@ public:
 
     /// One column's header picture in device pixels, or a null picture.
     QImage internal_DrawHeader(qint64 column);
+    /// Where one column's header picture lies on the header strip, in points (of no width when
+    /// the column has no picture).
+    QRectF internal_HeaderArea(qint64 column) const;
     QImage internal_GetChevron(int direction, core::settings::Colour colour) const;
     void internal_DrawIcons();
     static QImage internal_IconDraw(const char* base64) { return ListGlyphs::IconDraw(base64); }

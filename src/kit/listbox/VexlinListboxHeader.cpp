@@ -1,6 +1,7 @@
 // The list box's header strip: its model, its painting and what the pointer does on it.
 #include "kit/listbox/VexlinListbox.h"
 
+#include "kit/KitPixels.h"
 #include "kit/colors/VexlinColorsImmersive.h"
 #include "kit/colors/VexlinColorsWindows.h"
 #include "kit/listbox/cnvHeader.h"
@@ -146,22 +147,53 @@ double VexlinListbox::internal_GetHeaderLeft(qint64 column) const
     return left;
 }
 
+// Each column's picture is made for the device pixels its area covers and put on them one to
+// one, the areas side by side at whole points. Placed at a fraction of a pixel and scaled, a
+// picture lost a column of pixels here and there, its separator as likely as any; and a
+// column placed at the truncated end of the one before drifted left of its column.
 void VexlinListbox::cnvHeader_Paint(QPainter& g)
 {
     internal_HeaderBounds.clear();
-    const double s = ScaleFactor();
-    int x = 0;
     const qint64 columns = mBody->ColumnCount();
     for (qint64 c = 0; c < columns; ++c) {
         const QImage pic = internal_DrawHeader(c);
-        QRectF r(x, 0, 0, 0);
-        if (!pic.isNull()) {
-            r = QRectF(x, 0, pic.width() / s, pic.height() / s);
-            g.drawImage(r, pic, QRectF(pic.rect()));
-            x = int(x + r.width());
-        }
+        QRectF r = internal_HeaderArea(c);
+        if (pic.isNull())
+            r.setSize(QSizeF(0, 0));
+        else
+            KitPixels::DrawDevicePicture(g, pic, r);
         internal_HeaderBounds.push_back(r);
     }
+}
+
+namespace {
+// Column c's width on the header strip: the first a point wider than its column (unless it is
+// the only one), the last, beside a scroll bar, running on to the strip's end.
+double headerWidth(const std::vector<int>& widths, qint64 c, qint64 last, bool scrollBar, int stripWidth)
+{
+    if (c == last && scrollBar) {
+        double before = 0;
+        for (qint64 i = 0; i < c; ++i)
+            before += widths[size_t(i)];
+        return stripWidth - before;
+    }
+    return widths[size_t(c)] + (c == 0 && c != last ? 1 : 0);
+}
+} // namespace
+
+QRectF VexlinListbox::internal_HeaderArea(qint64 column) const
+{
+    if (column < 0 || column >= mBody->ColumnCount())
+        return {};
+    const std::vector<int> widths = mBody->ColumnWidthsActual();
+    const qint64 last = mBody->ColumnCount() - 1;
+    const bool scrollBar = internal_VScrollVisible();
+    // A column with no picture takes no room.
+    double left = 0;
+    for (qint64 c = 0; c < column; ++c)
+        if (mBody->ColumnAt(c))
+            left += std::max(headerWidth(widths, c, last, scrollBar, mHeader->width()), 0.0);
+    return QRectF(left, 0, headerWidth(widths, column, last, scrollBar, mHeader->width()), double(mHeaderHeight));
 }
 
 namespace {
@@ -178,19 +210,10 @@ QImage VexlinListbox::internal_DrawHeader(qint64 c)
     ListColumn* column = mBody->ColumnAt(c);
     if (!column)
         return {};
-    const std::vector<int> widths = mBody->ColumnWidthsActual();
-    const qint64 last = mBody->ColumnCount() - 1;
-    double w = widths[size_t(c)];
-    if (c == last && internal_VScrollVisible()) {
-        double before = 0;
-        for (qint64 i = 0; i < c; ++i)
-            before += widths[size_t(i)];
-        w = mHeader->width() - before;
-    } else if (c == 0 && c != last) {
-        w += 1;
-    }
-    if (w <= 0)
+    const QRectF area = internal_HeaderArea(c);
+    if (area.width() <= 0)
         return {};
+    const qint64 last = mBody->ColumnCount() - 1;
 
     const bool dark = ListTheme::darkMode();
     const bool immersive = Immersive::Supported();
@@ -199,7 +222,7 @@ QImage VexlinListbox::internal_DrawHeader(qint64 c)
     if (c == mBody->SortingColumn())
         chevron = internal_GetChevron(mBody->ColumnSortDirectionAt(c), chevronColour(dark));
 
-    QImage pic(int(s * w), int(s * double(mHeaderHeight)), QImage::Format_ARGB32_Premultiplied);
+    QImage pic(KitPixels::PictureSize(*mHeader, area, s), QImage::Format_ARGB32_Premultiplied);
     if (pic.isNull())
         return {};
     pic.fill(Qt::transparent);

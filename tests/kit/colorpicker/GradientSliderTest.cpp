@@ -93,10 +93,18 @@ TEST_F(GradientSliderTest, TheThumbIsThreeBandsOfTwiceTheScale)
         EXPECT_EQ(pixelColour(bar, p + t - 1, y), Colour(255, 255, 255)) << s;
         EXPECT_EQ(pixelColour(bar, p + t, y), Colour(200, 0, 0)) << s;
         EXPECT_EQ(pixelColour(bar, p + 2 * t, y), Colour(0, 0, 255)) << s;
-        // Black along the top and bottom edges, white t/2 inside them.
-        EXPECT_EQ(pixelColour(bar, 5, 0), Colour(0, 0, 0));
-        EXPECT_EQ(pixelColour(bar, 5, bar.height() - 1), Colour(0, 0, 0));
-        EXPECT_EQ(pixelColour(bar, 5, t / 2), Colour(255, 255, 255));
+    }
+    // Black along the top and bottom edges, white right inside them: no row of gradient between.
+    for (const double s : {1.0, 1.5, 1.75, 2.0}) {
+        const QImage bar = slider.renderAt(s);
+        const int h = bar.height();
+        const Colour gradient = pixelColour(bar, 5, h / 2);
+        EXPECT_EQ(pixelColour(bar, 5, 0), Colour(0, 0, 0)) << s;
+        EXPECT_EQ(pixelColour(bar, 5, 1), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(bar, 5, 2), gradient) << s;
+        EXPECT_EQ(pixelColour(bar, 5, h - 3), gradient) << s;
+        EXPECT_EQ(pixelColour(bar, 5, h - 2), Colour(255, 255, 255)) << s;
+        EXPECT_EQ(pixelColour(bar, 5, h - 1), Colour(0, 0, 0)) << s;
     }
     EXPECT_EQ(slider.renderAt(1).size(), QSize(105, 16));
     EXPECT_EQ(slider.renderAt(1.5).size(), QSize(157, 24));

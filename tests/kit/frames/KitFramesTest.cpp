@@ -3,15 +3,23 @@
 // each scale of the table in tests/CMakeLists.txt.
 #include "../listbox/ListTestTheme.h"
 #include "FramedSides.h"
+#include "TestProfile.h"
 
 #include "kit/KitFrameStyle.h"
 #include "kit/colorpicker/VexlinColorPicker.h"
+#include "kit/colorpicker/VexlinColorPickerTabBar.h"
+#include "kit/colorpicker/VexlinColorPickerWindow.h"
+#include "kit/colorpicker/VexlinColorSpectrum.h"
+#include "kit/colorpicker/VexlinGradientSlider.h"
 #include "kit/colors/VexlinColorsSystemAware.h"
 #include "kit/datetimepicker/VexlinDateTimePicker.h"
 #include "kit/listbox/VexlinListbox.h"
+#include "kit/listbox/cnvHeader.h"
+#include "kit/listbox/lbBody.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
@@ -135,6 +143,101 @@ TEST_F(KitFramesTest, EveryFramedControlShowsItsFrameOnAllFourSides)
                 << ", scale " << startedScale();
         }
     }
+}
+
+// The list header of the bulk window's marker list: eight columns, the first taking what the
+// others leave, over a list that fits its rows and over one that scrolls.
+TEST_F(KitFramesTest, TheListHeaderPutsEachSeparatorOnItsColumnsEdgeAndReachesTheFrame)
+{
+    const double s = startedScale();
+    const QColor separator = colours.immersive("LightBackground").toQColor();
+    const QColor background = colours.immersive("LightChromeHigh").toQColor();
+    const QSize size(643, 200);
+    for (const int rows : {3, 40}) {
+        QWidget window;
+        window.resize(size + QSize(30, 30));
+        auto* list = new VexlinListbox(&window);
+        list->setColumnCount(8);
+        list->setColumnWidths(QStringLiteral("*,13%,12%,12%,12%,12%,12%,12%"));
+        list->setHasHeading(true);
+        for (qint64 c = 0; c < 8; ++c)
+            list->Heading(c, QStringLiteral("Heading %1").arg(c));
+        list->setBorder(true);
+        list->setScrollbarVertical(true);
+        for (int r = 0; r < rows; ++r)
+            list->AddRow("a", "b", "c");
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int offset = 0; offset < 4; ++offset) {
+            list->setGeometry(placement(size, offset));
+            const QImage picture = window.grab().toImage();
+            const QRect header = deviceArea(*list->cnvHeader_(), picture);
+            const int y = header.top() + 2; // above the labels
+            const std::string where = "with " + std::to_string(rows) + " rows, offset " + std::to_string(offset)
+                                      + ", scale " + std::to_string(s);
+            ASSERT_EQ(list->IsVerticalScrollVisible(), rows == 40) << where;
+            // A column's edge: the first device pixel of the next column's rows.
+            const int bodyLeft = list->lbBody_()->mapTo(&window, QPoint(0, 0)).x();
+            const std::vector<int> widths = list->lbBody_()->ColumnWidthsActual();
+            int edge = 0;
+            for (size_t c = 0; c + 1 < widths.size(); ++c) {
+                edge += widths[c];
+                const int x = qRound(s * (bodyLeft + edge));
+                EXPECT_TRUE(picture.pixelColor(x, y) == separator || picture.pixelColor(x + 1, y) == separator)
+                    << "no separator on the edge of column " << c << " at device pixel " << x << ", " << where;
+            }
+            EXPECT_EQ(picture.pixelColor(header.right(), y), background)
+                << "the header's last device pixel shows no header, " << where;
+        }
+    }
+}
+
+// The selector window's colour sliders, the tab bar over its pages and the spectrum draw their
+// pictures on every device pixel of their places, the sliders' white line right inside their
+// black one; the colour list's frame meets its swatches.
+TEST_F(KitFramesTest, TheColourSelectorsPartsMeetTheirFrames)
+{
+    TestProfile profile;
+    const double s = startedScale();
+    auto* selector = new VexlinColorPickerWindow;
+    std::unique_ptr<QWidget> owner(selector);
+    selector->setAttribute(Qt::WA_DeleteOnClose, false);
+    selector->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(selector));
+    const std::string scale = "scale " + std::to_string(s);
+
+    // The spectrum page, under the tab bar.
+    selector->PagePanel1->setCurrentWidget(selector->VexlinColorSpectrum1);
+    QImage picture = selector->grab().toImage();
+    auto coversItsPlace = [&](Vexlinor::BaseCanvas& canvas, const QImage& drawn, const char* name) {
+        const QRect area = deviceArea(canvas, picture);
+        ASSERT_EQ(drawn.size(), area.size()) << name << ", " << scale;
+        EXPECT_TRUE(picture.copy(area).convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32))
+            << name << " is not its picture pixel for pixel, " << scale;
+    };
+    coversItsPlace(*selector->gtbMain, selector->gtbMain->renderAt(s), "the tab bar");
+    coversItsPlace(*selector->VexlinColorSpectrum1, selector->VexlinColorSpectrum1->renderAt(s), "the spectrum");
+    for (VexlinGradientSlider* slider : selector->colorSlider) {
+        coversItsPlace(*slider, slider->renderAt(s), "a slider");
+        const QRect area = deviceArea(*slider, picture);
+        const int x = area.center().x();
+        EXPECT_EQ(picture.pixelColor(x, area.top()), QColor(Qt::black)) << scale;
+        EXPECT_EQ(picture.pixelColor(x, area.top() + 1), QColor(Qt::white)) << scale;
+        EXPECT_EQ(picture.pixelColor(x, area.bottom() - 1), QColor(Qt::white)) << scale;
+        EXPECT_EQ(picture.pixelColor(x, area.bottom()), QColor(Qt::black)) << scale;
+    }
+
+    // The named colours: from the list's edge to its first swatch, nothing but the frame.
+    selector->PagePanel1->setCurrentWidget(selector->lstNamed);
+    picture = selector->grab().toImage();
+    const QColor frame = colours.immersive("ControlLightButtonBorderRest").toQColor();
+    const QRect list = deviceArea(*selector->lstNamed, picture);
+    const QRect rows = deviceArea(*selector->lstNamed->lbBody_(), picture);
+    const QPoint inSwatch = rows.topLeft() + QPoint(5, 5);
+    for (int x = list.left(); x < rows.left(); ++x)
+        EXPECT_EQ(picture.pixelColor(x, inSwatch.y()), frame) << "left of the swatch at device pixel " << x << ", " << scale;
+    for (int y = list.top(); y < rows.top(); ++y)
+        EXPECT_EQ(picture.pixelColor(inSwatch.x(), y), frame) << "above the swatch at device pixel " << y << ", " << scale;
 }
 
 } // namespace

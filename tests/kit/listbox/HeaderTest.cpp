@@ -140,8 +140,10 @@ TEST_P(HeaderGeometryTest, PicturesAndBounds)
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(list.internal_DrawHeader(0).width(), int(s * 101)) << "column 0 is a point wider";
     EXPECT_EQ(list.internal_DrawHeader(0).height(), int(s * 28));
-    EXPECT_NEAR(b[0].width(), int(s * 101) / s, 1e-9);
-    EXPECT_EQ(b[1].left(), int(b[0].width()));
+    // The pictures lie side by side at whole points, whatever their device pixels come to.
+    EXPECT_EQ(b[0], QRectF(0, 0, 101, 28));
+    EXPECT_EQ(b[1], QRectF(101, 0, 100, 28));
+    EXPECT_EQ(b[2], QRectF(201, 0, 98, 28));
     EXPECT_EQ(list.internal_DrawHeader(2).width(), int(s * 98)) << "the last as wide as its column";
 
     for (int i = 0; i < 40; ++i)
