@@ -366,11 +366,13 @@ QSize wndMain::CorrectSize(QSize size)
     return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
 }
 
-// A window without the border has no frame, whatever the window system still reports of the
-// frame it had a moment ago.
+// A window made frameless has no frame, whatever the window system still reports of the frame it
+// had a moment ago.
 QMargins wndMain::frameMargins() const
 {
-    return windowHandle() && HasBorder() ? windowHandle()->frameMargins() : QMargins();
+    if (!windowHandle() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    return windowHandle()->frameMargins();
 }
 
 void wndMain::holdUntilFramed()

@@ -253,7 +253,7 @@ private:
     void holdUntilFramed();
     void holdAgainIfFramed();
     /// The frame the window manager gives the window; none while it has not framed it, and none
-    /// without the border.
+    /// once the window is frameless.
     QMargins frameMargins() const;
     void hideSplash();
     /// The marker of a marker link given on the command line becomes the map's destination.
