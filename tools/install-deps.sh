@@ -15,7 +15,7 @@ packages=(
   clang lld libclang-rt-14-dev libjpeg62-turbo-dev
   libxml2-utils xvfb xauth x11-utils libxcb1-dev xdotool imagemagick
   libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xkb-dev x11-xkb-utils openbox wine
-  fluxbox metacity icewm xfwm4 kwin-x11 dbus-daemon mutter xwayland qt6-wayland
+  fluxbox metacity icewm xfwm4 kwin-x11 kwin-style-breeze dbus-daemon mutter xwayland qt6-wayland
   fonts-crosextra-carlito fonts-urw-base35
   espeak-ng lame
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav

@@ -40,6 +40,7 @@
 #include "tracking/UOPosition.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -365,14 +366,22 @@ QSize wndMain::CorrectSize(QSize size)
     return ScreenBounds::CorrectSize(size, LeastSize, MostSize, platform::service<platform::Screens>().availableAreas());
 }
 
+// A window made frameless has no frame, whatever the window system still reports of the frame it
+// had a moment ago.
 QMargins wndMain::frameMargins() const
 {
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!windowHandle() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    return windowHandle()->frameMargins();
 }
 
 void wndMain::holdUntilFramed()
 {
-    if (mHoldingFrame || !windowHandle())
+    if (!windowHandle())
+        return;
+    // A hold asked again (the border comes back) lasts its whole wait from now.
+    mHoldingUntil = QDeadlineTimer(FrameWaitMs);
+    if (mHoldingFrame)
         return;
     mHoldingFrame = true;
     windowHandle()->installEventFilter(this);
@@ -380,12 +389,15 @@ void wndMain::holdUntilFramed()
     // resizes the window it frames): it is looked for now and then as well.
     auto* look = new QTimer(this);
     look->setInterval(FrameLookMs);
-    connect(look, &QTimer::timeout, this, &wndMain::holdAgainIfFramed);
-    look->start();
-    QTimer::singleShot(FrameWaitMs, this, [this, look] {
+    connect(look, &QTimer::timeout, this, [this, look] {
+        if (!mHoldingUntil.hasExpired()) {
+            holdAgainIfFramed();
+            return;
+        }
         mHoldingFrame = false;
         look->deleteLater();
     });
+    look->start();
 }
 
 // The window manager's frame shows in the window's events (it maps, moves or exposes the
@@ -531,6 +543,10 @@ void wndMain::ToggleBorder()
     const bool border = HasBorder();
     setBorder(!border);
     MainWindowOptions::HasBorder.write(settings(), !border);
+    // The frame that comes reaches out of the window's inside: at the top of the screen its title
+    // bar would stand above it, out of reach. The window is held on the screens as it is framed.
+    if (!border && isVisible())
+        holdUntilFramed();
 }
 
 void wndMain::ToggleTopmost()

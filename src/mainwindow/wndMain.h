@@ -9,6 +9,7 @@
 #include "mapview/RepaintPacer.h"
 #include "tracking/records/PositionReport.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <memory>
@@ -247,11 +248,12 @@ private:
     /// areas.
     void placeWithinScreens(QRect content);
     /// A window manager frames a shown window a moment later, and may place it anew: for
-    /// FrameWaitMs after it shows, the window is held within the screens again whenever its
-    /// frame or place puts part of it off them.
+    /// FrameWaitMs after it shows, and after its border comes back, the window is held within
+    /// the screens again whenever its frame or place puts part of it off them.
     void holdUntilFramed();
     void holdAgainIfFramed();
-    /// The frame the window manager gives the window; none while it has not framed it.
+    /// The frame the window manager gives the window; none while it has not framed it, and none
+    /// once the window is frameless.
     QMargins frameMargins() const;
     void hideSplash();
     /// The marker of a marker link given on the command line becomes the map's destination.
@@ -282,6 +284,7 @@ private:
     bool mIsReady = false;
     /// While true, the window's frame and place are held within the screens once more.
     bool mHoldingFrame = false;
+    QDeadlineTimer mHoldingUntil;
     static constexpr int FrameWaitMs = 5000;
     static constexpr int FrameLookMs = 100;
     bool mIsOnTop = false;

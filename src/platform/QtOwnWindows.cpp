@@ -36,7 +36,10 @@ std::uint32_t storedBits(const QWidget& window, const char* property)
 // A frame that comes or goes leaves the window's inside where it was. Most window managers keep
 // the inside in place themselves; some (mutter, fluxbox, icewm) keep the frame's corner where it
 // was and move the inside by the title bar's height, so once they have moved the window it is
-// put back, once. A move of the user's own in the next two seconds is taken for theirs.
+// put back, once. A move of the user's own in the next two seconds is taken for theirs. The
+// program's own moves meanwhile (the start sequence places the window right after its border
+// goes) are where the inside is to stay: they come as the program's events, the window system's
+// moves as spontaneous ones.
 class InsideKeeper final : public QObject {
 public:
     static void keep(QWidget& window, const QRect& inside)
@@ -51,7 +54,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (mDone || event->type() != QEvent::Move || mWindow.geometry().topLeft() == mInside.topLeft())
+        if (mDone)
+            return false;
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (placed && !event->spontaneous()) {
+            mInside = mWindow.geometry();
+            return false;
+        }
+        if (event->type() != QEvent::Move || mWindow.geometry().topLeft() == mInside.topLeft())
             return false;
         mDone = true;
         const QPointer<QWidget> window(&mWindow);
@@ -75,7 +85,7 @@ private:
     }
 
     QWidget& mWindow;
-    const QRect mInside;
+    QRect mInside;
     bool mDone = false;
 };
 
@@ -99,8 +109,11 @@ bool setFlag(QWidget& window, Qt::WindowType flag, bool on)
     const QRect inside = window.geometry();
     window.overrideWindowFlags(flags);
     native->setFlags(flags);
-    if (flag == Qt::FramelessWindowHint && window.isVisible())
-        InsideKeeper::keep(window, inside);
+    if (flag == Qt::FramelessWindowHint) {
+        X11ManagerStates::instance().keepWindowType(window);
+        if (window.isVisible())
+            InsideKeeper::keep(window, inside);
+    }
     return true;
 }
 

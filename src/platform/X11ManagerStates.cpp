@@ -35,6 +35,20 @@ xcb_window_t nativeOf(const QWidget& window)
     return window.windowHandle() ? xcb_window_t(window.windowHandle()->winId()) : 0;
 }
 
+// The atoms a property of the window lists.
+std::vector<xcb_atom_t> atomsOf(xcb_connection_t* x, xcb_window_t id, xcb_atom_t property)
+{
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x, xcb_get_property(x, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(listed, listed + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
 // Asks the manager to add or remove up to two states of a shown window (EWMH).
 void ask(const QWidget& window, std::uint32_t action, const char* first, const char* second = nullptr)
 {
@@ -57,14 +71,7 @@ void writeSkipStates(const QWidget& window, bool on)
         return;
     const xcb_atom_t state = internAtom(x, "_NET_WM_STATE");
     const xcb_atom_t skipped[] = {internAtom(x, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(x, "_NET_WM_STATE_SKIP_PAGER")};
-    std::vector<xcb_atom_t> states;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(x, xcb_get_property(x, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    if (reply && reply->format == 32) {
-        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        states.assign(listed, listed + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
+    std::vector<xcb_atom_t> states = atomsOf(x, id, state);
     for (xcb_atom_t atom : skipped) {
         states.erase(std::remove(states.begin(), states.end(), atom), states.end());
         if (on)
@@ -104,6 +111,26 @@ void X11ManagerStates::keepTopmostOnceShown(QWidget& window)
     window.setProperty(kTopmostOnceShown, true);
     if (applicationConnection() && !window.isVisible())
         watch(window);
+}
+
+void X11ManagerStates::keepWindowType(QWidget& window)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = nativeOf(window);
+    if (!x || !id)
+        return;
+    const xcb_atom_t type = internAtom(x, "_NET_WM_WINDOW_TYPE");
+    std::vector<xcb_atom_t> types = atomsOf(x, id, type);
+    const auto kept = std::remove(types.begin(), types.end(), internAtom(x, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"));
+    if (kept == types.end())
+        return;
+    types.erase(kept, types.end());
+    if (types.empty())
+        xcb_delete_property(x, id, type);
+    else
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, std::uint32_t(types.size()),
+                            types.data());
+    xcb_flush(x);
 }
 
 void X11ManagerStates::watch(QWidget& window)

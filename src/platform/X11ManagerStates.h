@@ -20,6 +20,11 @@ public:
     /// fluxbox leaves a window mapped with _NET_WM_STATE_ABOVE in the band of the window it is
     /// transient for.
     void keepTopmostOnceShown(QWidget& window);
+    /// A shown window whose frame Qt has just changed stays of the window type it was: Qt marks a
+    /// frameless window with KDE's _KDE_NET_WM_WINDOW_TYPE_OVERRIDE, which kwin reads as it takes
+    /// the window on and holds to from then on, so that a frame asked back later never comes. The
+    /// Motif hints Qt writes tell every manager, kwin too, whether to frame the window.
+    void keepWindowType(QWidget& window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

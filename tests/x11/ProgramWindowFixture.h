@@ -33,6 +33,15 @@ protected:
         return *window;
     }
 
+    /// The main window started with the frame the settings hold, once the manager has taken it on.
+    wndMain& startAsStored()
+    {
+        window = wndMain::instance();
+        window->setIsReady(true);
+        EXPECT_TRUE(x11test::shownOnServer(reader, *window));
+        return *window;
+    }
+
     x11test::ManagedDesktop desktop;
     x11test::DisplayReader& reader = desktop.reader;
     core::settings::AppSettings* store = nullptr;
