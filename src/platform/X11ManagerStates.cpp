@@ -115,7 +115,7 @@ void X11ManagerStates::keepTopmostOnceShown(QWidget& window)
 
 void X11ManagerStates::keepWindowType(QWidget& window)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = applicationConnection();
     const xcb_window_t id = nativeOf(window);
     if (!x || !id)
         return;
