@@ -149,10 +149,13 @@ protected:
     }
 
     // Whether the manager frames the window now; a window it gave no frame names none or 0,0,0,0.
+    // metacity gives a window it does not decorate no frame window at all, and leaves the extents
+    // it named before the window mapped (a loaded machine maps it after its border went): a
+    // window that is the root's own child has no frame whatever its extents say.
     bool framed(xcb_window_t id)
     {
         const std::vector<std::uint32_t> frame = reader.frameExtents(id);
-        return frame.size() == 4 && frame[2] > 0;
+        return frame.size() == 4 && frame[2] > 0 && reader.topLevelOf(id) != id;
     }
 
     // Started without the border, the window opens at its stored place and keeps it, in the
