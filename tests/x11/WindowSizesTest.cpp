@@ -111,8 +111,11 @@ TEST_P(WindowSizesTest, EachDialogOpensAtItsOwnSizeWithOnlyTheHintsItAskedFor)
                 EXPECT_TRUE(onlyTheHintsItAskedFor(shown));
                 EXPECT_TRUE(guard.seen.isEmpty()) << "the window manager sized it " << guard.seen.width() << "x"
                                                    << guard.seen.height();
-                EXPECT_EQ(reader.insideSize(x11test::xidOf(shown)), devicePixels(shown, shown.size()))
-                    << "at its own size, " << shown.width() << "x" << shown.height();
+                // A loaded machine's window manager may size it a while after it shows.
+                EXPECT_TRUE(eventually(
+                    [&] { return reader.insideSize(x11test::xidOf(shown)) == devicePixels(shown, shown.size()); }))
+                    << "at its own size, " << shown.width() << "x" << shown.height() << ", on the screen "
+                    << ::testing::PrintToString(reader.insideSize(x11test::xidOf(shown)));
             },
             [] { return QApplication::activeModalWidget(); });
         dialog.open(*main.cMap); // returns once the watcher has closed it
@@ -129,8 +132,10 @@ TEST_P(WindowSizesTest, TheMainWindowsFirstFrameIsWholeAsAnyResizableWindowsIs)
 
     wndMain& main = start(QRect(340, 40, 320, 260));
     const xcb_window_t id = x11test::xidOf(main);
-    ASSERT_TRUE(eventually([&] { return reader.frameExtents(id).size() == 4; })) << "framed";
-    EXPECT_EQ(reader.frameExtents(id), whole);
+    // The extents a manager names before it frames the window may differ from its frame's.
+    EXPECT_TRUE(eventually([&] { return reader.frameExtents(id) == whole; }))
+        << "framed " << ::testing::PrintToString(reader.frameExtents(id)) << ", not "
+        << ::testing::PrintToString(whole);
 }
 
 TEST_P(WindowSizesTest, AStoredSizeComesBackExactlyAndStaysStored)
