@@ -9,6 +9,7 @@
 #include "core/settings/MainWindowKeys.h"
 #include "mapview/MapCanvas.h"
 #include "menus/MenuCommands.h"
+#include "platform/X11SizeHints.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -25,10 +26,6 @@ using namespace std::chrono_literals;
 using core::settings::MainWindowOptions::WindowH;
 using core::settings::MainWindowOptions::WindowW;
 using x11test::eventually;
-
-// WM_NORMAL_HINTS' flags of a resize step and of a base size.
-constexpr std::uint32_t ResizeStepFlag = 1u << 6;
-constexpr std::uint32_t BaseSizeFlag = 1u << 8;
 
 // A window that a window manager sizes far beyond any screen would take gigabytes of backing
 // store once Qt hears of its size: such a size never reaches Qt while the test runs, and is
@@ -75,7 +72,7 @@ protected:
         const std::vector<std::uint32_t> hints = reader.normalHints(x11test::xidOf(widget));
         if (hints.size() < 18)
             return ::testing::AssertionFailure() << "no WM_NORMAL_HINTS";
-        if (hints[0] & (ResizeStepFlag | BaseSizeFlag))
+        if (hints[0] & (platform::X11SizeHints::ResizeStep | platform::X11SizeHints::BaseSize))
             return ::testing::AssertionFailure()
                 << "a step of " << hints[9] << "x" << hints[10] << " and a base of " << std::int32_t(hints[15])
                 << "x" << std::int32_t(hints[16]) << " (flags " << hints[0] << ")";
